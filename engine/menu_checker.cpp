@@ -1,0 +1,267 @@
+#include "engine/menu_checker.h"
+
+#include "engine/lead.h"
+#include "engine/text_mode_reader.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace quorvel::engine {
+
+namespace {
+
+constexpr std::string_view kQuoteCountHeader = "\r\nERROR: Too few or too many quotation marks (\") on Line: ";
+constexpr std::string_view kQuoteCountSeparator =
+    "\r\n---------------------------------------------------------------------------\r\n";
+constexpr std::string_view kTextOutsideHeader = "\r\nERROR: Text outside of quotation marks on Line: ";
+constexpr std::string_view kTextOutsideSeparator =
+    "\r\n------------------------------------------------------------------\r\n";
+constexpr std::string_view kTextBeforeHeader = "\r\nERROR: Text before quotation marks on Line: ";
+constexpr std::string_view kTextBeforeSeparator =
+    "\r\n------------------------------------------------------------\r\n";
+
+constexpr std::string_view kMissingFileTexts[] = {
+    "\r\nERROR: Cannot find the commandmenu.txt file",
+    "\r\n\r\nEither place this Quorvel in the same folder your hack is installed in -OR-",
+    "\r\nSelect the menu you want to check by clicking File/Select Menu to Check",
+};
+
+constexpr std::string_view kMissingLeftBrace =
+    "\r\nERROR: You are missing one or more Left { curly brackets or you have too many Right } curly "
+    "brackets.\r\nYou will have to determine where the missing bracket goes.\r\n\r\nSee the Help/Readme.html "
+    "for more information.";
+constexpr std::string_view kMissingRightBrace =
+    "\r\nERROR: You are missing one or more Right } curly brackets or you have too many Left { curly "
+    "brackets..\r\nYou will have to determine where the missing bracket goes.\r\n\r\nSee the "
+    "Help/Readme.html for more information.";
+
+constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
+
+// Quote counts at which the scanner stands outside the quoted strings of a line: braces count there and
+// "//" starts a comment.
+constexpr bool IsOutsideStrings(std::int32_t q) { return q == 0 || q == 2 || q == 4 || q == 6; }
+
+// The counts are 32-bit and wrap as they would in the game's own tools, without overflowing.
+void Increment(std::int32_t& count) {
+    count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
+}
+
+// Line texts are shown, and kept as the previous line, as zero-terminated texts: they end before a NUL.
+std::string_view UpToNul(std::string_view text) {
+    const void* nul = std::memchr(text.data(), '\0', text.size());
+    return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
+}
+
+} // namespace
+
+CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
+    WriteHeader(names.g_menuFileName);
+    ScanMenuFile(names.g_menuPath);
+    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened};
+    ResetCheckState();
+    return outcome;
+}
+
+CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_view fileBytes) {
+    WriteHeader(fileName);
+    m_fileOpened = true;
+    MemoryByteSource source(fileBytes);
+    TextModeReader reader(source);
+    for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
+        for (char c : block) {
+            ScanChar(static_cast<unsigned char>(c));
+        }
+    }
+    FinishInput();
+    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened};
+    ResetCheckState();
+    return outcome;
+}
+
+void MenuChecker::WriteHeader(std::string_view fileName) {
+    std::string header = "Checking ";
+    header += fileName;
+    header += " . . .\r\n\r\n";
+    m_report.replace(header);
+    m_report.refresh();
+}
+
+int MenuChecker::ScanMenuFile(const std::string& menuPath) {
+    FileByteSource source(menuPath);
+    m_fileOpened = source.isOpen();
+    if (!m_fileOpened) {
+        for (std::string_view text : kMissingFileTexts) {
+            m_report.append(text);
+        }
+        m_state.g_errorsFound = 1;
+        m_report.refresh();
+    }
+    TextModeReader reader(source);
+    for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
+        for (char c : block) {
+            ScanChar(static_cast<unsigned char>(c));
+        }
+    }
+    FinishInput();
+    return 0;
+}
+
+void MenuChecker::ScanChar(unsigned char c) {
+    CheckState& s = m_state;
+    const std::int32_t q = s.g_quoteCount;
+    const std::int32_t m = s.g_inComment;
+
+    s.g_curChar = c;
+    if (m == 0 && c == '"') {
+        s.g_closeAfterClose = 0;
+    }
+    if (m == 0) {
+        if (q == 0 && !IsNeutral(c)) {
+            // Judged when the lead ends, so that a modifier word in front of an entry is not stray text.
+            s.g_leadHasText = 1;
+        }
+        if (c == '{' && IsOutsideStrings(q)) {
+            Increment(s.g_leftBraces);
+            s.g_lastBrace = 'l';
+        }
+        if (c == '}' && IsOutsideStrings(q)) {
+            if (s.g_lastBrace == 'r') {
+                s.g_closeAfterClose = 1;
+            }
+            Increment(s.g_rightBraces);
+            s.g_lastBrace = 'r';
+        }
+    }
+    if (c != '\n') {
+        if (c == '\t' && q == 0) {
+            s.g_curChar = ' ';
+        }
+        s.g_curLine.push_back(static_cast<char>(s.g_curChar));
+    }
+    if (m == 0) {
+        if (s.g_curChar == '"') {
+            if (q == 0) {
+                EndLead();
+            }
+            Increment(s.g_quoteCount);
+        } else if (s.g_curChar == '\n' && q == 0) {
+            EndLead();
+        }
+        CheckCharRules();
+    }
+    CheckLineEnd();
+    s.g_prevChar = s.g_curChar;
+}
+
+void MenuChecker::CheckCharRules() {
+    CheckState& s = m_state;
+    const unsigned char c = s.g_curChar;
+    const std::int32_t q = s.g_quoteCount;
+    if (c == '/' && s.g_prevChar == '/' && IsOutsideStrings(q)) {
+        s.g_inComment = 1;
+        if (q == 0) {
+            EndLead();
+        }
+        return;
+    }
+    if ((q == 2 || q == 4 || q == 6) && !IsNeutral(c)) {
+        s.g_textOutside = 1;
+        s.g_errorsFound = 1;
+    }
+}
+
+void MenuChecker::EndLead() {
+    CheckState& s = m_state;
+    if (s.g_leadHasText != 0 && !IsModifierLead(s.g_curLine)) {
+        s.g_textBefore = 1;
+        s.g_errorsFound = 1;
+    }
+    s.g_leadHasText = 0;
+}
+
+void MenuChecker::CheckLineEnd() {
+    CheckState& s = m_state;
+    if (s.g_curChar != '\n') {
+        return;
+    }
+    if (!IsOutsideStrings(s.g_quoteCount)) {
+        s.g_quoteError = 1;
+        s.g_errorsFound = 1;
+        AppendLineBlock(kQuoteCountHeader, kQuoteCountSeparator);
+    }
+    if (s.g_textOutside == 1 && s.g_quoteError == 0) {
+        AppendLineBlock(kTextOutsideHeader, kTextOutsideSeparator);
+    }
+    if (s.g_textBefore == 1) {
+        AppendLineBlock(kTextBeforeHeader, kTextBeforeSeparator);
+    }
+
+    Increment(s.g_lineNumber);
+    s.g_prevLine.assign(UpToNul(s.g_curLine));
+    s.g_curLine.clear();
+    s.g_quoteCount = 0;
+    s.g_inComment = 0;
+    s.g_textOutside = 0;
+    s.g_textBefore = 0;
+    s.g_quoteError = 0;
+    s.g_leadHasText = 0;
+}
+
+void MenuChecker::AppendLineBlock(std::string_view header, std::string_view separator) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), m_state.g_lineNumber);
+    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    const std::string_view prevLine = UpToNul(m_state.g_prevLine);
+    const std::string_view curLine = UpToNul(m_state.g_curLine);
+
+    std::string block;
+    block.reserve(header.size() + separator.size() + prevLine.size() + curLine.size() + 64);
+    block += header;
+    block += number;
+    block += separator;
+    block += "Previous Line: \t";
+    block += prevLine;
+    block += "\r\nLine ";
+    block += number;
+    block += " >>>: \t";
+    block += curLine;
+    block += "\r\n";
+    m_report.append(block);
+    m_report.refresh();
+}
+
+void MenuChecker::FinishInput() {
+    // A last line without a line feed is never judged, but its lead still counts as stray text.
+    if (m_state.g_quoteCount == 0 && m_state.g_inComment == 0) {
+        EndLead();
+    }
+    WriteBracketVerdict();
+    if (m_state.g_errorsFound == 0) {
+        m_report.append(kNoErrorsFound);
+        m_report.refresh();
+    }
+}
+
+void MenuChecker::WriteBracketVerdict() {
+    CheckState& s = m_state;
+    const std::int64_t left = s.g_leftBraces;
+    std::int64_t right = s.g_rightBraces;
+    // One closing brace too many, directly after another at the end of the file, is tolerated: the game
+    // ignores it. A file whose braces balance is never told that it misses one.
+    if (s.g_closeAfterClose == 1 && right > left) {
+        --right;
+    }
+    if (right > left) {
+        m_report.append(kMissingLeftBrace);
+        s.g_errorsFound = 1;
+        m_report.refresh();
+    } else if (right < left) {
+        m_report.append(kMissingRightBrace);
+        s.g_errorsFound = 1;
+        m_report.refresh();
+    }
+}
+
+void MenuChecker::ResetCheckState() { m_state = CheckState{}; }
+
+} // namespace quorvel::engine

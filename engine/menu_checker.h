@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/check_state.h"
+#include "engine/report_sink.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel::engine {
+
+// The file a check run opens, and the name its report header shows.
+struct MenuFileNames {
+    std::string g_menuPath = "commandmenu.txt";     // resolved against the current folder while relative
+    std::string g_menuFileName = "commandmenu.txt"; // the bare file name
+};
+
+// What a finished run found, for callers that need more than the report text.
+struct CheckOutcome {
+    bool errorsFound = false;
+    bool fileOpened = false;
+};
+
+// One check run over a menu file: the report header, the line blocks, the bracket verdict and the final line,
+// written to `report`. The state is the caller's so that a window can keep one for the whole process;
+// every run leaves it at its start values.
+class MenuChecker {
+public:
+    MenuChecker(CheckState& state, ReportSink& report) : m_state(state), m_report(report) {}
+
+    // The whole run: header, ScanMenuFile, ResetCheckState.
+    CheckOutcome OnStartCheck(const MenuFileNames& names);
+    // Same run over bytes already in memory, read as if they were the file's content.
+    CheckOutcome OnStartCheck(std::string_view fileName, std::string_view fileBytes);
+
+    int ScanMenuFile(const std::string& menuPath);
+
+    // One character of the file, after text-mode translation.
+    void ScanChar(unsigned char c);
+    void CheckCharRules();
+    void CheckLineEnd();
+    void ResetCheckState();
+
+    // The input ended: what a line cut off without a line feed leaves behind, then the bracket verdict and,
+    // when nothing was found, the final line.
+    void FinishInput();
+
+private:
+    void WriteHeader(std::string_view fileName);
+    void AppendLineBlock(std::string_view header, std::string_view separator);
+    void EndLead();
+    void WriteBracketVerdict();
+
+    CheckState& m_state;
+    ReportSink& m_report;
+    bool m_fileOpened = false;
+};
+
+} // namespace quorvel::engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::engine {
+
+// Raw bytes of a menu file, block by block.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Fills up to `capacity` bytes; 0 at the end of the input or on a read failure.
+    virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+};
+
+class FileByteSource final : public ByteSource {
+public:
+    // Opens a regular file for reading; a folder or a missing file gives an unopened source.
+    explicit FileByteSource(const std::string& path);
+    // Reads a stream that is already open (standard input); the stream stays the caller's.
+    explicit FileByteSource(std::FILE* stream);
+    ~FileByteSource() override;
+    FileByteSource(const FileByteSource&) = delete;
+    FileByteSource& operator=(const FileByteSource&) = delete;
+
+    bool isOpen() const { return m_file != nullptr; }
+    std::size_t read(char* buffer, std::size_t capacity) override;
+
+private:
+    std::FILE* m_file = nullptr;
+    bool m_owned = false;
+    bool m_failed = false;
+};
+
+class MemoryByteSource final : public ByteSource {
+public:
+    explicit MemoryByteSource(std::string_view bytes) : m_rest(bytes) {}
+    std::size_t read(char* buffer, std::size_t capacity) override;
+
+private:
+    std::string_view m_rest;
+};
+
+// The text-mode translation every run reads through, on every system: a CR directly followed by an LF is
+// dropped, any other CR stays, a byte 0x1A ends the input, and a read failure ends it like the end of file.
+class TextModeReader {
+public:
+    static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
+
+    explicit TextModeReader(ByteSource& source, std::size_t blockSize = kDefaultBlockSize);
+
+    // The next block of translated bytes; empty once the input has ended. The view stays valid until the
+    // next call.
+    std::string_view next();
+
+private:
+    ByteSource& m_source;
+    std::vector<char> m_buffer; // one spare byte in front for a CR held over from the previous block
+    bool m_heldCR = false;
+    bool m_ended = false;
+};
+
+} // namespace quorvel::engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::platform {
+
+// A desktop for tests: it records every request and answers as it is told.
+class RecordingDesktop final : public Desktop {
+public:
+    struct Call {
+        std::string operation; // the name of the Desktop member that was called
+        std::string argument;
+        bool operator==(const Call&) const = default;
+    };
+
+    // Answers.
+    std::vector<std::string> windowTitles;                // titles of the top-level windows that "exist"
+    LaunchResult openUrlResult = kLaunchStarted;
+    std::optional<std::string> registeredCommand;
+    LaunchResult startCommandLineResult = kLaunchStarted;
+
+    std::vector<Call> calls;
+
+    bool findTopLevelWindow(std::string_view title) override;
+    void openInTextEditor(const std::string& file) override;
+    void openHelpPage(const std::string& page) override;
+    LaunchResult openUrl(const std::string& url) override;
+    std::optional<std::string> registeredWebBrowserCommand() override;
+    LaunchResult startCommandLine(const std::string& commandLine) override;
+    void warningBeep() override;
+};
+
+} // namespace quorvel::platform

@@ -1,0 +1,32 @@
+#include "platform/desktop.h"
+#include "platform/x11/web_browser_x11.h"
+
+namespace quorvel::platform {
+
+namespace {
+
+// xdg-open hands a file to the desktop's default application for its type: the text editor for a menu,
+// the browser for the help page.
+class X11Desktop final : public Desktop {
+public:
+    bool findTopLevelWindow(std::string_view title) override { return platform::findTopLevelWindow(title); }
+    void openInTextEditor(const std::string& file) override { startDetached("xdg-open", {file}); }
+    void openHelpPage(const std::string& page) override { startDetached("xdg-open", {page}); }
+    LaunchResult openUrl(const std::string& url) override { return x11::openUrl(url); }
+    std::optional<std::string> registeredWebBrowserCommand() override {
+        return x11::registeredWebBrowserCommand();
+    }
+    LaunchResult startCommandLine(const std::string& commandLine) override {
+        return x11::startCommandLine(commandLine);
+    }
+    void warningBeep() override { x11::warningBeep(); }
+};
+
+} // namespace
+
+Desktop& systemDesktop() {
+    static X11Desktop desktop;
+    return desktop;
+}
+
+} // namespace quorvel::platform

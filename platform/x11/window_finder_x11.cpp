@@ -1,0 +1,7 @@
+#include "platform/desktop.h"
+
+namespace quorvel::platform {
+
+bool findTopLevelWindow(std::string_view) { return false; }
+
+} // namespace quorvel::platform
