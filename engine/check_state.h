@@ -8,20 +8,20 @@ namespace quorvel::engine {
 // The whole memory of one check run. Counts and flags are 32-bit signed; a flag holds 0 or 1.
 // The values below are the start values, to which every run returns (see ResetCheckState).
 struct CheckState {
-    char g_lastBrace = ' ';             // 'l' after a counted '{', 'r' after a counted '}', ' ' before any
-    unsigned char g_curChar = '\0';     // a tab read at quote count 0 is stored as a space
+    char g_lastBrace = ' ';         // 'l' after a counted '{', 'r' after a counted '}', ' ' before any
+    unsigned char g_curChar = '\0'; // a tab read at quote count 0 is stored as a space
     unsigned char g_prevChar = '\0';
-    std::int32_t g_quoteCount = 0;      // quotation marks on the current line outside a comment
-    std::int32_t g_inComment = 0;       // from the second slash of "//" to the end of the line
+    std::int32_t g_quoteCount = 0; // quotation marks on the current line outside a comment
+    std::int32_t g_inComment = 0;  // from the second slash of "//" to the end of the line
     std::int32_t g_leftBraces = 0;
     std::int32_t g_rightBraces = 0;
-    std::int32_t g_textOutside = 0;     // text between quoted strings (count 2, 4 or 6)
-    std::int32_t g_textBefore = 0;      // text before the first quotation mark that is not a modifier word
+    std::int32_t g_textOutside = 0; // text between quoted strings (count 2, 4 or 6)
+    std::int32_t g_textBefore = 0;  // text before the first quotation mark that is not a modifier word
     std::int32_t g_errorsFound = 0;
     std::int32_t g_quoteError = 0;      // the quote-count block was written for the current line
     std::int32_t g_closeAfterClose = 0; // a counted '}' followed a counted '}', no quotation mark since
     std::int32_t g_lineNumber = 1;
-    std::int32_t g_leadHasText = 0;     // the lead of the current line holds a text byte (see lead.h)
+    std::int32_t g_leadHasText = 0; // the lead of the current line holds a text byte (see lead.h)
     std::string g_curLine;
     std::string g_prevLine;
 

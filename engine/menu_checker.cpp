@@ -10,7 +10,8 @@ namespace quorvel::engine {
 
 namespace {
 
-constexpr std::string_view kQuoteCountHeader = "\r\nERROR: Too few or too many quotation marks (\") on Line: ";
+constexpr std::string_view kQuoteCountHeader =
+    "\r\nERROR: Too few or too many quotation marks (\") on Line: ";
 constexpr std::string_view kQuoteCountSeparator =
     "\r\n---------------------------------------------------------------------------\r\n";
 constexpr std::string_view kTextOutsideHeader = "\r\nERROR: Text outside of quotation marks on Line: ";
@@ -39,7 +40,9 @@ constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 
 // Quote counts at which the scanner stands outside the quoted strings of a line: braces count there and
 // "//" starts a comment.
-constexpr bool IsOutsideStrings(std::int32_t q) { return q == 0 || q == 2 || q == 4 || q == 6; }
+constexpr bool IsOutsideStrings(std::int32_t q) {
+    return q == 0 || q == 2 || q == 4 || q == 6;
+}
 
 // The counts are 32-bit and wrap as they would in the game's own tools, without overflowing.
 void Increment(std::int32_t& count) {
@@ -262,6 +265,8 @@ void MenuChecker::WriteBracketVerdict() {
     }
 }
 
-void MenuChecker::ResetCheckState() { m_state = CheckState{}; }
+void MenuChecker::ResetCheckState() {
+    m_state = CheckState{};
+}
 
 } // namespace quorvel::engine

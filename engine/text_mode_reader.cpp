@@ -80,7 +80,8 @@ std::string_view TextModeReader::next() {
         const char* in = first;
         const char* const end = first + size;
         while (in < end) {
-            const char* cr = static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
+            const char* cr =
+                static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
             const char* stop = cr ? cr : end;
             if (out != in) {
                 std::memmove(out, in, static_cast<std::size_t>(stop - in));

@@ -2,6 +2,8 @@
 
 namespace quorvel::platform {
 
-bool startDetached(const std::string&, const std::vector<std::string>&) { return false; }
+bool startDetached(const std::string&, const std::vector<std::string>&) {
+    return false;
+}
 
 } // namespace quorvel::platform

@@ -6,9 +6,13 @@ LaunchResult openUrl(const std::string& url) {
     return startDetached("xdg-open", {url}) ? kLaunchStarted : kLaunchFailed;
 }
 
-std::optional<std::string> registeredWebBrowserCommand() { return std::nullopt; }
+std::optional<std::string> registeredWebBrowserCommand() {
+    return std::nullopt;
+}
 
-LaunchResult startCommandLine(const std::string&) { return kLaunchFailed; }
+LaunchResult startCommandLine(const std::string&) {
+    return kLaunchFailed;
+}
 
 void warningBeep() {}
 

@@ -2,6 +2,8 @@
 
 namespace quorvel::platform {
 
-bool findTopLevelWindow(std::string_view) { return false; }
+bool findTopLevelWindow(std::string_view) {
+    return false;
+}
 
 } // namespace quorvel::platform

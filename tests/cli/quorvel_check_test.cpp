@@ -1,0 +1,112 @@
+#include "cli/quorvel_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quorvel::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, count);
+    }
+    return text;
+}
+
+struct CheckResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CheckResult Check(const std::vector<std::string>& arguments) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunQuorvelCheck(arguments, out, err);
+    CheckResult run{status, Contents(out), Contents(err)};
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+class QuorvelCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder =
+            fs::temp_directory_path() /
+            ("quorvel-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "sub folder");
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const fs::path path = m_folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(QuorvelCheck, ExitStatusFollowsTheReport) {
+    const std::string clean = Write("sub folder/clean.txt", "\"1\" \"a\"\n");
+    const std::string broken = Write("broken.txt", "\"1\" \"a\n");
+    const std::string missing = (m_folder / "missing.txt").string();
+
+    const CheckResult cleanRun = Check({clean});
+    EXPECT_EQ(cleanRun.status, kExitClean);
+    EXPECT_EQ(cleanRun.out, "Checking clean.txt . . .\r\n\r\n\r\nNo errors found.");
+    EXPECT_EQ(cleanRun.err, "");
+
+    const CheckResult brokenRun = Check({broken});
+    EXPECT_EQ(brokenRun.status, kExitFindings);
+    EXPECT_TRUE(brokenRun.out.starts_with("Checking broken.txt . . .\r\n\r\n\r\nERROR: Too few"))
+        << brokenRun.out;
+
+    const CheckResult missingRun = Check({missing});
+    EXPECT_EQ(missingRun.status, kExitUnreadable);
+    EXPECT_NE(missingRun.out.find("ERROR: Cannot find the commandmenu.txt file"), std::string::npos);
+    EXPECT_EQ(Check({m_folder.string()}).status, kExitUnreadable);
+}
+
+TEST_F(QuorvelCheck, NameReplacesTheFileNameInTheHeader) {
+    const std::string file = Write("menu.txt", "\"1\" \"a\"\n");
+    EXPECT_TRUE(Check({"--name", "commandmenu.txt", file}).out.starts_with("Checking commandmenu.txt . . ."));
+    EXPECT_TRUE(Check({file, "--name=x y.txt"}).out.starts_with("Checking x y.txt . . ."));
+    EXPECT_TRUE(Check({"--", "--name"}).out.starts_with("Checking --name . . ."));
+}
+
+TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--frobnicate"}, {"--name"}, {"a.txt", "b.txt"}}) {
+        const CheckResult run = Check(arguments);
+        EXPECT_EQ(run.status, kExitBadUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("quorvel-check: ")) << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(QuorvelCheck, HelpAndVersion) {
+    const CheckResult help = Check({"--help"});
+    EXPECT_EQ(help.status, kExitClean);
+    EXPECT_TRUE(help.out.starts_with("Usage: quorvel-check")) << help.out;
+    const CheckResult version = Check({"--version"});
+    EXPECT_EQ(version.status, kExitClean);
+    EXPECT_TRUE(version.out.starts_with("quorvel-check 1.")) << version.out;
+}
+
+} // namespace
+} // namespace quorvel::cli

@@ -1,0 +1,187 @@
+// Whole check runs: the report byte for byte, files on disk, state between runs, and the real menus.
+
+#include "report_capture.h"
+
+#include "engine/menu_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quorvel::engine {
+namespace {
+
+using testing::CheckBytes;
+using testing::kHeader;
+using testing::kNoErrors;
+using testing::ReportCapture;
+namespace fs = std::filesystem;
+
+const std::string kHyphens75(75, '-');
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        m_path = fs::temp_directory_path() /
+                 ("quorvel-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    ~TempFolder() { fs::remove_all(m_path); }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+TEST(CheckRun, WorkedExampleByteForByte) {
+    const std::string menu = "\"1\" \"Chat\"\r\n{\r\n\t\"1\" \"Hello\" \"say hello\r\n";
+    const std::string expected =
+        std::string(kHeader) + "\r\nERROR: Too few or too many quotation marks (\") on Line: 3\r\n" +
+        kHyphens75 +
+        "\r\nPrevious Line: \t{\r\nLine 3 >>>: \t \"1\" \"Hello\" \"say hello\r\n"
+        "\r\nERROR: You are missing one or more Right } curly brackets or you have too many Left { curly "
+        "brackets..\r\nYou will have to determine where the missing bracket goes.\r\n\r\nSee the "
+        "Help/Readme.html for more information.";
+    EXPECT_EQ(CheckBytes(menu), expected);
+}
+
+TEST(CheckRun, CleanFileIsHeaderAndFinalLine) {
+    EXPECT_EQ(CheckBytes("\"1\" \"Chat\"\n{\n\t\"1\" \"Hi\" \"say hi\"\n}\n"),
+              std::string(kHeader) + std::string(kNoErrors));
+}
+
+TEST(CheckRun, EveryBlockKindIsWrittenExactly) {
+    const std::string report = CheckBytes("x \"1\" y \"a\"\n\"1\" \"a\" z\n");
+    const std::string expected =
+        std::string(kHeader) + "\r\nERROR: Text outside of quotation marks on Line: 1\r\n" +
+        std::string(66, '-') + "\r\nPrevious Line: \t\r\nLine 1 >>>: \tx \"1\" y \"a\"\r\n" +
+        "\r\nERROR: Text before quotation marks on Line: 1\r\n" + std::string(60, '-') +
+        "\r\nPrevious Line: \t\r\nLine 1 >>>: \tx \"1\" y \"a\"\r\n" +
+        "\r\nERROR: Text outside of quotation marks on Line: 2\r\n" + std::string(66, '-') +
+        "\r\nPrevious Line: \tx \"1\" y \"a\"\r\nLine 2 >>>: \t\"1\" \"a\" z\r\n";
+    EXPECT_EQ(report, expected);
+}
+
+TEST(CheckRun, LineTextsShowTabsAtCountZeroAsSpacesAndEndBeforeNul) {
+    using namespace std::string_literals;
+    const std::string report = CheckBytes("\t{\t// a\tb\n\"1\"\t\0\t\"a\n\"1\"\n\"x\n"s);
+    EXPECT_NE(report.find("Line 2 >>>: \t\"1\"\t\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Previous Line: \t { // a b\r\nLine 2"), std::string::npos) << report;
+    // The line with the NUL became the previous line of line 3 cut at the NUL as well.
+    EXPECT_NE(report.find("Previous Line: \t\"1\"\r\nLine 4"), std::string::npos) << report;
+}
+
+TEST(CheckRun, LfAndCrLfLineEndsGiveTheSameReport) {
+    const std::string lf = "\"1\" \"Chat\"\n{\n\tx \"1\" \"Hi\"\n\t\"2\" \"a\" b\n}\n}\n\"3\n";
+    std::string crlf;
+    for (char c : lf) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    EXPECT_EQ(CheckBytes(crlf), CheckBytes(lf));
+}
+
+TEST(CheckRun, TwoRunsInARowWriteTheSameReportAndRestoreTheStartState) {
+    TempFolder folder;
+    WriteFile(folder.path() / "commandmenu.txt", "\"a\n\"1\" \"b\"\n{\n}\n}\n");
+    MenuFileNames names;
+    names.g_menuPath = (folder.path() / "commandmenu.txt").string();
+
+    CheckState state;
+    ReportCapture capture;
+    MenuChecker checker(state, capture);
+    checker.OnStartCheck(names);
+    EXPECT_EQ(state, CheckState{});
+    const std::string first = capture.report;
+    checker.OnStartCheck(names);
+    EXPECT_EQ(capture.report, first);
+    EXPECT_NE(first.find("Previous Line: \t\r\nLine 1 >>>"), std::string::npos) << first;
+}
+
+TEST(CheckRun, MissingFileAndFolderGiveTheMissingFileTexts) {
+    TempFolder folder;
+    fs::create_directory(folder.path() / "folder.txt");
+    const std::string missingTexts =
+        "\r\nERROR: Cannot find the commandmenu.txt file"
+        "\r\n\r\nEither place this Quorvel in the same folder your hack is installed in -OR-"
+        "\r\nSelect the menu you want to check by clicking File/Select Menu to Check";
+
+    for (const char* name : {"absent.txt", "folder.txt"}) {
+        MenuFileNames names{(folder.path() / name).string(), name};
+        CheckState state;
+        ReportCapture capture;
+        const CheckOutcome outcome = MenuChecker(state, capture).OnStartCheck(names);
+        EXPECT_EQ(capture.report, "Checking " + std::string(name) + " . . .\r\n\r\n" + missingTexts) << name;
+        EXPECT_FALSE(outcome.fileOpened);
+        EXPECT_TRUE(outcome.errorsFound);
+        EXPECT_EQ(state, CheckState{});
+
+        // The next run over a real file reports normally.
+        WriteFile(folder.path() / "menu.txt", "\"1\" \"a\"\n");
+        MenuChecker(state, capture).OnStartCheck({(folder.path() / "menu.txt").string(), "menu.txt"});
+        EXPECT_EQ(capture.report, "Checking menu.txt . . .\r\n\r\n" + std::string(kNoErrors));
+    }
+}
+
+TEST(CheckRun, FileOnDiskMatchesTheSameBytesInMemory) {
+    TempFolder folder;
+    const std::string menu = "\"1\" \"a\"\r\nx\r\n{\r\n\"2\r\r\n\x1A}\r\n";
+    WriteFile(folder.path() / "commandmenu.txt", menu);
+    CheckState state;
+    ReportCapture capture;
+    MenuChecker(state, capture)
+        .OnStartCheck({(folder.path() / "commandmenu.txt").string(), "commandmenu.txt"});
+    EXPECT_EQ(capture.report, CheckBytes(menu));
+}
+
+class RealMenus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::is_directory(QUORVEL_REAL_CORPUS_DIR)) {
+            GTEST_SKIP() << "the real menu files are not here: " << QUORVEL_REAL_CORPUS_DIR;
+        }
+    }
+};
+
+TEST_F(RealMenus, CheckWithoutFaultAndAgreeForLfAndCrLf) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(QUORVEL_REAL_CORPUS_DIR)) {
+        if (entry.path().filename() == "SOURCES.md") {
+            continue;
+        }
+        ++files;
+        const std::string bytes = ReadFile(entry.path());
+        std::string lf;
+        std::string crlf;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                continue;
+            }
+            lf += bytes[i];
+            crlf += bytes[i] == '\n' ? std::string("\r\n") : std::string(1, bytes[i]);
+        }
+        const std::string report = CheckBytes(bytes);
+        EXPECT_TRUE(report.starts_with(kHeader)) << entry.path();
+        EXPECT_EQ(CheckBytes(lf), report) << entry.path();
+        EXPECT_EQ(CheckBytes(crlf), report) << entry.path();
+    }
+    EXPECT_GT(files, 0);
+}
+
+} // namespace
+} // namespace quorvel::engine
