@@ -20,9 +20,13 @@ bool RecordingDesktop::findTopLevelWindow(std::string_view title) {
                        [&](const std::string& existing) { return EqualIgnoringAsciiCase(existing, title); });
 }
 
-void RecordingDesktop::openInTextEditor(const std::string& file) { calls.push_back({"openInTextEditor", file}); }
+void RecordingDesktop::openInTextEditor(const std::string& file) {
+    calls.push_back({"openInTextEditor", file});
+}
 
-void RecordingDesktop::openHelpPage(const std::string& page) { calls.push_back({"openHelpPage", page}); }
+void RecordingDesktop::openHelpPage(const std::string& page) {
+    calls.push_back({"openHelpPage", page});
+}
 
 LaunchResult RecordingDesktop::openUrl(const std::string& url) {
     calls.push_back({"openUrl", url});
@@ -34,11 +38,13 @@ std::optional<std::string> RecordingDesktop::registeredWebBrowserCommand() {
     return registeredCommand;
 }
 
-LaunchResult RecordingDesktop::startCommandLine(const std::string& commandLine) {
-    calls.push_back({"startCommandLine", commandLine});
+LaunchResult RecordingDesktop::startCommandLine(const std::string& command, const std::string& url) {
+    calls.push_back({"startCommandLine", command + " " + url});
     return startCommandLineResult;
 }
 
-void RecordingDesktop::warningBeep() { calls.push_back({"warningBeep", {}}); }
+void RecordingDesktop::warningBeep() {
+    calls.push_back({"warningBeep", {}});
+}
 
 } // namespace quorvel::platform

@@ -18,7 +18,7 @@ public:
     };
 
     // Answers.
-    std::vector<std::string> windowTitles;                // titles of the top-level windows that "exist"
+    std::vector<std::string> windowTitles; // titles of the top-level windows that "exist"
     LaunchResult openUrlResult = kLaunchStarted;
     std::optional<std::string> registeredCommand;
     LaunchResult startCommandLineResult = kLaunchStarted;
@@ -30,7 +30,8 @@ public:
     void openHelpPage(const std::string& page) override;
     LaunchResult openUrl(const std::string& url) override;
     std::optional<std::string> registeredWebBrowserCommand() override;
-    LaunchResult startCommandLine(const std::string& commandLine) override;
+    // Recorded as the whole command line: `command`, one space and `url`.
+    LaunchResult startCommandLine(const std::string& command, const std::string& url) override;
     void warningBeep() override;
 };
 
