@@ -12,11 +12,9 @@ namespace quorvel::platform {
 
 // A launch result in the Windows shell's manner: above 32 is success, 32 or below an error code.
 using LaunchResult = int;
-inline constexpr LaunchResult kLaunchFailed = 2;   // the program or file could not be found or started
-inline constexpr LaunchResult kLaunchStarted = 42; // a program was started
-inline bool launchSucceeded(LaunchResult result) {
-    return result > 32;
-}
+inline constexpr LaunchResult kLaunchFailed = 2;        // the program or file could not be found or started
+inline constexpr LaunchResult kLaunchStarted = 42;      // a program was started
+inline bool launchSucceeded(LaunchResult result) { return result > 32; }
 
 // True when a top-level window whose whole title is `title` exists (ASCII letter case ignored). With no
 // display nothing is found and nothing fails.

@@ -20,13 +20,9 @@ bool RecordingDesktop::findTopLevelWindow(std::string_view title) {
                        [&](const std::string& existing) { return EqualIgnoringAsciiCase(existing, title); });
 }
 
-void RecordingDesktop::openInTextEditor(const std::string& file) {
-    calls.push_back({"openInTextEditor", file});
-}
+void RecordingDesktop::openInTextEditor(const std::string& file) { calls.push_back({"openInTextEditor", file}); }
 
-void RecordingDesktop::openHelpPage(const std::string& page) {
-    calls.push_back({"openHelpPage", page});
-}
+void RecordingDesktop::openHelpPage(const std::string& page) { calls.push_back({"openHelpPage", page}); }
 
 LaunchResult RecordingDesktop::openUrl(const std::string& url) {
     calls.push_back({"openUrl", url});
@@ -43,8 +39,6 @@ LaunchResult RecordingDesktop::startCommandLine(const std::string& command, cons
     return startCommandLineResult;
 }
 
-void RecordingDesktop::warningBeep() {
-    calls.push_back({"warningBeep", {}});
-}
+void RecordingDesktop::warningBeep() { calls.push_back({"warningBeep", {}}); }
 
 } // namespace quorvel::platform

@@ -18,7 +18,7 @@ public:
     };
 
     // Answers.
-    std::vector<std::string> windowTitles; // titles of the top-level windows that "exist"
+    std::vector<std::string> windowTitles;                // titles of the top-level windows that "exist"
     LaunchResult openUrlResult = kLaunchStarted;
     std::optional<std::string> registeredCommand;
     LaunchResult startCommandLineResult = kLaunchStarted;
