@@ -4,11 +4,13 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTimerEvent>
 #include <QToolTip>
 
@@ -230,16 +232,29 @@ void CLinkLabel::timerEvent(QTimerEvent* event) {
 }
 
 void CLinkLabel::mousePressEvent(QMouseEvent* event) {
-    if (m_bAttached && event->button() == Qt::LeftButton) {
-        event->accept();
-        OnLinkClicked();
+    if (!m_bAttached || event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
         return;
     }
-    QLabel::mousePressEvent(event);
+    event->accept();
+    // The second press of a double click is no second click: one double click, one browser window. A third
+    // press starts over.
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool secondOfDouble =
+        m_lastClick &&
+        event->timestamp() - m_lastClick->timestamp <
+            static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+        (event->position() - m_lastClick->position).manhattanLength() <= hints->mouseDoubleClickDistance();
+    if (secondOfDouble) {
+        m_lastClick.reset();
+        return;
+    }
+    m_lastClick = LastClick{event->timestamp(), event->position()};
+    OnLinkClicked();
 }
 
 void CLinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click is no second click: one click, one browser window.
+    // Qt reports the second press of a double click as a press as well; that press decides.
     if (m_bAttached && event->button() == Qt::LeftButton) {
         event->accept();
         return;

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFont>
 #include <QLabel>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -106,6 +107,12 @@ private:
     } m_wndTip;
     // The running hover timer, 0 while none runs.
     int m_nHoverTimerID = 0;
+    // The press that opened the address last, to tell a double click from two clicks.
+    struct LastClick {
+        quint64 timestamp;
+        QPointF position;
+    };
+    std::optional<LastClick> m_lastClick;
 };
 
 } // namespace quorvel::controls
