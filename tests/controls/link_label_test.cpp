@@ -2,11 +2,13 @@
 #include "platform/fake/recording_desktop.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPaintEvent>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimerEvent>
+#include <QToolTip>
 #include <QWidget>
 
 #include <memory>
@@ -222,6 +224,16 @@ private slots:
         QCOMPARE(label.text(), QString("https://example.org/"));
         QCOMPARE(label.toolTip(), QString("https://example.org/"));
         QCOMPARE(label.width(), label.fontMetrics().horizontalAdvance(label.text()));
+    }
+
+    void tooltipShowsTheAddress() {
+        makeLabel("Quorvel help");
+        m_label->SetLinkURL("https://example.org/");
+        QHelpEvent inside(QEvent::ToolTip, QPoint(2, 2), m_label->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(m_label, &inside);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("https://example.org/"));
+        QToolTip::hideText();
     }
 
     void handCursor() {

@@ -276,7 +276,7 @@ TEST(WebBrowserX11Test, XdgOpenReceivesTheAddressAsItsOneArgument) {
     ScopedEnvironment environment;
     environment.set("PATH", dir.path().string() + ":" + std::getenv("PATH"));
 
-    EXPECT_TRUE(launchSucceeded(x11::openUrl(kTrickyUrl)));
+    ASSERT_TRUE(launchSucceeded(x11::openUrl(kTrickyUrl)));
     EXPECT_EQ(waitForRecord(record), std::string("[") + kTrickyUrl + "]\n");
     EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
 }
@@ -306,7 +306,7 @@ TEST(WebBrowserX11Test, RegisteredBrowserIsStartedWithTheAddress) {
 
     const std::optional<std::string> command = x11::registeredWebBrowserCommand();
     ASSERT_TRUE(command.has_value());
-    EXPECT_TRUE(launchSucceeded(x11::startCommandLine(cutBrowserPlaceholder(*command), kTrickyUrl)));
+    ASSERT_TRUE(launchSucceeded(x11::startCommandLine(cutBrowserPlaceholder(*command), kTrickyUrl)));
     EXPECT_EQ(waitForRecord(record), std::string("[--new-window]\n[") + kTrickyUrl + "]\n");
     EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
 }
@@ -318,6 +318,12 @@ TEST(WebBrowserX11Test, CommandThatCannotBeSplitOrStartedFails) {
     EXPECT_FALSE(launchSucceeded(x11::startCommandLine("\"unclosed ", "http://example.com/")));
     EXPECT_FALSE(launchSucceeded(x11::startCommandLine("", "http://example.com/")));
     EXPECT_FALSE(launchSucceeded(x11::startCommandLine("no-such-browser ", "http://example.com/")));
+}
+
+TEST(WebBrowserX11Test, BeepWithoutDisplayIsSilent) {
+    ScopedEnvironment environment;
+    environment.set("DISPLAY", ":999999");
+    x11::warningBeep();
 }
 
 } // namespace
