@@ -66,12 +66,12 @@ LONG ReadRegDefaultValue(HKEY root, const char* subKey, char* destination) {
 }
 
 std::optional<std::string> registeredWebBrowserCommand() {
-    char buffer[2 * kRegistryValueSize] = {};
+    char buffer[kRegistryValueSize] = {};
     if (ReadRegDefaultValue(HKEY_CLASSES_ROOT, ".htm", buffer) != ERROR_SUCCESS) {
         return std::nullopt;
     }
-    std::strcat(buffer, "\\shell\\open\\command");
-    if (ReadRegDefaultValue(HKEY_CLASSES_ROOT, buffer, buffer) != ERROR_SUCCESS) {
+    const std::string commandKey = std::string(buffer) + "\\shell\\open\\command";
+    if (ReadRegDefaultValue(HKEY_CLASSES_ROOT, commandKey.c_str(), buffer) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     return std::string(buffer);
