@@ -40,8 +40,10 @@ public:
     // The command line registered for opening web pages, if any (the registry on Windows, the default
     // x-scheme-handler/http desktop entry's Exec line elsewhere).
     virtual std::optional<std::string> registeredWebBrowserCommand() = 0;
-    // Starts a command line built from a registered browser command and an address.
-    virtual LaunchResult startCommandLine(const std::string& commandLine) = 0;
+    // Starts a registered browser command, its placeholder already cut away, with `url` after it: the
+    // command line is `command`, one space and `url`. `url` always reaches the browser as one argument of
+    // its own, whatever it holds.
+    virtual LaunchResult startCommandLine(const std::string& command, const std::string& url) = 0;
     virtual void warningBeep() = 0;
 };
 

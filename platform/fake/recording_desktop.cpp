@@ -38,8 +38,8 @@ std::optional<std::string> RecordingDesktop::registeredWebBrowserCommand() {
     return registeredCommand;
 }
 
-LaunchResult RecordingDesktop::startCommandLine(const std::string& commandLine) {
-    calls.push_back({"startCommandLine", commandLine});
+LaunchResult RecordingDesktop::startCommandLine(const std::string& command, const std::string& url) {
+    calls.push_back({"startCommandLine", command + " " + url});
     return startCommandLineResult;
 }
 

@@ -30,7 +30,8 @@ public:
     void openHelpPage(const std::string& page) override;
     LaunchResult openUrl(const std::string& url) override;
     std::optional<std::string> registeredWebBrowserCommand() override;
-    LaunchResult startCommandLine(const std::string& commandLine) override;
+    // Recorded as the whole command line: `command`, one space and `url`.
+    LaunchResult startCommandLine(const std::string& command, const std::string& url) override;
     void warningBeep() override;
 };
 

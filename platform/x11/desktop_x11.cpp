@@ -16,8 +16,8 @@ public:
     std::optional<std::string> registeredWebBrowserCommand() override {
         return x11::registeredWebBrowserCommand();
     }
-    LaunchResult startCommandLine(const std::string& commandLine) override {
-        return x11::startCommandLine(commandLine);
+    LaunchResult startCommandLine(const std::string& command, const std::string& url) override {
+        return x11::startCommandLine(command, url);
     }
     void warningBeep() override { x11::warningBeep(); }
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <optional>
+#include <string>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+// Opening web addresses on Windows: the shell first, then the open command that the registry names for
+// web pages (.htm).
+namespace quorvel::platform::win32 {
+
+// ShellExecuteA with the verb "open"; the shell's result, above 32 on success.
+LaunchResult openUrl(const std::string& url);
+// The default value of HKEY_CLASSES_ROOT\<type of .htm>\shell\open\command.
+std::optional<std::string> registeredWebBrowserCommand();
+// Starts the command line `command`, one space and `url` (quoted when it holds a space, a tab or a quotation
+// mark, so that it stays one argument), in the manner of WinExec.
+LaunchResult startCommandLine(const std::string& command, const std::string& url);
+// MessageBeep with the warning sound.
+void warningBeep();
+
+// Reads the default (unnamed) value of `root`\`subKey` into `destination`, which holds at least
+// kRegistryValueSize bytes. ERROR_SUCCESS, or the system's error code with `destination` untouched.
+inline constexpr DWORD kRegistryValueSize = 260;
+LONG ReadRegDefaultValue(HKEY root, const char* subKey, char* destination);
+
+} // namespace quorvel::platform::win32

@@ -1,0 +1,330 @@
+#include "platform/browser_command.h"
+#include "platform/x11/desktop_entry_x11.h"
+#include "platform/x11/mime_apps_x11.h"
+#include "platform/x11/web_browser_x11.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quorvel::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- The placeholder cut -------------------------------------------------------------------------------
+
+struct CutCase {
+    const char* name;
+    const char* command;
+    const char* expected;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutBrowserPlaceholderTest : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutBrowserPlaceholderTest, KeepsTheTextBeforeThePlaceholder) {
+    EXPECT_EQ(cutBrowserPlaceholder(GetParam().command), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CutBrowserPlaceholderTest,
+    testing::Values(
+        // The space before the quoted placeholder stays, so the address will follow two spaces.
+        CutCase{"QuotedAfterSpace", R"("C:\Program Files\Web\browser.exe" -nohome "%1")",
+                R"("C:\Program Files\Web\browser.exe" -nohome )"},
+        CutCase{"UnquotedWithArgumentsAfter", "browser.exe %1 -new-window -x", "browser.exe "},
+        CutCase{"NoPlaceholder", "browser.exe -new", "browser.exe -new"},
+        CutCase{"QuotedWinsOverEarlierBare", R"(browser.exe %1 "%1")", "browser.exe %1 "},
+        CutCase{"PlaceholderFirst", "%1", ""}, CutCase{"FieldCodeUrl", "firefox %u", "firefox "},
+        CutCase{"FieldCodeUrls", "chromium --incognito %U --x", "chromium --incognito "},
+        CutCase{"FieldCodeFileQuoted", R"(viewer "%f" --x)", "viewer "},
+        CutCase{"FieldCodeFiles", "viewer %F", "viewer "},
+        CutCase{"EarliestOfSeveralCodes", "app %U --then %u", "app "},
+        CutCase{"OtherFieldCodesStay", "app --icon %i %u", "app --icon %i "}),
+    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// --- Exec lines ----------------------------------------------------------------------------------------
+
+struct SplitCase {
+    const char* name;
+    const char* exec;
+    std::optional<std::vector<std::string>> expected;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SplitExecLineTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitExecLineTest, FollowsTheDesktopEntryQuotingRules) {
+    EXPECT_EQ(x11::splitExecLine(GetParam().exec), GetParam().expected);
+}
+
+using Args = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    ExecLines, SplitExecLineTest,
+    testing::Values(
+        SplitCase{"Program", "firefox", Args{"firefox"}},
+        SplitCase{"QuotedProgramWithSpaces", R"("/opt/my browser/ff" --new-window )",
+                  Args{"/opt/my browser/ff", "--new-window"}},
+        SplitCase{"EscapesInsideQuotes", R"(a "b \"c\" \$d \`e\` \\f")", Args{"a", R"(b "c" $d `e` \f)"}},
+        SplitCase{"RunsOfBlanks", "a  b\tc ", Args{"a", "b", "c"}},
+        SplitCase{"QuotesJoinAnArgument", R"(a b"c d"e)", Args{"a", "bc de"}},
+        SplitCase{"EmptyQuotedArgument", R"(a "")", Args{"a", ""}},
+        SplitCase{"FieldCodesExpanded", "app %i --name %c x%%y --k=%k", Args{"app", "--name", "x%y", "--k="}},
+        SplitCase{"ShellCharactersAreLiteral", "app ;rm -rf $HOME|x", Args{"app", ";rm", "-rf", "$HOME|x"}},
+        SplitCase{"UnclosedQuote", R"(app "unclosed)", std::nullopt}, SplitCase{"Empty", "", Args{}}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+// --- Files in temporary folders ------------------------------------------------------------------------
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "quorvel-web-XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code error;
+        fs::remove_all(m_path, error);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+void writeFile(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(KeyFileTest, ReadsTheExactKeyOfItsGroupWithStringEscapes) {
+    TempDir dir;
+    const fs::path file = dir.path() / "a.desktop";
+    writeFile(file,
+              "# comment\n[Other]\nExec=wrong\n[Desktop Entry]\nExec[de]=localised\n"
+              "Name = Browser \nExec=\"/opt/a b/ff\"\\s--x\\\\ %u\r\n[Desktop Action new]\nExec=action\n");
+    EXPECT_EQ(x11::readKeyFileValue(file, "Desktop Entry", "Exec"), R"("/opt/a b/ff" --x\ %u)");
+    EXPECT_EQ(x11::readKeyFileValue(file, "Desktop Entry", "Name"), "Browser");
+    EXPECT_EQ(x11::readKeyFileValue(file, "Desktop Entry", "Icon"), std::nullopt);
+    EXPECT_EQ(x11::readKeyFileValue(dir.path() / "missing", "Desktop Entry", "Exec"), std::nullopt);
+}
+
+// Base directories inside one temporary folder, nothing of the real system's.
+struct FakeXdg {
+    TempDir root;
+    x11::XdgDirectories dirs;
+
+    FakeXdg() {
+        dirs.configHome = root.path() / "config";
+        dirs.configDirs = {root.path() / "etc1", root.path() / "etc2"};
+        dirs.dataHome = root.path() / "data";
+        dirs.dataDirs = {root.path() / "share1", root.path() / "share2"};
+    }
+    void entry(const fs::path& dataDir, const std::string& relative, const std::string& body) {
+        writeFile(dataDir / "applications" / relative, "[Desktop Entry]\nType=Application\n" + body);
+    }
+    void list(const fs::path& file, const std::string& body) { writeFile(file, body); }
+};
+
+constexpr const char* kHttp = "x-scheme-handler/http";
+
+TEST(MimeAppsTest, ListsTheFilesInLookupOrderWithDesktopVariantsFirst) {
+    x11::XdgDirectories dirs;
+    dirs.configHome = "/h/config";
+    dirs.configDirs = {"/etc/xdg"};
+    dirs.dataHome = "/h/data";
+    dirs.dataDirs = {"/usr/share"};
+    dirs.desktops = {"kde"};
+    const std::vector<fs::path> expected = {"/h/config/kde-mimeapps.list",
+                                            "/h/config/mimeapps.list",
+                                            "/etc/xdg/kde-mimeapps.list",
+                                            "/etc/xdg/mimeapps.list",
+                                            "/h/data/applications/kde-mimeapps.list",
+                                            "/h/data/applications/mimeapps.list",
+                                            "/usr/share/applications/kde-mimeapps.list",
+                                            "/usr/share/applications/mimeapps.list"};
+    EXPECT_EQ(x11::mimeAppsListFiles(dirs), expected);
+}
+
+TEST(MimeAppsTest, UserDefaultsWinAndUninstalledOrHiddenEntriesAreSkipped) {
+    FakeXdg xdg;
+    xdg.entry(xdg.dirs.dataDirs[1], "present.desktop", "Exec=present %u\n");
+    xdg.entry(xdg.dirs.dataHome, "hidden.desktop", "Exec=hidden %u\nHidden=true\n");
+    xdg.entry(xdg.dirs.dataDirs[0], "system.desktop", "Exec=system %u\n");
+    xdg.list(
+        xdg.dirs.configHome / "mimeapps.list",
+        "[Added Associations]\nx-scheme-handler/http=system.desktop;\n"
+        "[Default Applications]\nx-scheme-handler/http=missing.desktop;hidden.desktop;present.desktop;\n");
+    xdg.list(xdg.dirs.dataDirs[0] / "applications/mimeapps.list",
+             "[Default Applications]\nx-scheme-handler/http=system.desktop\n");
+    EXPECT_EQ(x11::defaultApplicationCommand(xdg.dirs, kHttp), "present %u");
+}
+
+TEST(MimeAppsTest, DesktopSpecificListComesBeforeTheGeneralOne) {
+    FakeXdg xdg;
+    xdg.dirs.desktops = {"xfce"};
+    xdg.entry(xdg.dirs.dataHome, "general.desktop", "Exec=general\n");
+    xdg.entry(xdg.dirs.dataHome, "xfce.desktop", "Exec=xfce\n");
+    xdg.list(xdg.dirs.configHome / "mimeapps.list",
+             "[Default Applications]\nx-scheme-handler/http=general.desktop\n");
+    xdg.list(xdg.dirs.configDirs[1] / "xfce-mimeapps.list",
+             "[Default Applications]\nx-scheme-handler/http=xfce.desktop\n");
+    // The user's general list comes before the system's desktop-specific one.
+    EXPECT_EQ(x11::defaultApplicationCommand(xdg.dirs, kHttp), "general");
+    xdg.list(xdg.dirs.configHome / "xfce-mimeapps.list",
+             "[Default Applications]\nx-scheme-handler/http=xfce.desktop\n");
+    EXPECT_EQ(x11::defaultApplicationCommand(xdg.dirs, kHttp), "xfce");
+}
+
+TEST(MimeAppsTest, FallsBackToAssociationsThenToTheMimeCache) {
+    FakeXdg xdg;
+    xdg.entry(xdg.dirs.dataDirs[0], "vendor/browser.desktop", "Exec=vendor-browser %U\n");
+    xdg.entry(xdg.dirs.dataDirs[1], "cached.desktop", "Exec=cached\n");
+    xdg.list(xdg.dirs.dataDirs[1] / "applications/mimeinfo.cache",
+             "[MIME Cache]\nx-scheme-handler/http=cached.desktop;\n");
+    EXPECT_EQ(x11::defaultApplicationCommand(xdg.dirs, kHttp), "cached");
+
+    // A '-' in the ID stands for a subfolder.
+    xdg.list(xdg.dirs.configDirs[0] / "mimeapps.list",
+             "[Added Associations]\nx-scheme-handler/http=vendor-browser.desktop;\n");
+    EXPECT_EQ(x11::defaultApplicationCommand(xdg.dirs, kHttp), "vendor-browser %U");
+}
+
+TEST(MimeAppsTest, NothingRegisteredGivesNothing) {
+    FakeXdg xdg;
+    xdg.entry(xdg.dirs.dataHome, "noexec.desktop", "Name=No Exec\n");
+    xdg.list(xdg.dirs.configHome / "mimeapps.list",
+             "[Default Applications]\nx-scheme-handler/http=noexec.desktop\n"
+             "text/html=other.desktop\n");
+    EXPECT_EQ(x11::defaultApplicationCommand(xdg.dirs, kHttp), std::nullopt);
+}
+
+// --- Real child processes ------------------------------------------------------------------------------
+
+// Sets environment variables for one test and puts the old values back afterwards.
+class ScopedEnvironment {
+public:
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    void set(const std::string& name, const std::string& value) {
+        if (m_saved.count(name) == 0) {
+            const char* old = std::getenv(name.c_str());
+            m_saved[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+        }
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+// A program that stands in for a browser or xdg-open: it writes its arguments, one per line, to `record`.
+void writeRecordingProgram(const fs::path& program, const fs::path& record) {
+    writeFile(program, "#!/bin/sh\n"
+                       "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" +
+                           record.string() + ".part'\nmv '" + record.string() + ".part' '" + record.string() +
+                           "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+// The recorded arguments once the program has run; nothing if it did not run within a generous while.
+std::optional<std::string> waitForRecord(const fs::path& record) {
+    for (int i = 0; i < 200; ++i) {
+        if (fs::exists(record)) {
+            std::ifstream in(record);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+// Shell characters, spaces and quotes: none of them may split the address or reach a shell.
+constexpr const char* kTrickyUrl = "http://example.com/a b?x=1;touch${IFS}pwned&y=\"q\"|z";
+
+TEST(WebBrowserX11Test, XdgOpenReceivesTheAddressAsItsOneArgument) {
+    TempDir dir;
+    const fs::path record = dir.path() / "record";
+    writeRecordingProgram(dir.path() / "xdg-open", record);
+    ScopedEnvironment environment;
+    environment.set("PATH", dir.path().string() + ":" + std::getenv("PATH"));
+
+    ASSERT_TRUE(launchSucceeded(x11::openUrl(kTrickyUrl)));
+    EXPECT_EQ(waitForRecord(record), std::string("[") + kTrickyUrl + "]\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+}
+
+TEST(WebBrowserX11Test, WithoutXdgOpenTheDesktopFails) {
+    TempDir dir;
+    ScopedEnvironment environment;
+    environment.set("PATH", dir.path().string());
+    EXPECT_FALSE(launchSucceeded(x11::openUrl("http://example.com/")));
+}
+
+TEST(WebBrowserX11Test, RegisteredBrowserIsStartedWithTheAddress) {
+    TempDir dir;
+    const fs::path record = dir.path() / "record";
+    const fs::path browser = dir.path() / "bin dir/rec browser";
+    writeRecordingProgram(browser, record);
+    writeFile(dir.path() / "config/mimeapps.list",
+              "[Default Applications]\nx-scheme-handler/http=rec.desktop;\n");
+    writeFile(dir.path() / "data/applications/rec.desktop",
+              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" + browser.string() +
+                  "\" --new-window %u --never-seen\n");
+    ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", (dir.path() / "config").string());
+    environment.set("XDG_DATA_HOME", (dir.path() / "data").string());
+    environment.set("XDG_CONFIG_DIRS", (dir.path() / "none").string());
+    environment.set("XDG_DATA_DIRS", (dir.path() / "none").string());
+
+    const std::optional<std::string> command = x11::registeredWebBrowserCommand();
+    ASSERT_TRUE(command.has_value());
+    ASSERT_TRUE(launchSucceeded(x11::startCommandLine(cutBrowserPlaceholder(*command), kTrickyUrl)));
+    EXPECT_EQ(waitForRecord(record), std::string("[--new-window]\n[") + kTrickyUrl + "]\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+}
+
+TEST(WebBrowserX11Test, CommandThatCannotBeSplitOrStartedFails) {
+    TempDir dir;
+    ScopedEnvironment environment;
+    environment.set("PATH", dir.path().string());
+    EXPECT_FALSE(launchSucceeded(x11::startCommandLine("\"unclosed ", "http://example.com/")));
+    EXPECT_FALSE(launchSucceeded(x11::startCommandLine("", "http://example.com/")));
+    EXPECT_FALSE(launchSucceeded(x11::startCommandLine("no-such-browser ", "http://example.com/")));
+}
+
+TEST(WebBrowserX11Test, BeepWithoutDisplayIsSilent) {
+    ScopedEnvironment environment;
+    environment.set("DISPLAY", ":999999");
+    x11::warningBeep();
+}
+
+} // namespace
+} // namespace quorvel::platform
