@@ -33,7 +33,7 @@ struct CheckResult {
 CheckResult Check(const std::vector<std::string>& arguments) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = RunQuorvelCheck(arguments, out, err);
+    const int status = RunQuorvelCheck(arguments, nullptr, out, err);
     CheckResult run{status, Contents(out), Contents(err)};
     std::fclose(out);
     std::fclose(err);
