@@ -85,6 +85,9 @@ std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out)
 
 std::string ReadAll(std::FILE* in) {
     std::string bytes;
+    if (in == nullptr) {
+        return bytes;
+    }
     char buffer[64 * 1024];
     std::size_t count;
     // A read failure ends the input, as it does for a file.

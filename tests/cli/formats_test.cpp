@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
-#include <stdlib.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#endif
 
 namespace quorvel::cli {
 namespace {
@@ -92,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         GccCase{"MissingCloseIsTheLastUnclosedOpen", "{\n\"1\" \"a\"\n  {\n\"2\" \"b\"\n}\n",
                 "m.txt:1:1" + kQV202},
         GccCase{"MissingCloseAfterAClosedGroup", "{\n}\n\"1\" \"a\" {\n", "m.txt:3:9" + kQV202},
-        GccCase{"SurplusCloseIsTheFirstBelowZero", "{\n}\n\"1\" \"a\" }\n{\n}\n\"2\" \"b\"\n", "m.txt:3:9" + kQV201},
+        GccCase{"SurplusCloseIsTheFirstBelowZero", "{\n}\n\"1\" \"a\" }\n{\n}\n\"2\" \"b\"\n",
+                "m.txt:3:9" + kQV201},
         GccCase{"SurplusCloseBeforeAQuotedString", "{\n}\n}\n\"1\" \"a\"\n", "m.txt:3:1" + kQV201},
         GccCase{"TwoSurplusClosesAtTheEnd", "{\n}\n  }\n}\n", "m.txt:3:3" + kQV201},
         GccCase{"OneTrailingSurplusCloseIsTolerated", "{\n\"1\" \"a\"\n}\n}\n", ""},
@@ -284,7 +288,9 @@ TEST_F(FileSets, StandardInputIsReadLikeAFile) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Colour.
+// Colour, on a pseudo-terminal.
+
+#ifndef _WIN32
 
 // Sets or clears an environment variable for one test.
 class ScopedEnv {
@@ -382,6 +388,8 @@ TEST(Color, OnlyTheGccFormatIsColoured) {
         EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << format;
     }
 }
+
+#endif
 
 } // namespace
 } // namespace quorvel::cli

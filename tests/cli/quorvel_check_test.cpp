@@ -70,9 +70,27 @@ TEST_F(QuorvelCheck, HelpAndVersion) {
     const CheckResult help = Check({"--help"});
     EXPECT_EQ(help.status, kExitClean);
     EXPECT_TRUE(help.out.starts_with("Usage: quorvel-check")) << help.out;
+    for (const char* topic :
+         {"--format", "report", "gcc", "json", "quiet", "--color", "NO_COLOR", "--name", "QV101", "QV102",
+          "QV103", "QV201", "QV202", "QV301", "readme.html", "Exit status"}) {
+        EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
+    }
     const CheckResult version = Check({"--version"});
     EXPECT_EQ(version.status, kExitClean);
     EXPECT_TRUE(version.out.starts_with("quorvel-check 1.")) << version.out;
+}
+
+TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    const std::string clean = Write("clean.txt", "\"1\" \"a\"\n");
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunQuorvelCheck({"-f", "gcc", clean, Missing()}, nullptr, full, err), kExitUnreadable);
+    EXPECT_TRUE(testing::Contents(err).starts_with("quorvel-check: cannot write the output: "));
+    std::fclose(full);
+    std::fclose(err);
 }
 
 } // namespace

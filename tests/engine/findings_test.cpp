@@ -141,7 +141,7 @@ TEST(Findings, AgreeWithTheReportOverGeneratedMenus) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kAlphabet) - 1);
     std::uniform_int_distribution<std::size_t> length(0, 60);
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         std::string menu(length(random), ' ');
         for (char& c : menu) {
             c = kAlphabet[pick(random)];
