@@ -1,36 +1,129 @@
 #include "cli/options.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace quorvel::cli {
+
+namespace {
+
+std::optional<Format> FormatNamed(std::string_view name) {
+    if (name == "report") {
+        return Format::Report;
+    }
+    if (name == "gcc") {
+        return Format::Gcc;
+    }
+    if (name == "json") {
+        return Format::Json;
+    }
+    if (name == "quiet") {
+        return Format::Quiet;
+    }
+    return std::nullopt;
+}
+
+std::optional<ColorMode> ColorModeNamed(std::string_view name) {
+    if (name == "auto") {
+        return ColorMode::Auto;
+    }
+    if (name == "always") {
+        return ColorMode::Always;
+    }
+    if (name == "never") {
+        return ColorMode::Never;
+    }
+    return std::nullopt;
+}
+
+// Reads the value of an option given as "--opt VALUE", "--opt=VALUE" or, for a short one, "-oVALUE".
+class ArgumentCursor {
+public:
+    explicit ArgumentCursor(const std::vector<std::string>& arguments) : m_arguments(arguments) {}
+
+    bool atEnd() const { return m_index == m_arguments.size(); }
+    const std::string& take() { return m_arguments[m_index++]; }
+
+    // The value of the option `argument` whose name takes `nameLength` bytes of it.
+    std::optional<std::string> valueOf(const std::string& argument, std::size_t nameLength) {
+        if (argument.size() > nameLength) {
+            const std::size_t skip = argument[nameLength] == '=' ? 1 : 0;
+            return argument.substr(nameLength + skip);
+        }
+        if (atEnd()) {
+            return std::nullopt;
+        }
+        return take();
+    }
+
+private:
+    const std::vector<std::string>& m_arguments;
+    std::size_t m_index = 0;
+};
+
+bool IsOption(const std::string& argument, std::string_view name) {
+    return argument == name || (argument.starts_with(name) && argument[name.size()] == '=');
+}
+
+} // namespace
 
 ParseResult ParseArguments(const std::vector<std::string>& arguments) {
     ParseResult result;
     Options& options = result.options;
+    ArgumentCursor cursor(arguments);
     bool onlyFiles = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (onlyFiles || argument.empty() || argument[0] != '-') {
-            options.files.push_back(argument);
+    while (!cursor.atEnd()) {
+        const std::string& argument = cursor.take();
+        if (onlyFiles || argument.size() < 2 || argument[0] != '-') {
+            options.files.push_back(argument); // "-" included: standard input
         } else if (argument == "--") {
             onlyFiles = true;
         } else if (argument == "-h" || argument == "--help") {
             options.showHelp = true;
         } else if (argument == "-V" || argument == "--version") {
             options.showVersion = true;
-        } else if (argument == "--name") {
-            if (i + 1 == arguments.size()) {
+        } else if (IsOption(argument, "--name")) {
+            const std::optional<std::string> value = cursor.valueOf(argument, 6);
+            if (!value) {
                 result.error = "option '--name' needs a value";
                 return result;
             }
-            options.name = arguments[++i];
-        } else if (argument.starts_with("--name=")) {
-            options.name = argument.substr(7);
+            options.name = *value;
+        } else if (IsOption(argument, "--format") || argument.starts_with("-f")) {
+            const bool isShort = argument.starts_with("-f");
+            const std::optional<std::string> value = cursor.valueOf(argument, isShort ? 2 : 8);
+            const std::string shownName = isShort ? "-f" : "--format";
+            if (!value) {
+                result.error = "option '" + shownName + "' needs a value (report, gcc, json or quiet)";
+                return result;
+            }
+            const std::optional<Format> format = FormatNamed(*value);
+            if (!format) {
+                result.error = "unknown format '" + *value + "' (choose report, gcc, json or quiet)";
+                return result;
+            }
+            options.format = *format;
+        } else if (argument == "--color") {
+            options.color = ColorMode::Always;
+        } else if (argument.starts_with("--color=")) {
+            const std::string value = argument.substr(8);
+            const std::optional<ColorMode> mode = ColorModeNamed(value);
+            if (!mode) {
+                result.error =
+                    "unknown colour mode '" + value + "' for '--color' (choose auto, always or never)";
+                return result;
+            }
+            options.color = *mode;
         } else {
             result.error = "unknown option '" + argument + "'";
             return result;
         }
     }
-    if (options.files.size() > 1) {
-        result.error = "only one FILE can be checked at a time";
+    if (options.name && options.files.size() > 1) {
+        result.error = "option '--name' names one file, but " + std::to_string(options.files.size()) +
+                       " FILEs are given";
+    } else if (std::count(options.files.begin(), options.files.end(), kStandardInput) > 1) {
+        result.error = "standard input ('-') can be checked only once";
     }
     return result;
 }

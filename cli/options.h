@@ -6,8 +6,22 @@
 
 namespace quorvel::cli {
 
+enum class Format {
+    Report, // the window's report, byte for byte
+    Gcc,    // FILE:LINE:COLUMN: error: MESSAGE [CODE]
+    Json,   // one document with every file's findings
+    Quiet,  // nothing; the exit status alone
+};
+
+enum class ColorMode { Auto, Always, Never };
+
+// The file name standing for standard input.
+inline constexpr const char* kStandardInput = "-";
+
 struct Options {
-    std::optional<std::string> name; // the name the report header shows instead of the file's own
+    Format format = Format::Report;
+    ColorMode color = ColorMode::Auto;
+    std::optional<std::string> name; // the name the output shows instead of the file's own (one FILE only)
     std::vector<std::string> files;  // empty: commandmenu.txt in the current folder
     bool showHelp = false;
     bool showVersion = false;

@@ -1,11 +1,19 @@
 #include "cli/quorvel_check.h"
 
+#include "cli/color.h"
+#include "cli/gcc_writer.h"
+#include "cli/json_writer.h"
 #include "cli/options.h"
+#include "cli/quiet_writer.h"
 #include "cli/report_writer.h"
 #include "engine/check_state.h"
 #include "engine/menu_checker.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <system_error>
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "unknown"
@@ -15,27 +23,126 @@ namespace quorvel::cli {
 
 namespace {
 
-constexpr const char* kUsage = "Usage: quorvel-check [--name NAME] [FILE]\n";
+constexpr const char* kUsage = "Usage: quorvel-check [OPTION]... [FILE]...\n";
 
 constexpr const char* kHelp =
-    "Checks a command menu file (commandmenu.txt) of a Half-Life engine game and prints the report,\n"
-    "line by line, exactly as the Quorvel window shows it (CR LF line breaks).\n"
+    "Checks command menu files (commandmenu.txt) of Half-Life engine games: the quotation marks and the\n"
+    "stray text of every line, and the curly brackets of the whole file.\n"
     "\n"
-    "  FILE         the menu file to check (default: commandmenu.txt in the current folder)\n"
-    "  --name NAME  the file name the report header shows (default: the file-name part of FILE)\n"
-    "  -h, --help   show this help and exit\n"
-    "  -V, --version  show the version and exit\n"
+    "With no FILE, checks commandmenu.txt in the current folder; FILE - reads standard input.\n"
+    "Several FILEs are checked one after another.\n"
     "\n"
-    "Exit status: 0 no errors found, 1 errors found, 2 the file could not be opened, 3 bad usage.\n";
+    "Options:\n"
+    "  -f, --format=FORMAT  how to print what was found:\n"
+    "                         report  the report of the Quorvel window, byte for byte, with CR LF line\n"
+    "                                 breaks; an empty line between the reports of two files (default)\n"
+    "                         gcc     FILE:LINE:COLUMN: error: MESSAGE [CODE], one line per finding\n"
+    "                         json    one JSON document with the findings of every file\n"
+    "                         quiet   nothing; the exit status alone\n"
+    "      --color[=WHEN]   colour the gcc format: auto (the default: on a terminal unless NO_COLOR is\n"
+    "                       set), always (a bare --color) or never\n"
+    "      --name=NAME      show the file under NAME (at most one FILE); standard input shows as -\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "Columns count bytes from 1. A file that cannot be opened is reported at line 1, column 1.\n"
+    "\n"
+    "Codes (each has a section of that id in the help page readme.html):\n"
+    "  QV101  quote-count          too few or too many quotation marks on a line\n"
+    "  QV102  text-outside         text between the quoted strings of a line\n"
+    "  QV103  text-before          text before the first quotation mark of a line\n"
+    "  QV201  missing-left-brace   a Left { curly bracket missing, or a Right } too many\n"
+    "  QV202  missing-right-brace  a Right } curly bracket missing, or a Left { too many\n"
+    "  QV301  file-not-found       the file cannot be opened\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every file is clean\n"
+    "  1  something was found in a file\n"
+    "  2  a file could not be opened (the others are still checked), or the output not written\n"
+    "  3  bad usage\n";
 
+constexpr const char* kDefaultMenuFile = "commandmenu.txt";
+
+// The report header names the file without its folder, as the window does.
 std::string HeaderName(const std::string& file) {
     std::string name = std::filesystem::path(file).filename().string();
     return name.empty() ? file : name;
 }
 
+std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out) {
+    switch (options.format) {
+    case Format::Gcc:
+        return std::make_unique<GccWriter>(out, ShouldUseColor(options.color, out));
+    case Format::Json:
+        return std::make_unique<JsonWriter>(out);
+    case Format::Quiet:
+        return std::make_unique<QuietWriter>();
+    case Format::Report:
+        break;
+    }
+    return std::make_unique<ReportWriter>(out);
+}
+
+std::string ReadAll(std::FILE* in) {
+    std::string bytes;
+    if (in == nullptr) {
+        return bytes;
+    }
+    char buffer[64 * 1024];
+    std::size_t count;
+    // A read failure ends the input, as it does for a file.
+    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+        bytes.append(buffer, count);
+    }
+    return bytes;
+}
+
+// Why the engine could not open `path`, in the system's words.
+std::string OpenFailure(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        return std::generic_category().message(EISDIR);
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return std::generic_category().message(errno != 0 ? errno : ENOENT);
+    }
+    std::fclose(file);
+    return std::generic_category().message(EIO);
+}
+
+// Checks one file into `format`; returns its exit status.
+int CheckOne(const std::string& file, const Options& options, std::FILE* in, OutputFormat& format) {
+    const bool standardInput = file == kStandardInput;
+    const std::string headerName = options.name.value_or(standardInput ? file : HeaderName(file));
+    format.beginFile(options.name.value_or(file));
+
+    engine::CheckState state;
+    engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr);
+    engine::CheckOutcome outcome;
+    if (standardInput) {
+        const std::string bytes = ReadAll(in);
+        outcome = checker.OnStartCheck(headerName, bytes);
+    } else {
+        outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
+    }
+
+    int status = outcome.errorsFound ? kExitFindings : kExitClean;
+    if (!outcome.fileOpened) {
+        const std::string message =
+            std::string(engine::FindingMessage(engine::FindingKind::FileNotFound)) + ": " + OpenFailure(file);
+        format.problem({engine::FindingKind::FileNotFound, 1, 1}, message);
+        status = kExitUnreadable;
+    }
+    format.endFile();
+    return status;
+}
+
 } // namespace
 
-int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out,
+                    std::FILE* err) {
     const ParseResult parsed = ParseArguments(arguments);
     if (!parsed.error.empty()) {
         std::fprintf(err, "quorvel-check: %s\nTry 'quorvel-check --help' for more information.\n",
@@ -53,23 +160,23 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* out, s
         return kExitClean;
     }
 
-    engine::MenuFileNames names;
-    if (!options.files.empty()) {
-        names.g_menuPath = options.files.front();
-        names.g_menuFileName = HeaderName(names.g_menuPath);
+    const std::vector<std::string> files =
+        options.files.empty() ? std::vector<std::string>{kDefaultMenuFile} : options.files;
+    const std::unique_ptr<OutputFormat> format = MakeFormat(options, out);
+    int status = kExitClean;
+    for (const std::string& file : files) {
+        const int fileStatus = CheckOne(file, options, in, *format);
+        status = std::max(status, fileStatus);
     }
-    if (options.name) {
-        names.g_menuFileName = *options.name;
-    }
+    format->finish();
 
-    engine::CheckState state;
-    ReportWriter writer(out);
-    const engine::CheckOutcome outcome = engine::MenuChecker(state, writer).OnStartCheck(names);
-    writer.flush();
-    if (!outcome.fileOpened) {
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        const int error = errno;
+        std::fprintf(err, "quorvel-check: cannot write the output: %s\n",
+                     std::generic_category().message(error != 0 ? error : EIO).c_str());
         return kExitUnreadable;
     }
-    return outcome.errorsFound ? kExitFindings : kExitClean;
+    return status;
 }
 
 } // namespace quorvel::cli

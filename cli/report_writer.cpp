@@ -2,7 +2,24 @@
 
 namespace quorvel::cli {
 
+void ReportWriter::beginFile(std::string_view) {
+    if (m_wroteReport) {
+        if (m_lastTwo[0] != '\r' || m_lastTwo[1] != '\n') {
+            append("\r\n");
+        }
+        append("\r\n");
+    }
+    m_wroteReport = true;
+}
+
 void ReportWriter::append(std::string_view text) {
+    if (text.size() >= 2) {
+        m_lastTwo[0] = text[text.size() - 2];
+        m_lastTwo[1] = text.back();
+    } else if (text.size() == 1) {
+        m_lastTwo[0] = m_lastTwo[1];
+        m_lastTwo[1] = text.back();
+    }
     m_pending += text;
     if (m_pending.size() >= kFlushSize) {
         flush();

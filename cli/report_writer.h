@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/report_sink.h"
+#include "cli/output_format.h"
 
 #include <cstdio>
 #include <string>
@@ -8,23 +8,32 @@
 namespace quorvel::cli {
 
 // Streams the report to a file as the engine writes it, byte for byte. A terminal has nothing to refresh,
-// so the report goes out in large pieces and at the end; a new report follows the ones already written.
-class ReportWriter final : public engine::ReportSink {
+// so the report goes out in large pieces and at the end. Reports of several files follow one another with
+// one empty line between them: the writer ends the last line of the one before (CR LF) when the report
+// itself did not, and adds an empty line.
+class ReportWriter final : public OutputFormat {
 public:
     explicit ReportWriter(std::FILE* out) : m_out(out) {}
     ~ReportWriter() override { flush(); }
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
 
+    bool needsFindings() const override { return false; }
+    void beginFile(std::string_view shownPath) override;
+    // The report already tells of a file that cannot be opened.
+    void problem(const engine::Finding&, std::string_view) override {}
+    void finish() override { flush(); }
+
     void replace(std::string_view text) override { append(text); }
     void append(std::string_view text) override;
-    void refresh() override {}
     void flush();
 
 private:
     static constexpr std::size_t kFlushSize = 64 * 1024;
     std::FILE* m_out;
     std::string m_pending;
+    bool m_wroteReport = false;
+    char m_lastTwo[2] = {'\0', '\0'}; // the last two bytes written, to see whether a line is open
 };
 
 } // namespace quorvel::cli

@@ -1,5 +1,6 @@
 #include "engine/menu_checker.h"
 
+#include "engine/finding_locator.h"
 #include "engine/lead.h"
 #include "engine/text_mode_reader.h"
 
@@ -68,6 +69,7 @@ CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
 CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_view fileBytes) {
     WriteHeader(fileName);
     m_fileOpened = true;
+    m_inputBytes = fileBytes;
     MemoryByteSource source(fileBytes);
     TextModeReader reader(source);
     for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
@@ -90,6 +92,8 @@ void MenuChecker::WriteHeader(std::string_view fileName) {
 }
 
 int MenuChecker::ScanMenuFile(const std::string& menuPath) {
+    m_inputPath = menuPath;
+    m_inputBytes.reset();
     FileByteSource source(menuPath);
     m_fileOpened = source.isOpen();
     if (!m_fileOpened) {
@@ -191,12 +195,15 @@ void MenuChecker::CheckLineEnd() {
         s.g_quoteError = 1;
         s.g_errorsFound = 1;
         AppendLineBlock(kQuoteCountHeader, kQuoteCountSeparator);
+        ReportLineFinding(FindingKind::QuoteCount);
     }
     if (s.g_textOutside == 1 && s.g_quoteError == 0) {
         AppendLineBlock(kTextOutsideHeader, kTextOutsideSeparator);
+        ReportLineFinding(FindingKind::TextOutside);
     }
     if (s.g_textBefore == 1) {
         AppendLineBlock(kTextBeforeHeader, kTextBeforeSeparator);
+        ReportLineFinding(FindingKind::TextBefore);
     }
 
     Increment(s.g_lineNumber);
@@ -238,6 +245,7 @@ void MenuChecker::FinishInput() {
     if (m_state.g_quoteCount == 0 && m_state.g_inComment == 0) {
         EndLead();
     }
+    ReportUnendedLine();
     WriteBracketVerdict();
     if (m_state.g_errorsFound == 0) {
         m_report.append(kNoErrorsFound);
@@ -258,11 +266,54 @@ void MenuChecker::WriteBracketVerdict() {
         m_report.append(kMissingLeftBrace);
         s.g_errorsFound = 1;
         m_report.refresh();
+        ReportBracketFinding(FindingKind::MissingLeftBrace);
     } else if (right < left) {
         m_report.append(kMissingRightBrace);
         s.g_errorsFound = 1;
         m_report.refresh();
+        ReportBracketFinding(FindingKind::MissingRightBrace);
     }
+}
+
+void MenuChecker::ReportLineFinding(FindingKind kind) {
+    if (m_findings != nullptr) {
+        m_findings->finding({kind, m_state.g_lineNumber, LineFindingColumn(kind, m_state.g_curLine)});
+    }
+}
+
+void MenuChecker::ReportUnendedLine() {
+    // The report never names a last line without a line feed, yet its stray text keeps the run from being
+    // clean; the findings name it, so that a failed check always says why.
+    if (m_findings == nullptr) {
+        return;
+    }
+    if (m_state.g_textOutside == 1) {
+        ReportLineFinding(FindingKind::TextOutside);
+    }
+    if (m_state.g_textBefore == 1) {
+        ReportLineFinding(FindingKind::TextBefore);
+    }
+}
+
+void MenuChecker::ReportBracketFinding(FindingKind kind) {
+    if (m_findings == nullptr) {
+        return;
+    }
+    const std::int64_t finalDepth =
+        static_cast<std::int64_t>(m_state.g_leftBraces) - static_cast<std::int64_t>(m_state.g_rightBraces);
+    std::optional<BracePosition> position;
+    if (m_inputBytes) {
+        MemoryByteSource source(*m_inputBytes);
+        TextModeReader reader(source);
+        position = LocateBracketFinding(kind, finalDepth, reader);
+    } else {
+        FileByteSource source(m_inputPath);
+        TextModeReader reader(source);
+        position = LocateBracketFinding(kind, finalDepth, reader);
+    }
+    // A file that changed under the check may no longer hold the brace: the finding then stands for the file.
+    const BracePosition where = position.value_or(BracePosition{1, 1});
+    m_findings->finding({kind, where.line, where.column});
 }
 
 void MenuChecker::ResetCheckState() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/check_state.h"
+#include "engine/findings.h"
 #include "engine/report_sink.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +25,12 @@ struct CheckOutcome {
 
 // One check run over a menu file: the report header, the line blocks, the bracket verdict and the final line,
 // written to `report`. The state is the caller's so that a window can keep one for the whole process;
-// every run leaves it at its start values.
+// every run leaves it at its start values. `findings`, when given, receives each problem the report names,
+// with its place in the file; the report is the same with or without it.
 class MenuChecker {
 public:
-    MenuChecker(CheckState& state, ReportSink& report) : m_state(state), m_report(report) {}
+    MenuChecker(CheckState& state, ReportSink& report, FindingSink* findings = nullptr)
+        : m_state(state), m_report(report), m_findings(findings) {}
 
     // The whole run: header, ScanMenuFile, ResetCheckState.
     CheckOutcome OnStartCheck(const MenuFileNames& names);
@@ -50,10 +54,17 @@ private:
     void AppendLineBlock(std::string_view header, std::string_view separator);
     void EndLead();
     void WriteBracketVerdict();
+    void ReportLineFinding(FindingKind kind);
+    void ReportUnendedLine();
+    void ReportBracketFinding(FindingKind kind);
 
     CheckState& m_state;
     ReportSink& m_report;
+    FindingSink* m_findings;
     bool m_fileOpened = false;
+    // The input of the current run, read once more only to place a bracket finding.
+    std::string m_inputPath;
+    std::optional<std::string_view> m_inputBytes;
 };
 
 } // namespace quorvel::engine

@@ -1,10 +1,11 @@
+#include "run_capture.h"
+
 #include "cli/quorvel_check.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,52 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, count);
-    }
-    return text;
-}
+using testing::Check;
+using testing::CheckResult;
 
-struct CheckResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CheckResult Check(const std::vector<std::string>& arguments) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = RunQuorvelCheck(arguments, out, err);
-    CheckResult run{status, Contents(out), Contents(err)};
-    std::fclose(out);
-    std::fclose(err);
-    return run;
-}
-
-class QuorvelCheck : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_folder =
-            fs::temp_directory_path() /
-            ("quorvel-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "sub folder");
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const fs::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
-    fs::path m_folder;
-};
+class QuorvelCheck : public testing::FolderTest {};
 
 TEST_F(QuorvelCheck, ExitStatusFollowsTheReport) {
     const std::string clean = Write("sub folder/clean.txt", "\"1\" \"a\"\n");
@@ -89,12 +48,20 @@ TEST_F(QuorvelCheck, NameReplacesTheFileNameInTheHeader) {
 }
 
 TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--frobnicate"}, {"--name"}, {"a.txt", "b.txt"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--frobnicate"},
+                                                      {"--name"},
+                                                      {"--name", "x", "a.txt", "b.txt"},
+                                                      {"-f"},
+                                                      {"-f", "xml"},
+                                                      {"--format="},
+                                                      {"--color=sometimes"},
+                                                      {"-", "-"}}) {
         const CheckResult run = Check(arguments);
         EXPECT_EQ(run.status, kExitBadUsage);
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(run.err.starts_with("quorvel-check: ")) << run.err;
+        // One line that says what is wrong, one that points to the help.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
         EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
     }
 }
@@ -103,9 +70,27 @@ TEST_F(QuorvelCheck, HelpAndVersion) {
     const CheckResult help = Check({"--help"});
     EXPECT_EQ(help.status, kExitClean);
     EXPECT_TRUE(help.out.starts_with("Usage: quorvel-check")) << help.out;
+    for (const char* topic :
+         {"--format", "report", "gcc", "json", "quiet", "--color", "NO_COLOR", "--name", "QV101", "QV102",
+          "QV103", "QV201", "QV202", "QV301", "readme.html", "Exit status"}) {
+        EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
+    }
     const CheckResult version = Check({"--version"});
     EXPECT_EQ(version.status, kExitClean);
     EXPECT_TRUE(version.out.starts_with("quorvel-check 1.")) << version.out;
+}
+
+TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    const std::string clean = Write("clean.txt", "\"1\" \"a\"\n");
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunQuorvelCheck({"-f", "gcc", clean, Missing()}, nullptr, full, err), kExitUnreadable);
+    EXPECT_TRUE(testing::Contents(err).starts_with("quorvel-check: cannot write the output: "));
+    std::fclose(full);
+    std::fclose(err);
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/options.h"
+
+#include <cstdio>
+
+namespace quorvel::cli {
+
+// Whether to colour what goes to `out`. Auto colours a terminal unless the user asked for no colour
+// (NO_COLOR set and not empty, as no-color.org has it) or the terminal cannot show it (TERM=dumb).
+bool ShouldUseColor(ColorMode mode, std::FILE* out);
+
+} // namespace quorvel::cli

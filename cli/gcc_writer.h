@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/output_format.h"
+
+#include <cstdio>
+#include <string>
+
+namespace quorvel::cli {
+
+// One line per finding, in the form compilers use and editors and CI jump from:
+// FILE:LINE:COLUMN: error: MESSAGE [CODE]. With colour, the parts are marked as GCC marks them.
+class GccWriter final : public OutputFormat {
+public:
+    GccWriter(std::FILE* out, bool color) : m_out(out), m_color(color) {}
+
+    bool needsFindings() const override { return true; }
+    void beginFile(std::string_view shownPath) override { m_path = shownPath; }
+    void problem(const engine::Finding& finding, std::string_view message) override;
+
+private:
+    std::FILE* m_out;
+    bool m_color;
+    std::string m_path;
+};
+
+} // namespace quorvel::cli

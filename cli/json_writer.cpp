@@ -1,0 +1,128 @@
+#include "cli/json_writer.h"
+
+#include <cstdint>
+
+namespace quorvel::cli {
+
+namespace {
+
+// Length of the valid UTF-8 sequence at the start of `bytes`, or 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        code = (code << 6) | (byte(i) & 0x3Fu);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (overlong || surrogate || code > 0x10FFFF) {
+        return 0;
+    }
+    return length;
+}
+
+void AppendEscaped(std::string& out, unsigned int code) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\u00";
+    out += kHex[(code >> 4) & 0xFu];
+    out += kHex[code & 0xFu];
+}
+
+} // namespace
+
+std::string JsonString(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + 2);
+    out += '"';
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    AppendEscaped(out, c);
+                } else {
+                    out += static_cast<char>(c);
+                }
+            }
+            ++i;
+            continue;
+        }
+        if (const std::size_t length = Utf8SequenceLength(bytes.substr(i)); length > 0) {
+            out.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            AppendEscaped(out, c);
+            ++i;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void JsonWriter::beginFile(std::string_view shownPath) {
+    m_file = JsonString(shownPath);
+    write((m_firstFile ? "{\"files\":[{\"file\":" : ",{\"file\":") + m_file + ",\"findings\":[");
+    m_firstFile = false;
+    m_firstFinding = true;
+}
+
+void JsonWriter::problem(const engine::Finding& finding, std::string_view message) {
+    std::string entry = m_firstFinding ? "{" : ",{";
+    m_firstFinding = false;
+    entry += "\"file\":" + m_file;
+    entry += ",\"line\":" + std::to_string(finding.line);
+    entry += ",\"column\":" + std::to_string(finding.column);
+    entry += ",\"code\":" + JsonString(engine::FindingCode(finding.kind));
+    entry += ",\"severity\":\"error\"";
+    entry += ",\"message\":" + JsonString(message);
+    entry += ",\"help\":" + JsonString("readme.html#" + std::string(engine::FindingHelpId(finding.kind)));
+    entry += '}';
+    write(entry);
+}
+
+void JsonWriter::endFile() {
+    write("]}");
+}
+
+void JsonWriter::finish() {
+    write(m_firstFile ? "{\"files\":[]}\n" : "]}\n");
+}
+
+} // namespace quorvel::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cli/output_format.h"
+
+#include <cstdio>
+#include <string>
+
+namespace quorvel::cli {
+
+// One JSON document for the whole run, written as the files are checked:
+// {"files":[{"file":F,"findings":[{"file":F,"line":N,"column":N,"code":C,"severity":"error",
+// "message":M,"help":"readme.html#ID"},...]},...]} and a line feed.
+class JsonWriter final : public OutputFormat {
+public:
+    explicit JsonWriter(std::FILE* out) : m_out(out) {}
+
+    bool needsFindings() const override { return true; }
+    void beginFile(std::string_view shownPath) override;
+    void problem(const engine::Finding& finding, std::string_view message) override;
+    void endFile() override;
+    void finish() override;
+
+private:
+    void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), m_out); }
+
+    std::FILE* m_out;
+    std::string m_file; // the current file's name, already a JSON string
+    bool m_firstFile = true;
+    bool m_firstFinding = true;
+};
+
+// `bytes` as a JSON string with its quotation marks. Valid UTF-8 passes unchanged; a byte that is not part
+// of valid UTF-8 stands for the character of the same number (as in Latin-1), so nothing is lost.
+std::string JsonString(std::string_view bytes);
+
+} // namespace quorvel::cli

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "cli/quorvel_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quorvel::cli::testing {
+
+inline std::string Contents(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, count);
+    }
+    return text;
+}
+
+struct CheckResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// One run of quorvel-check with `input` as its standard input.
+inline CheckResult Check(const std::vector<std::string>& arguments, const std::string& input = {}) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    const int status = RunQuorvelCheck(arguments, in, out, err);
+    CheckResult run{status, Contents(out), Contents(err)};
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+// A fresh folder per test for the menu files it writes.
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("quorvel-cli-") + info->test_suite_name() + "-" + info->name();
+        for (char& c : name) {
+            if (c == '/') {
+                c = '_';
+            }
+        }
+        m_folder = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder / "sub folder");
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path path = m_folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::string Missing() const { return (m_folder / "missing.txt").string(); }
+
+    std::filesystem::path m_folder;
+};
+
+} // namespace quorvel::cli::testing

@@ -1,0 +1,191 @@
+// Findings beside the report: they never change it, they name exactly what it names, and each stands on a
+// byte that breaks its rule. Checked over generated menus and the real ones.
+
+#include "report_capture.h"
+
+#include "engine/findings.h"
+#include "engine/lead.h"
+#include "engine/menu_checker.h"
+#include "engine/text_mode_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace quorvel::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReportCapture;
+
+class FindingCapture final : public FindingSink {
+public:
+    void finding(const Finding& finding) override { findings.push_back(finding); }
+    std::vector<Finding> findings;
+};
+
+struct Run {
+    std::string report;
+    bool errorsFound;
+    std::vector<Finding> findings;
+};
+
+Run CheckWithFindings(std::string_view bytes) {
+    CheckState state;
+    ReportCapture report;
+    FindingCapture findings;
+    const CheckOutcome outcome = MenuChecker(state, report, &findings).OnStartCheck("commandmenu.txt", bytes);
+    return {report.report, outcome.errorsFound, findings.findings};
+}
+
+// The lines of the input as the scanner receives them.
+std::vector<std::string> TranslatedLines(std::string_view bytes) {
+    MemoryByteSource source(bytes);
+    TextModeReader reader(source);
+    std::string text;
+    for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
+        text += block;
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The (kind, line) of every block in a report, in order.
+std::vector<std::pair<FindingKind, std::int64_t>> ReportedBlocks(const std::string& report) {
+    static const std::pair<std::string_view, FindingKind> kHeaders[] = {
+        {"\r\nERROR: Too few or too many quotation marks (\") on Line: ", FindingKind::QuoteCount},
+        {"\r\nERROR: Text outside of quotation marks on Line: ", FindingKind::TextOutside},
+        {"\r\nERROR: Text before quotation marks on Line: ", FindingKind::TextBefore},
+    };
+    std::vector<std::pair<FindingKind, std::int64_t>> blocks;
+    for (std::size_t pos = report.find("\r\nERROR: "); pos != std::string::npos;
+         pos = report.find("\r\nERROR: ", pos + 1)) {
+        for (const auto& [header, kind] : kHeaders) {
+            if (report.compare(pos, header.size(), header) == 0) {
+                blocks.emplace_back(kind, std::stoll(report.substr(pos + header.size(), 12)));
+            }
+        }
+    }
+    return blocks;
+}
+
+// Everything a run's findings must agree with.
+void ExpectFindingsAgree(std::string_view bytes) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
+    const Run run = CheckWithFindings(bytes);
+    EXPECT_EQ(run.report, testing::CheckBytes(bytes)) << "the findings changed the report";
+    EXPECT_EQ(run.errorsFound, !run.findings.empty()) << "a failed check must say why, a clean one nothing";
+
+    const std::vector<std::string> lines = TranslatedLines(bytes);
+    const auto byteAt = [&](const Finding& f) -> int {
+        if (f.line < 1 || static_cast<std::size_t>(f.line) > lines.size() || f.column < 1 ||
+            static_cast<std::size_t>(f.column) > lines[f.line - 1].size()) {
+            return -1;
+        }
+        return static_cast<unsigned char>(lines[f.line - 1][f.column - 1]);
+    };
+
+    std::vector<std::pair<FindingKind, std::int64_t>> lineFindings;
+    bool bracketSeen = false;
+    for (const Finding& f : run.findings) {
+        const int c = byteAt(f);
+        switch (f.kind) {
+        case FindingKind::QuoteCount:
+            EXPECT_EQ(c, '"') << "line " << f.line << " column " << f.column;
+            break;
+        case FindingKind::TextOutside:
+        case FindingKind::TextBefore:
+            EXPECT_TRUE(c >= 0 && !IsNeutral(static_cast<unsigned char>(c)))
+                << "line " << f.line << " column " << f.column;
+            break;
+        case FindingKind::MissingLeftBrace:
+            EXPECT_EQ(c, '}') << "line " << f.line << " column " << f.column;
+            break;
+        case FindingKind::MissingRightBrace:
+            EXPECT_EQ(c, '{') << "line " << f.line << " column " << f.column;
+            break;
+        case FindingKind::FileNotFound:
+            ADD_FAILURE() << "bytes in memory are always there";
+            break;
+        }
+        const bool isBracket =
+            f.kind == FindingKind::MissingLeftBrace || f.kind == FindingKind::MissingRightBrace;
+        EXPECT_FALSE(bracketSeen) << "the bracket finding comes last, and alone";
+        bracketSeen = bracketSeen || isBracket;
+        if (!isBracket) {
+            lineFindings.emplace_back(f.kind, f.line);
+        }
+    }
+    // Every block has its finding, in the same order; only a last line without a line feed, which the
+    // report never names, may add findings after them.
+    const auto blocks = ReportedBlocks(run.report);
+    ASSERT_GE(lineFindings.size(), blocks.size());
+    EXPECT_TRUE(std::equal(blocks.begin(), blocks.end(), lineFindings.begin()));
+    for (std::size_t i = blocks.size(); i < lineFindings.size(); ++i) {
+        EXPECT_EQ(lineFindings[i].second, static_cast<std::int64_t>(lines.size()));
+    }
+}
+
+TEST(Findings, AgreeWithTheReportOverGeneratedMenus) {
+    // Few byte values, so that every rule meets every other often; a fixed seed for a repeatable run.
+    static constexpr char kAlphabet[] = {'"', '"', '"', ' ',  '\t', '/',  '/',
+                                         '{', '}', 'x', '\n', '\n', '\r', '\0'};
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kAlphabet) - 1);
+    std::uniform_int_distribution<std::size_t> length(0, 60);
+    for (int i = 0; i < 1500; ++i) {
+        std::string menu(length(random), ' ');
+        for (char& c : menu) {
+            c = kAlphabet[pick(random)];
+        }
+        ExpectFindingsAgree(menu);
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(Findings, AgreeWithTheReportOverTheRealMenus) {
+    if (!fs::is_directory(QUORVEL_REAL_CORPUS_DIR)) {
+        GTEST_SKIP() << "the real menu files are not here: " << QUORVEL_REAL_CORPUS_DIR;
+    }
+    for (const auto& entry : fs::directory_iterator(QUORVEL_REAL_CORPUS_DIR)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        ExpectFindingsAgree(bytes.str());
+
+        // A file is read again to place a bracket finding; it must land where the bytes in memory put it.
+        CheckState state;
+        ReportCapture report;
+        FindingCapture fromFile;
+        MenuChecker(state, report, &fromFile).OnStartCheck(MenuFileNames{entry.path().string(), "x"});
+        EXPECT_EQ(fromFile.findings, CheckWithFindings(bytes.str()).findings) << entry.path();
+    }
+}
+
+TEST(Findings, CodesAndHelpIdsAreStable) {
+    const std::pair<FindingKind, std::string_view> expected[] = {
+        {FindingKind::QuoteCount, "QV101 quote-count"},
+        {FindingKind::TextOutside, "QV102 text-outside"},
+        {FindingKind::TextBefore, "QV103 text-before"},
+        {FindingKind::MissingLeftBrace, "QV201 missing-left-brace"},
+        {FindingKind::MissingRightBrace, "QV202 missing-right-brace"},
+        {FindingKind::FileNotFound, "QV301 file-not-found"},
+    };
+    for (const auto& [kind, codeAndId] : expected) {
+        EXPECT_EQ(std::string(FindingCode(kind)) + " " + std::string(FindingHelpId(kind)), codeAndId);
+        EXPECT_FALSE(FindingMessage(kind).empty());
+    }
+}
+
+} // namespace
+} // namespace quorvel::engine
