@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop user gets: the two programs, the
+# desktop entry, the icons, the AppStream data, the help page and the man pages; then builds the Debian
+# package and checks its contents.
+#   check_install.sh BUILD_DIR
+set -euo pipefail
+build_dir=$1
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+app_id=org.quorvel.Quorvel
+prefix="$work/prefix"
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+required=(
+    bin/quorvel
+    bin/quorvel-check
+    share/applications/$app_id.desktop
+    share/metainfo/$app_id.metainfo.xml
+    share/icons/hicolor/scalable/apps/$app_id.svg
+    share/quorvel/readme.html
+    share/man/man1/quorvel.1
+    share/man/man1/quorvel-check.1
+)
+for size in 16 32 48 64 128 256; do
+    required+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+for file in "${required[@]}"; do
+    [[ -e "$prefix/$file" ]] || fail "not installed: $file"
+done
+for size in 16 32 48 64 128 256; do
+    actual=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+    [[ "$actual" == "${size}x${size}" ]] || fail "icon ${size}x${size} is $actual"
+done
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null || fail "AppStream data"
+grep -q '^Exec=quorvel %f$' "$prefix/share/applications/$app_id.desktop" || fail "Exec line"
+
+# The installed checker works from any folder.
+mkdir -p "$work/pack"
+printf '"1" "Chat"\r\n{\r\n\t"1" "Hi" "say hi"\r\n}\r\n' >"$work/pack/commandmenu.txt"
+(cd "$work/pack" && "$prefix/bin/quorvel-check") | grep -q 'No errors found\.' || fail "installed quorvel-check"
+(cd / && "$prefix/bin/quorvel-check" "$work/pack/commandmenu.txt") >/dev/null || fail "quorvel-check from /"
+
+# The installed window starts and shows its window.
+if [[ -n "${DISPLAY:-}" ]]; then
+    (cd "$work/pack" && exec "$prefix/bin/quorvel") &
+    window_pid=$!
+    found=""
+    for _ in $(seq 50); do
+        if xwininfo -root -tree 2>/dev/null | grep -q '"Quorvel 1.0 - By Tobbin"'; then
+            found=yes
+            break
+        fi
+        sleep 0.1
+    done
+    kill "$window_pid" 2>/dev/null || true
+    wait "$window_pid" 2>/dev/null || true
+    [[ -n "$found" ]] || fail "the installed quorvel showed no window"
+else
+    echo "no display: the installed window was not started"
+fi
+
+# The Debian package holds the same tree under /usr.
+(cd "$build_dir" && cpack -G DEB -B "$work/deb" >/dev/null) || fail "cpack"
+deb=$(ls "$work"/deb/*.deb)
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||')
+for file in "${required[@]}"; do
+    grep -qx "usr/$file" <<<"$contents" || fail "not in the package: usr/$file"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libqt6widgets6' <<<"$depends" || fail "package dependencies lack Qt: $depends"
+grep -q 'libxcb1' <<<"$depends" || fail "package dependencies lack xcb: $depends"
+echo "install and package: ok ($(basename "$deb"))"
