@@ -5,6 +5,7 @@
 #include "app/dialog_units.h"
 #include "app/help_page.h"
 #include "app/menu_files.h"
+#include "app/report_box.h"
 #include "app/report_text.h"
 #include "engine/menu_checker.h"
 #include "res/resource.h"
@@ -361,7 +362,7 @@ void CMainDlg::refresh() {
 }
 
 void CMainDlg::UpdateData() {
-    m_report->setPlainText(ReportToDisplayText(m_strReport));
+    SetReportBoxText(m_report, ReportToDisplayText(m_strReport));
     m_report->moveCursor(QTextCursor::Start);
     m_report->horizontalScrollBar()->setValue(0);
     m_report->verticalScrollBar()->setValue(0);

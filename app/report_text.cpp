@@ -61,38 +61,42 @@ int DecodeUtf8(std::string_view s, char32_t& codePoint) {
 } // namespace
 
 QString ReportToDisplayText(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
+    // Written through a raw pointer: appending one QChar at a time costs several times as much on a
+    // report of many megabytes. No byte gives more than one UTF-16 unit, so the size is an upper bound.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const begin = out;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\r') {
             if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                text.append(QChar(u'\n'));
+                *out++ = u'\n';
                 i += 2;
             } else {
-                text.append(QChar(kCarriageReturnSymbol));
+                *out++ = kCarriageReturnSymbol;
                 ++i;
             }
         } else if (c < 0x80) {
-            text.append(QChar(static_cast<char16_t>(c)));
+            *out++ = c;
             ++i;
         } else {
             char32_t codePoint = 0;
             if (const int length = DecodeUtf8(bytes.substr(i), codePoint); length > 0) {
                 if (codePoint > 0xFFFF) {
-                    text.append(QChar(QChar::highSurrogate(codePoint)));
-                    text.append(QChar(QChar::lowSurrogate(codePoint)));
+                    *out++ = QChar::highSurrogate(codePoint);
+                    *out++ = QChar::lowSurrogate(codePoint);
                 } else {
-                    text.append(QChar(static_cast<char16_t>(codePoint)));
+                    *out++ = static_cast<char16_t>(codePoint);
                 }
                 i += static_cast<std::size_t>(length);
             } else {
-                text.append(QChar(c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c)));
+                *out++ = c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c);
                 ++i;
             }
         }
     }
+    text.truncate(out - begin);
     return text;
 }
 
