@@ -9,7 +9,6 @@
 namespace quorvel::app {
 
 bool CMainApp::InitInstance() {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
     QGuiApplication::setWindowIcon(AppIcon());
 
