@@ -39,7 +39,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     MakeLabel(this, t::kVersionText, units.toPixels(t::kVersion))
         ->setObjectName(QStringLiteral("IDC_VERSION"));
     MakeLabel(this, t::kNoticeText, units.toPixels(t::kNotice));
-    MakeLabel(this, t::kNoteText, units.toPixels(t::kNote));
+    QLabel* note = MakeLabel(this, t::kNoteText, units.toPixels(t::kNote));
+    note->setWordWrap(true);
+    FitWrappedTextToRect(note);
 
     auto* ok = new QPushButton(
         QString::fromUtf8(t::kOkText.data(), static_cast<qsizetype>(t::kOkText.size())), this);

@@ -1,6 +1,7 @@
 #include "app/dialog_units.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 
 namespace quorvel::app {
 
@@ -36,6 +37,28 @@ QRect DialogUnits::toPixels(const res::DialogRect& rect) const {
     const int left = toPixelsX(rect.x);
     const int top = toPixelsY(rect.y);
     return QRect(QPoint(left, top), QPoint(toPixelsX(rect.x + rect.cx) - 1, toPixelsY(rect.y + rect.cy) - 1));
+}
+
+void FitWrappedTextToRect(QLabel* label) {
+    const QRect bounds(QPoint(0, 0), label->size());
+    const QString text = label->text();
+    auto fits = [&](const QFont& font) {
+        const QRect needed = QFontMetrics(font).boundingRect(bounds, Qt::TextWordWrap, text);
+        return needed.height() <= bounds.height() && needed.width() <= bounds.width();
+    };
+    QFont font = label->font();
+    if (fits(font)) {
+        return;
+    }
+    font.setStretch(QFont::Condensed);
+    const qreal size = font.pointSizeF();
+    for (qreal candidate = size; candidate > 0 && candidate >= size * 0.75; candidate -= 0.5) {
+        font.setPointSizeF(candidate);
+        if (fits(font)) {
+            break;
+        }
+    }
+    label->setFont(font);
 }
 
 } // namespace quorvel::app

@@ -3,6 +3,8 @@
 #include "res/templates.h"
 
 #include <QFont>
+
+class QLabel;
 #include <QRect>
 #include <QSize>
 
@@ -27,5 +29,10 @@ private:
     int m_baseWidth;
     int m_baseHeight;
 };
+
+// The rectangles of the templates were made for the narrow Windows dialog font; in a wider font a
+// wrapped text would be cut off. A condensed face, and if need be a slightly smaller one, keeps the text of
+// a word-wrapping label whole inside its rectangle.
+void FitWrappedTextToRect(QLabel* label);
 
 } // namespace quorvel::app

@@ -43,29 +43,6 @@ std::string ToLocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// The tip's rectangle was made for the narrow Windows dialog font; in a wider font its text would be cut
-// off. A condensed face, and if need be a slightly smaller one, keeps it whole inside the frame.
-void FitWrappedTextToRect(QLabel* label) {
-    const QRect bounds(QPoint(0, 0), label->size());
-    const QString text = label->text();
-    auto fits = [&](const QFont& font) {
-        return QFontMetrics(font).boundingRect(bounds, Qt::TextWordWrap, text).height() <= bounds.height();
-    };
-    QFont font = label->font();
-    if (fits(font)) {
-        return;
-    }
-    font.setStretch(QFont::Condensed);
-    const qreal size = font.pointSizeF();
-    for (qreal candidate = size; candidate > 0 && candidate >= size * 0.75; candidate -= 0.5) {
-        font.setPointSizeF(candidate);
-        if (fits(font)) {
-            break;
-        }
-    }
-    label->setFont(font);
-}
-
 // The window's commands and their handlers. A button and a menu item with the same identifier reach the
 // same handler.
 struct CommandEntry {

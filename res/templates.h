@@ -74,8 +74,8 @@ inline constexpr DialogRect kNote{39, 33, 189, 22};
 inline constexpr std::string_view kVersionText = "Quorvel Version 1.0 \nBy: Tobbin - Written from scratch.";
 inline constexpr std::string_view kOkText = "OK";
 inline constexpr std::string_view kNoticeText = "Freeware.";
-inline constexpr std::string_view kNoteText = "This is my first application. Please send suggestions and\n"
-                                              "error reports through the web site linked in the main window.";
+inline constexpr std::string_view kNoteText = "This is my first application. Please send ideas\n"
+                                              "and error reports through the main window's web link.";
 
 } // namespace about_dialog
 
