@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 using quorvel::platform::findTopLevelWindow;
-using quorvel::test::HaveDisplay;
 using quorvel::test::WindowManager;
 using quorvel::test::X11Session;
 
@@ -83,10 +82,11 @@ std::string CaseName(const testing::TestParamInfo<WatchCase>& info) {
 
 TEST_P(GameWindowWatch, EndsTheProgramOnlyForTheGamesTopLevelWindow) {
     const WatchCase& c = GetParam();
-    if (!HaveDisplay()) {
+    const auto opened = X11Session::Open();
+    if (!opened) {
         GTEST_SKIP() << "no X display (DISPLAY is unset or unreachable); ./test starts an Xvfb";
     }
-    X11Session session;
+    X11Session& session = *opened;
     std::unique_ptr<WindowManager> manager;
     if (c.underWindowManager) {
         manager = std::make_unique<WindowManager>(session);

@@ -10,7 +10,6 @@
 #include <thread>
 
 using quorvel::platform::findTopLevelWindow;
-using quorvel::test::HaveDisplay;
 using quorvel::test::WindowManager;
 using quorvel::test::X11Session;
 
@@ -33,10 +32,10 @@ bool Eventually(bool expected, const std::string& title = kGame) {
 class WindowFinder : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) {
+        m_session = X11Session::Open();
+        if (!m_session) {
             GTEST_SKIP() << "no X display (DISPLAY is unset or unreachable); ./test starts an Xvfb";
         }
-        m_session = std::make_unique<X11Session>();
         if (GetParam()) {
             m_manager = std::make_unique<WindowManager>(*m_session);
             if (!m_manager->running()) {
@@ -94,10 +93,11 @@ INSTANTIATE_TEST_SUITE_P(X11, WindowFinder, testing::Bool(), ManagerName);
 // A window manager that keeps the freedesktop client list names the top-level windows there; windows it
 // does not list (its own, or ones it has not adopted) are not the user's.
 TEST(WindowFinderClientList, FollowsNetClientList) {
-    if (!HaveDisplay()) {
+    const auto opened = X11Session::Open();
+    if (!opened) {
         GTEST_SKIP() << "no X display (DISPLAY is unset or unreachable); ./test starts an Xvfb";
     }
-    X11Session session;
+    X11Session& session = *opened;
     if (session.windowManagerRunning()) {
         GTEST_SKIP() << "a window manager runs on this display already and owns _NET_CLIENT_LIST";
     }

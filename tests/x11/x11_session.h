@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -18,21 +19,28 @@
 
 namespace quorvel::test {
 
-inline bool HaveDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        return false;
-    }
-    xcb_connection_t* c = xcb_connect(display, nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    return ok;
-}
-
 class X11Session {
 public:
-    X11Session() : m_c(xcb_connect(nullptr, nullptr)) {
-        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+    // A connection to $DISPLAY, or nothing when there is no display. An X server resets itself when its
+    // last client leaves, as happens between two test programs, and refuses connections meanwhile; so a
+    // refused connection is tried again for a while. The session then keeps the server up until it ends.
+    static std::unique_ptr<X11Session> Open() {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            return nullptr;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            xcb_connection_t* c = xcb_connect(display, nullptr);
+            if (xcb_connection_has_error(c) == 0) {
+                return std::unique_ptr<X11Session>(new X11Session(c));
+            }
+            xcb_disconnect(c);
+            if (std::chrono::steady_clock::now() > deadline) {
+                return nullptr;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
     ~X11Session() { xcb_disconnect(m_c); }
     X11Session(const X11Session&) = delete;
@@ -76,22 +84,22 @@ public:
     // Waits until the server has handled every request sent so far.
     void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
 
-    // True while some client (a window manager) holds the root's substructure redirection.
+    // True while some client (a window manager) has selected the root's substructure redirection. Only
+    // read: trying to select it ourselves would make a starting manager fail.
     bool windowManagerRunning() {
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-        xcb_generic_error_t* error = xcb_request_check(
-            m_c, xcb_change_window_attributes_checked(m_c, root(), XCB_CW_EVENT_MASK, &mask));
-        if (error != nullptr) {
-            std::free(error);
-            return true;
-        }
-        const uint32_t none = 0;
-        xcb_change_window_attributes(m_c, root(), XCB_CW_EVENT_MASK, &none);
-        xcb_aux_sync();
-        return false;
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, root()), nullptr);
+        const bool redirected = attributes != nullptr &&
+                                (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+        std::free(attributes);
+        return redirected;
     }
 
 private:
+    explicit X11Session(xcb_connection_t* c) : m_c(c) {
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+    }
+
     xcb_connection_t* m_c;
     xcb_screen_t* m_screen;
 };
