@@ -1,0 +1,382 @@
+#include "app/main_dlg.h"
+
+#include "app/about_dlg.h"
+#include "app/app_icon.h"
+#include "app/dialog_units.h"
+#include "app/help_page.h"
+#include "app/menu_files.h"
+#include "app/report_box.h"
+#include "app/report_text.h"
+#include "engine/menu_checker.h"
+#include "res/resource.h"
+#include "res/templates.h"
+
+#ifdef Q_OS_WIN
+#include "platform/win32/system_menu_win32.h"
+#endif
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quorvel::app {
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToLocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// The window's commands and their handlers. A button and a menu item with the same identifier reach the
+// same handler.
+struct CommandEntry {
+    int id;
+    void (CMainDlg::*handler)();
+};
+
+constexpr CommandEntry kCommandMap[] = {
+    {res::IDOK, &CMainDlg::OnStartCheck},
+    {res::ID_FILE_STARTCHECK, &CMainDlg::OnStartCheck},
+    {res::ID_FILE_SELECTMENUTOCHECK, &CMainDlg::OnSelectMenuToCheck},
+    {res::ID_FILE_OPENINNOTEPAD, &CMainDlg::OnFileOpenInNotepad},
+    {res::IDC_OPEN_IN_NOTEPAD, &CMainDlg::OnOpenMenuInNotepad},
+    {res::IDCANCEL, &CMainDlg::OnExit},
+    {res::ID_FILE_EXIT, &CMainDlg::OnExit},
+    {res::ID_HELP_ABOUT, &CMainDlg::OnHelpAbout},
+    {res::ID_HELP_HELP, &CMainDlg::OnHelpReadme},
+    {res::IDC_SHOW_HELP, &CMainDlg::OnHelpReadme},
+};
+
+constexpr std::string_view kIntroduction[] = {
+    "Click \"Start Check\" to begin checking Commandmenu.txt.\r\n\r\n",
+    "To check a menu with a different filename, click File/Select Menu to Check\r\n\r\n",
+    "If you do not understand an error description given by the Quorvel, click the Help menu above.",
+};
+
+// The link label's address. The build names the author's site; without it the label points to the
+// program's own help page.
+QString LinkAddress() {
+#ifdef QUORVEL_LINK_URL
+    return QStringLiteral(QUORVEL_LINK_URL);
+#else
+    return QUrl::fromLocalFile(InstalledHelpPage()).toString();
+#endif
+}
+
+} // namespace
+
+CMainDlg::CMainDlg(platform::Desktop& desktop, QWidget* parent)
+    : QDialog(parent), m_desktop(desktop), m_hIcon(AppIcon()) {
+    setObjectName(QStringLiteral("IDD_MAIN_DIALOG"));
+    setWindowTitle(FromUtf8(res::main_dialog::kCaption));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    CreateMenuBar();
+    CreateControls();
+    OnInitDialog();
+}
+
+CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::CreateMenuBar() {
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("IDR_MAIN_MENU"));
+    QMenu* current = nullptr;
+    std::string_view currentTitle;
+    for (const res::MenuItem& item : res::kMainMenu) {
+        if (current == nullptr || item.menu != currentTitle) {
+            current = m_menuBar->addMenu(FromUtf8(item.menu));
+            currentTitle = item.menu;
+        }
+        QAction* action = current->addAction(FromUtf8(item.item));
+        action->setObjectName(FromUtf8(item.commandName));
+        const int id = item.command;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+}
+
+void CMainDlg::CreateControls() {
+    namespace t = res::main_dialog;
+    const DialogUnits units(font());
+
+    m_client = new QWidget(this);
+    m_client->setFixedSize(units.toPixels(t::kClientWidth, t::kClientHeight));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // In template order, which is also the tab order.
+    m_btnStartCheck = new QPushButton(FromUtf8(t::kStartCheckText), m_client);
+    m_btnStartCheck->setObjectName(QStringLiteral("IDOK"));
+    m_btnStartCheck->setGeometry(units.toPixels(t::kStartCheck));
+    m_btnStartCheck->setDefault(true);
+    connect(m_btnStartCheck, &QPushButton::clicked, this, [this] { OnCommand(res::IDOK); });
+
+    m_report = new QPlainTextEdit(m_client);
+    m_report->setObjectName(QStringLiteral("IDC_REPORT"));
+    m_report->setGeometry(units.toPixels(t::kReport));
+    m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_report->setTabChangesFocus(true);
+    m_report->setTabStopDistance(units.toPixelsX(t::kReportTabStop));
+    m_report->installEventFilter(this);
+
+    m_btnOpenInNotepad = new QPushButton(FromUtf8(t::kOpenInNotepadText), m_client);
+    m_btnOpenInNotepad->setObjectName(QStringLiteral("IDC_OPEN_IN_NOTEPAD"));
+    m_btnOpenInNotepad->setGeometry(units.toPixels(t::kOpenInNotepad));
+    connect(m_btnOpenInNotepad, &QPushButton::clicked, this, [this] { OnCommand(res::IDC_OPEN_IN_NOTEPAD); });
+
+    CreateLinkLabel(units.toPixels(t::kLink));
+
+    auto* tip = new QLabel(FromUtf8(t::kTipText), m_client);
+    tip->setTextFormat(Qt::PlainText);
+    tip->setWordWrap(true);
+    tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    tip->setGeometry(units.toPixels(t::kTip));
+    FitWrappedTextToRect(tip);
+
+    auto* tipFrame = new QGroupBox(m_client);
+    tipFrame->setGeometry(units.toPixels(t::kTipFrame));
+    tipFrame->lower();
+
+    QWidget::setTabOrder(m_btnStartCheck, m_report);
+    QWidget::setTabOrder(m_report, m_btnOpenInNotepad);
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { OnCommand(res::ID_HELP); });
+    m_timer.setInterval(kWatchIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &CMainDlg::OnTimer);
+}
+
+// ---- Link label, control 1006 ------------------------------------------------------------------------
+// A plain centred label with the caption until the link label control is in place. Swapping it in:
+//     m_linkLabel = new CLinkLabel(m_client);  (caption and geometry as below)
+//     m_linkLabel->PreSubclassWindow();
+// and SetLinkAddress calls m_linkLabel->SetLinkURL(url).
+void CMainDlg::CreateLinkLabel(const QRect& geometry) {
+    m_linkLabel = new QLabel(FromUtf8(res::main_dialog::kLinkText), m_client);
+    m_linkLabel->setObjectName(QStringLiteral("IDC_LINK"));
+    m_linkLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_linkLabel->setGeometry(geometry);
+}
+
+void CMainDlg::SetLinkAddress(const QString& url) {
+    m_linkLabel->setToolTip(url);
+}
+// ---- end of the link label ----------------------------------------------------------------------------
+
+void CMainDlg::OnInitDialog() {
+    UpdateData();
+    setWindowIcon(m_hIcon);
+    m_timer.start();
+    SetLinkAddress(LinkAddress());
+    for (std::string_view text : kIntroduction) {
+        append(text);
+    }
+    refresh();
+    m_btnStartCheck->setFocus();
+}
+
+void CMainDlg::OnCommand(int id) {
+    if (!OnCmdMsg(id) && m_pNextTarget != nullptr) {
+        m_pNextTarget->OnCmdMsg(id);
+    }
+}
+
+bool CMainDlg::OnCmdMsg(int id) {
+    for (const CommandEntry& entry : kCommandMap) {
+        if (entry.id == id) {
+            (this->*entry.handler)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainDlg::OnStartCheck() {
+    // The check runs here, on the UI thread, without handling events; the box shows the finished report
+    // once, at its end, which is what showing every refresh in turn would end with.
+    m_bInCheck = true;
+    engine::MenuChecker checker(g_checkState, *this);
+    checker.OnStartCheck(g_menuFiles);
+    m_bInCheck = false;
+    if (m_bRefreshPending) {
+        m_bRefreshPending = false;
+        UpdateData();
+    }
+}
+
+void CMainDlg::OnSelectMenuToCheck() {
+    std::optional<QString> chosen;
+    RunNestedModal([&] { chosen = m_fileDialogAnswer ? m_fileDialogAnswer(this) : RunFileDialog(); });
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    const QFileInfo file(*chosen);
+    g_menuFiles.g_menuPath = ToLocalPath(file.absoluteFilePath());
+    g_menuFiles.g_menuFileName = ToLocalPath(file.fileName());
+    // The folder of the chosen file becomes the current one: File/Open in Notepad passes the bare name, and
+    // Help looks for the pack's readme.html there.
+    QDir::setCurrent(file.absolutePath());
+
+    replace("New Menu file selected:\r\n");
+    append(g_menuFiles.g_menuPath);
+    append("\r\n\r\nClick \"Start Check\" to begin checking this menu.");
+    refresh();
+}
+
+std::optional<QString> CMainDlg::RunFileDialog() {
+    QFileDialog dialog(this);
+    // Qt's own dialog on every system, so that the name box starts with "(all files)".
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The chosen name need not exist; a check of a missing file says so.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowTitle(tr("Open"));
+    dialog.setNameFilter(QStringLiteral("All Files (*.*)"));
+    // "*.*" stands for every file, as on Windows; a literal match would hide names without a dot.
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+        model->setNameFilters({QStringLiteral("*")});
+    }
+    dialog.setDirectory(QDir::current());
+    dialog.selectFile(QStringLiteral("(all files)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+void CMainDlg::OnOpenMenuInNotepad() {
+    m_desktop.openInTextEditor(g_menuFiles.g_menuPath);
+}
+
+void CMainDlg::OnFileOpenInNotepad() {
+    m_desktop.openInTextEditor(g_menuFiles.g_menuFileName);
+}
+
+void CMainDlg::OnExit() {
+    OnCancel();
+}
+
+void CMainDlg::OnHelpAbout() {
+    RunNestedModal([this] {
+        CAboutDlg about(this);
+        about.DoModal();
+    });
+}
+
+void CMainDlg::OnHelpReadme() {
+    m_desktop.openHelpPage(ToLocalPath(HelpPageFor(QDir::current())));
+}
+
+void CMainDlg::OnTimer() {
+    if (m_desktop.findTopLevelWindow(kGameWindowTitle)) {
+        OnCancel();
+    }
+}
+
+void CMainDlg::OnCancel() {
+    if (m_nNestedModal > 0) {
+        m_bEndPending = true;
+        return;
+    }
+    done(res::IDCANCEL);
+}
+
+void CMainDlg::RunNestedModal(const std::function<void()>& run) {
+    ++m_nNestedModal;
+    run();
+    --m_nNestedModal;
+    if (m_nNestedModal == 0 && m_bEndPending) {
+        m_bEndPending = false;
+        done(res::IDCANCEL);
+    }
+}
+
+void CMainDlg::accept() {
+    OnCommand(res::IDOK);
+}
+
+// Escape and every close request of the frame arrive here.
+void CMainDlg::reject() {
+    OnCommand(res::IDCANCEL);
+}
+
+void CMainDlg::replace(std::string_view text) {
+    m_strReport.assign(text);
+}
+
+void CMainDlg::append(std::string_view text) {
+    m_strReport.append(text);
+}
+
+void CMainDlg::refresh() {
+    if (m_bInCheck) {
+        m_bRefreshPending = true;
+        return;
+    }
+    UpdateData();
+}
+
+void CMainDlg::UpdateData() {
+    SetReportBoxText(m_report, ReportToDisplayText(m_strReport));
+    m_report->moveCursor(QTextCursor::Start);
+    m_report->horizontalScrollBar()->setValue(0);
+    m_report->verticalScrollBar()->setValue(0);
+}
+
+bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The report box has no use for Enter: as in any dialog, it presses the default button.
+    if (watched == m_report && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_btnStartCheck->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+#ifdef Q_OS_WIN
+void CMainDlg::showEvent(QShowEvent* event) {
+    static constexpr std::string_view kAboutText = res::kAboutBoxMenuText;
+    if (!property("quorvelSystemMenu").toBool()) {
+        setProperty("quorvelSystemMenu", true);
+        platform::win32::appendSystemMenuItem(static_cast<std::uintptr_t>(winId()), res::IDM_ABOUTBOX,
+                                              std::string(kAboutText));
+    }
+    QDialog::showEvent(event);
+}
+
+bool CMainDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    const long command = platform::win32::systemCommandOf(message);
+    if (command >= 0 && (command & 0xFFF0) == res::IDM_ABOUTBOX) {
+        OnHelpAbout();
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+#endif
+
+} // namespace quorvel::app

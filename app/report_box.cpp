@@ -1,0 +1,47 @@
+#include "app/report_box.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace quorvel::app {
+
+namespace {
+
+// Every paragraph of a text document costs microseconds to create, so half a million one-line paragraphs
+// take seconds. Beyond this many lines, lines are joined into paragraphs of kLinesPerParagraph by line
+// separators, which look and copy as line breaks; smaller reports keep one paragraph per line.
+constexpr qsizetype kMaxLinesAsParagraphs = 20000;
+constexpr int kLinesPerParagraph = 16;
+
+} // namespace
+
+void SetReportBoxText(QPlainTextEdit* box, QString text) {
+    const qsizetype lines = text.count(u'\n') + 1;
+    if (lines <= kMaxLinesAsParagraphs) {
+        box->setPlainText(text);
+        return;
+    }
+    int lineInParagraph = 0;
+    for (QChar& c : text) {
+        if (c == u'\n' && ++lineInParagraph < kLinesPerParagraph) {
+            c = QChar::LineSeparator;
+        } else if (c == u'\n') {
+            lineInParagraph = 0;
+        }
+    }
+    box->setPlainText(text);
+
+    // The box counts a paragraph it has not laid out yet as one line. Without wrapping its line count is
+    // known (its separators plus one); telling the document keeps the vertical scroll bar exact from the
+    // start instead of growing as the user scrolls.
+    QTextDocument* document = box->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        block.setLineCount(static_cast<int>(block.text().count(QChar::LineSeparator)) + 1);
+    }
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
+}
+
+} // namespace quorvel::app

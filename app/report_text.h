@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+namespace quorvel::app {
+
+// The report box's text for report bytes. CR LF (and a lone LF) become line breaks; a lone CR shows as the
+// symbol for carriage return so that it neither splits a line nor vanishes; valid UTF-8 is decoded; every
+// other byte shows as its Windows-1252 character, so no byte of a menu line is ever dropped. Linear in the
+// length of the report.
+QString ReportToDisplayText(std::string_view bytes);
+
+} // namespace quorvel::app

@@ -1,0 +1,542 @@
+// The main window driven as a user drives it: buttons, keys and menu items, with a recording desktop in
+// place of the editor and the page viewer, and real menu files in a temporary folder.
+#include "app/about_dlg.h"
+#include "app/help_page.h"
+#include "app/main_app.h"
+#include "app/main_dlg.h"
+#include "app/menu_files.h"
+#include "app/report_text.h"
+#include "engine/menu_checker.h"
+#include "platform/fake/recording_desktop.h"
+#include "res/resource.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+using quorvel::app::CAboutDlg;
+using quorvel::app::CMainApp;
+using quorvel::app::CMainDlg;
+using quorvel::app::g_checkState;
+using quorvel::app::g_menuFiles;
+using quorvel::platform::RecordingDesktop;
+namespace res = quorvel::res;
+
+namespace {
+
+constexpr char kIntroduction[] =
+    "Click \"Start Check\" to begin checking Commandmenu.txt.\r\n\r\n"
+    "To check a menu with a different filename, click File/Select Menu to Check\r\n\r\n"
+    "If you do not understand an error description given by the Quorvel, click the Help menu above.";
+
+// Line 3 lacks a quotation mark and the group is never closed: two findings.
+constexpr char kBrokenMenu[] = "\"1\" \"Chat\"\r\n{\r\n\t\"1\" \"Hello\" \"say hello\r\n";
+
+class StringSink final : public quorvel::engine::ReportSink {
+public:
+    std::string text;
+    void replace(std::string_view t) override { text.assign(t); }
+    void append(std::string_view t) override { text.append(t); }
+    void refresh() override {}
+};
+
+// The engine's own report for a file, to compare the window with.
+std::string EngineReport(const std::string& path, const std::string& name) {
+    quorvel::engine::CheckState state;
+    StringSink sink;
+    quorvel::engine::MenuChecker(state, sink).OnStartCheck({path, name});
+    return sink.text;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::vector<RecordingDesktop::Call> CallsOf(const RecordingDesktop& desktop, const std::string& operation) {
+    std::vector<RecordingDesktop::Call> found;
+    for (const auto& call : desktop.calls) {
+        if (call.operation == operation) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+// Closes the modal dialog a check ran in when the check returns early, so that a failure cannot hang.
+auto RejectModalAtExit() {
+    return qScopeGuard([] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+    });
+}
+
+} // namespace
+
+class TestMainDlg : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void startCheck_data();
+    void startCheck();
+    void typedTextVanishesAtNextRefresh();
+    void bigReportIsShownWhole();
+    void selectMenuThenCheck();
+    void selectMenuCancelled();
+    void fileDialogStartsWithAllFiles();
+    void editorCommands();
+    void enterOnOpenInNotepadStartsNoCheck();
+    void ends_data();
+    void ends();
+    void gameWindowWatch_data();
+    void gameWindowWatch();
+    void gameWindowWhileAboutBoxIsOpen();
+    void aboutBox();
+    void helpPage();
+    void helpKeyThroughTheApplication();
+
+private:
+    QPushButton* button(const char* name) { return m_dlg->findChild<QPushButton*>(name); }
+    QPlainTextEdit* reportBox() { return m_dlg->findChild<QPlainTextEdit*>("IDC_REPORT"); }
+    QAction* menuItem(const char* name) { return m_dlg->findChild<QAction*>(name); }
+    QString shown() { return reportBox()->toPlainText(); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_startFolder;
+    RecordingDesktop m_desktop;
+    std::unique_ptr<CMainDlg> m_dlg;
+};
+
+void TestMainDlg::init() {
+    m_startFolder = QDir::currentPath();
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+    g_menuFiles = {};
+    g_checkState = {};
+    m_desktop = RecordingDesktop{};
+    m_dlg = std::make_unique<CMainDlg>(m_desktop);
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+}
+
+void TestMainDlg::cleanup() {
+    m_dlg.reset();
+    QDir::setCurrent(m_startFolder);
+    m_folder.reset();
+}
+
+void TestMainDlg::startState() {
+    QCOMPARE(m_dlg->ReportText(), std::string(kIntroduction));
+    QCOMPARE(shown(), quorvel::app::ReportToDisplayText(kIntroduction));
+    QCOMPARE(reportBox()->textCursor().position(), 0);
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Quorvel 1.0 - By Tobbin"));
+    QVERIFY(!m_dlg->windowIcon().isNull());
+
+    QCOMPARE(m_dlg->focusWidget(), button("IDOK"));
+    QVERIFY(button("IDOK")->isDefault());
+
+    // The tab order: Start Check, the report box, Open Menu in Notepad, and round again.
+    QStringList order;
+    QWidget* w = button("IDOK");
+    do {
+        order << w->objectName();
+        do {
+            w = w->nextInFocusChain();
+        } while (!((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_dlg.get()) && w->isEnabled()));
+    } while (w != button("IDOK") && order.size() < 10);
+    QCOMPARE(order, (QStringList{"IDOK", "IDC_REPORT", "IDC_OPEN_IN_NOTEPAD"}));
+
+    // Tab leaves the report box instead of typing a tab into it.
+    reportBox()->setFocus();
+    QTest::keyClick(reportBox(), Qt::Key_Tab);
+    QCOMPARE(shown(), quorvel::app::ReportToDisplayText(kIntroduction));
+
+    // The menu bar: File with four items, Help with two, nothing else.
+    QStringList menus;
+    for (QAction* menu : m_dlg->findChild<QMenuBar*>()->actions()) {
+        QStringList items;
+        for (QAction* item : menu->menu()->actions()) {
+            items << item->text();
+        }
+        menus << menu->text() + ": " + items.join(", ");
+    }
+    QCOMPARE(menus, (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit",
+                                 "Help: About, Help"}));
+
+    auto* link = m_dlg->findChild<QWidget*>("IDC_LINK");
+    QVERIFY(link);
+    QVERIFY(link->isVisible());
+}
+
+void TestMainDlg::startCheck_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Start Check button") << "button";
+    QTest::newRow("Enter on Start Check") << "enter on button";
+    QTest::newRow("Enter in the report box") << "enter in report";
+    QTest::newRow("File/Start Check") << "menu";
+}
+
+void TestMainDlg::startCheck() {
+    QFETCH(QString, how);
+    WriteFile(m_folder->filePath("commandmenu.txt"), kBrokenMenu);
+    const std::string expected =
+        EngineReport(m_folder->filePath("commandmenu.txt").toStdString(), "commandmenu.txt");
+    QVERIFY(expected.find("Line: 3") != std::string::npos);
+
+    if (how == "button") {
+        QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    } else if (how == "enter on button") {
+        QTest::keyClick(button("IDOK"), Qt::Key_Return);
+    } else if (how == "enter in report") {
+        reportBox()->setFocus();
+        QTest::keyClick(reportBox(), Qt::Key_Return);
+    } else {
+        menuItem("ID_FILE_STARTCHECK")->trigger();
+    }
+
+    QCOMPARE(m_dlg->ReportText(), expected);
+    QCOMPARE(shown(), quorvel::app::ReportToDisplayText(expected));
+    QVERIFY(!shown().contains(QStringLiteral("Click \"Start Check\"")));
+    QCOMPARE(reportBox()->textCursor().position(), 0);
+    QVERIFY(m_dlg->isVisible());
+    QCOMPARE(g_checkState, quorvel::engine::CheckState{});
+
+    // A second run writes the same report.
+    menuItem("ID_FILE_STARTCHECK")->trigger();
+    QCOMPARE(m_dlg->ReportText(), expected);
+}
+
+void TestMainDlg::typedTextVanishesAtNextRefresh() {
+    WriteFile(m_folder->filePath("commandmenu.txt"), "\"1\" \"Chat\"\r\n");
+    reportBox()->setFocus();
+    QTest::keyClicks(reportBox(), "typed by hand");
+    QVERIFY(shown().contains("typed by hand"));
+    QVERIFY(m_dlg->ReportText().find("typed by hand") == std::string::npos);
+
+    QTest::keyClick(reportBox(), Qt::Key_Return);
+    QVERIFY(!shown().contains("typed by hand"));
+    QCOMPARE(shown(), QStringLiteral("Checking commandmenu.txt . . .\n\n\nNo errors found."));
+}
+
+// Many findings reach the box whole and in order, bytes that are not UTF-8 included.
+void TestMainDlg::bigReportIsShownWhole() {
+    QByteArray menu;
+    constexpr int lines = 20000;
+    for (int i = 0; i < lines; ++i) {
+        menu += "x \"\x93quoted\x94\r\n";
+    }
+    WriteFile(m_folder->filePath("commandmenu.txt"), menu);
+    menuItem("ID_FILE_STARTCHECK")->trigger();
+    const QString text = shown();
+    QCOMPARE(text.count(QStringLiteral("ERROR: Too few or too many quotation marks")), lines);
+    QCOMPARE(text.count(QStringLiteral("ERROR: Text before quotation marks")), lines);
+    QVERIFY(text.contains(QStringLiteral("Line 20000 >>>: \tx \"\u201Cquoted\u201D")));
+    QCOMPARE(text, quorvel::app::ReportToDisplayText(m_dlg->ReportText()));
+    QCOMPARE(reportBox()->textCursor().position(), 0);
+
+    // The vertical scroll bar knows every line from the start and does not grow while scrolling.
+    QScrollBar* bar = reportBox()->verticalScrollBar();
+    const int lineCount = static_cast<int>(text.count(u'\n')) + 1;
+    QVERIFY2(bar->maximum() > lineCount - 100, qPrintable(QString::number(bar->maximum())));
+    const int maximum = bar->maximum();
+    bar->setValue(maximum / 2);
+    QCoreApplication::processEvents();
+    bar->setValue(maximum);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->maximum(), maximum);
+    QVERIFY(reportBox()
+                ->cursorForPosition(QPoint(5, reportBox()->viewport()->height() - 5))
+                .block()
+                .text()
+                .contains(QStringLiteral("Line 20000 >>>")));
+}
+
+void TestMainDlg::selectMenuThenCheck() {
+    const QString chosen = m_folder->filePath("other pack/my menu.txt");
+    WriteFile(chosen, kBrokenMenu);
+    m_dlg->SetFileDialogAnswer([&](QWidget* parent) {
+        [&] { QCOMPARE(parent, static_cast<QWidget*>(m_dlg.get())); }();
+        return std::optional<QString>(chosen);
+    });
+
+    menuItem("ID_FILE_SELECTMENUTOCHECK")->trigger();
+
+    const std::string path = QFileInfo(chosen).absoluteFilePath().toStdString();
+    QCOMPARE(g_menuFiles.g_menuPath, path);
+    QCOMPARE(g_menuFiles.g_menuFileName, std::string("my menu.txt"));
+    QCOMPARE(QDir::current().absolutePath(), QFileInfo(chosen).absolutePath());
+    QCOMPARE(m_dlg->ReportText(), "New Menu file selected:\r\n" + path +
+                                      "\r\n\r\nClick \"Start Check\" to begin checking this menu.");
+    QCOMPARE(shown(),
+             QString("New Menu file selected:\n%1\n\nClick \"Start Check\" to begin checking this menu.")
+                 .arg(QString::fromStdString(path)));
+
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    QCOMPARE(m_dlg->ReportText(), EngineReport(path, "my menu.txt"));
+    QVERIFY(m_dlg->ReportText().starts_with("Checking my menu.txt . . ."));
+}
+
+void TestMainDlg::selectMenuCancelled() {
+    bool asked = false;
+    m_dlg->SetFileDialogAnswer([&](QWidget*) {
+        asked = true;
+        return std::optional<QString>();
+    });
+    const QString folder = QDir::currentPath();
+    menuItem("ID_FILE_SELECTMENUTOCHECK")->trigger();
+    QVERIFY(asked);
+    QCOMPARE(m_dlg->ReportText(), std::string(kIntroduction));
+    QCOMPARE(g_menuFiles.g_menuPath, std::string("commandmenu.txt"));
+    QCOMPARE(g_menuFiles.g_menuFileName, std::string("commandmenu.txt"));
+    QCOMPARE(QDir::currentPath(), folder);
+}
+
+// The real dialog: one filter, "(all files)" in the name box, files without an extension listed, and the
+// unchanged name accepted as a selection of a file that does not exist.
+void TestMainDlg::fileDialogStartsWithAllFiles() {
+    WriteFile(m_folder->filePath("README"), "no extension");
+    WriteFile(m_folder->filePath("menu.txt"), "");
+    QString nameBox;
+    QStringList filters;
+    bool listsMenu = false;
+    bool listsFileWithoutDot = false;
+    QTimer::singleShot(0, this, [&] {
+        const auto closeModal = RejectModalAtExit();
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        nameBox = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        filters = dialog->nameFilters();
+        auto* view = dialog->findChild<QAbstractItemView*>("listView");
+        auto listed = [view](const QString& name) {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                if (view->model()->index(row, 0, root).data().toString() == name) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listsMenu = listed("menu.txt"), 5000);
+        listsFileWithoutDot = listed("README");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    menuItem("ID_FILE_SELECTMENUTOCHECK")->trigger();
+
+    QCOMPARE(nameBox, QStringLiteral("(all files)"));
+    QCOMPARE(filters, QStringList{"All Files (*.*)"});
+    QVERIFY(listsMenu);
+    QVERIFY(listsFileWithoutDot);
+    QCOMPARE(g_menuFiles.g_menuFileName, std::string("(all files)"));
+    QCOMPARE(g_menuFiles.g_menuPath, QDir(m_folder->path()).absoluteFilePath("(all files)").toStdString());
+
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    QVERIFY(m_dlg->ReportText().find("ERROR: Cannot find the commandmenu.txt file") != std::string::npos);
+}
+
+void TestMainDlg::editorCommands() {
+    QTest::mouseClick(button("IDC_OPEN_IN_NOTEPAD"), Qt::LeftButton);
+    menuItem("ID_FILE_OPENINNOTEPAD")->trigger();
+
+    const QString chosen = m_folder->filePath("pack; \"quoted\" $(name)/command menu.txt");
+    WriteFile(chosen, "");
+    m_dlg->SetFileDialogAnswer([&](QWidget*) { return std::optional<QString>(chosen); });
+    menuItem("ID_FILE_SELECTMENUTOCHECK")->trigger();
+    QTest::mouseClick(button("IDC_OPEN_IN_NOTEPAD"), Qt::LeftButton);
+    menuItem("ID_FILE_OPENINNOTEPAD")->trigger();
+
+    const std::string path = QFileInfo(chosen).absoluteFilePath().toStdString();
+    const std::vector<RecordingDesktop::Call> expected{
+        {"openInTextEditor", "commandmenu.txt"},
+        {"openInTextEditor", "commandmenu.txt"},
+        {"openInTextEditor", path},
+        {"openInTextEditor", "command menu.txt"},
+    };
+    QCOMPARE(CallsOf(m_desktop, "openInTextEditor"), expected);
+    // The bare name opens the chosen file, as the current folder is now its folder.
+    QVERIFY(QFileInfo(QString::fromStdString(expected.back().argument)).exists());
+}
+
+void TestMainDlg::enterOnOpenInNotepadStartsNoCheck() {
+    button("IDC_OPEN_IN_NOTEPAD")->setFocus();
+    QTest::keyClick(button("IDC_OPEN_IN_NOTEPAD"), Qt::Key_Return);
+    QCOMPARE(CallsOf(m_desktop, "openInTextEditor").size(), std::size_t(1));
+    QCOMPARE(m_dlg->ReportText(), std::string(kIntroduction));
+    QVERIFY(m_dlg->isVisible());
+}
+
+void TestMainDlg::ends_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("Escape in the report box") << "escape in report";
+    QTest::newRow("File/Exit") << "exit";
+    QTest::newRow("close request") << "close";
+}
+
+void TestMainDlg::ends() {
+    QFETCH(QString, how);
+    QSignalSpy finished(m_dlg.get(), &QDialog::finished);
+    if (how == "escape") {
+        QTest::keyClick(m_dlg->focusWidget(), Qt::Key_Escape);
+    } else if (how == "escape in report") {
+        reportBox()->setFocus();
+        QTest::keyClick(reportBox(), Qt::Key_Escape);
+    } else if (how == "exit") {
+        menuItem("ID_FILE_EXIT")->trigger();
+    } else {
+        QVERIFY(m_dlg->close());
+    }
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), res::IDCANCEL);
+    QVERIFY(!m_dlg->isVisible());
+    QVERIFY(m_desktop.calls.empty());
+}
+
+void TestMainDlg::gameWindowWatch_data() {
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("exact title") << QStringList{"Counter-Strike"} << true;
+    QTest::newRow("other letter case") << QStringList{"editor", "COUNTER-STRIKE"} << true;
+    QTest::newRow("longer title") << QStringList{"Counter-Strike 1.6"} << false;
+    QTest::newRow("shorter title") << QStringList{"Counter-Strik"} << false;
+    QTest::newRow("no windows") << QStringList{} << false;
+}
+
+void TestMainDlg::gameWindowWatch() {
+    QFETCH(QStringList, titles);
+    QFETCH(bool, ends);
+    for (const QString& title : titles) {
+        m_desktop.windowTitles.push_back(title.toStdString());
+    }
+    QSignalSpy finished(m_dlg.get(), &QDialog::finished);
+    // Waits for the watch's own timer: one tick comes within a second of the start.
+    if (ends) {
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 2500);
+        QCOMPARE(finished.at(0).at(0).toInt(), res::IDCANCEL);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!CallsOf(m_desktop, "findTopLevelWindow").empty(), 2500);
+        QVERIFY(m_dlg->isVisible());
+    }
+    QCOMPARE(CallsOf(m_desktop, "findTopLevelWindow").front().argument, std::string("Counter-Strike"));
+}
+
+// The game appearing while the About box is open ends the program once the box is closed, not before.
+void TestMainDlg::gameWindowWhileAboutBoxIsOpen() {
+    bool visibleWhileAboutOpen = false;
+    bool aboutWasOpen = false;
+    QTimer::singleShot(0, this, [&] {
+        const auto closeModal = RejectModalAtExit();
+        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+        aboutWasOpen = about != nullptr;
+        m_desktop.windowTitles = {"Counter-Strike"};
+        m_dlg->OnTimer();
+        visibleWhileAboutOpen = m_dlg->isVisible() && about && about->isVisible();
+        if (about) {
+            about->accept();
+        }
+    });
+    QSignalSpy finished(m_dlg.get(), &QDialog::finished);
+    menuItem("ID_HELP_ABOUT")->trigger();
+    QVERIFY(aboutWasOpen);
+    QVERIFY(visibleWhileAboutOpen);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!m_dlg->isVisible());
+}
+
+void TestMainDlg::aboutBox() {
+    QString version;
+    bool modal = false;
+    bool hasIcon = false;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        const auto closeModal = RejectModalAtExit();
+        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+        if (!about) {
+            return;
+        }
+        version = about->findChild<QLabel*>("IDC_VERSION")->text();
+        modal = about->isModal();
+        parent = about->parentWidget();
+        for (auto* label : about->findChildren<QLabel*>()) {
+            hasIcon = hasIcon || !label->pixmap().isNull();
+        }
+        QCOMPARE(about->windowTitle(), QStringLiteral("About Quorvel 1.0"));
+        QTest::keyClick(about->findChild<QPushButton*>("IDOK"), Qt::Key_Return);
+    });
+    menuItem("ID_HELP_ABOUT")->trigger();
+    QCOMPARE(version, QStringLiteral("Quorvel Version 1.0 \nBy: Tobbin - Written from scratch."));
+    QVERIFY(modal);
+    QVERIFY(hasIcon);
+    QCOMPARE(parent, static_cast<QWidget*>(m_dlg.get()));
+    QVERIFY(m_dlg->isVisible());
+    QCOMPARE(m_dlg->ReportText(), std::string(kIntroduction));
+}
+
+// Help opens the pack's readme.html from the current folder, and the program's own page when there is
+// none.
+void TestMainDlg::helpPage() {
+    const QString installed = quorvel::app::InstalledHelpPage();
+    QVERIFY2(QFileInfo(installed).isFile(), qPrintable(installed));
+    QVERIFY(installed.endsWith("readme.html"));
+
+    menuItem("ID_HELP_HELP")->trigger();
+    WriteFile(m_folder->filePath("readme.html"), "<p>the pack's own page</p>");
+    menuItem("ID_HELP_HELP")->trigger();
+
+    const auto calls = CallsOf(m_desktop, "openHelpPage");
+    QCOMPARE(calls.size(), std::size_t(2));
+    QCOMPARE(calls[0].argument, installed.toStdString());
+    QCOMPARE(calls[1].argument, QDir(m_folder->path()).absoluteFilePath("readme.html").toStdString());
+}
+
+// F1 goes through the application object, which the program runs modally.
+void TestMainDlg::helpKeyThroughTheApplication() {
+    m_dlg.reset();
+    RecordingDesktop desktop;
+    CMainApp app(desktop);
+    bool sawMainWindow = false;
+    QTimer::singleShot(0, this, [&] {
+        const auto closeModal = RejectModalAtExit();
+        auto* dlg = qobject_cast<CMainDlg*>(QApplication::activeModalWidget());
+        sawMainWindow = dlg != nullptr && dlg == app.m_pMainWnd;
+        if (!dlg) {
+            return;
+        }
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_F1);
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Escape);
+    });
+    QVERIFY(!app.InitInstance());
+    QVERIFY(sawMainWindow);
+    QCOMPARE(app.m_pMainWnd, nullptr);
+    const auto calls = CallsOf(desktop, "openHelpPage");
+    QCOMPARE(calls.size(), std::size_t(1));
+    QCOMPARE(calls[0].argument, quorvel::app::InstalledHelpPage().toStdString());
+}
+
+QTEST_MAIN(TestMainDlg)
+#include "test_main_dlg.moc"
