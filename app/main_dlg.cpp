@@ -7,6 +7,8 @@
 #include "app/menu_files.h"
 #include "app/report_box.h"
 #include "app/report_text.h"
+#include "controls/link_address.h"
+#include "controls/link_label.h"
 #include "engine/menu_checker.h"
 #include "res/resource.h"
 #include "res/templates.h"
@@ -69,14 +71,14 @@ constexpr std::string_view kIntroduction[] = {
     "If you do not understand an error description given by the Quorvel, click the Help menu above.",
 };
 
-// The link label's address. The build names the author's site; without it the label points to the
-// program's own help page.
+// The link label's address: the one the build names, else the program's own help page, wherever this
+// copy of the program finds it, so that the link always opens something real.
 QString LinkAddress() {
-#ifdef QUORVEL_LINK_URL
-    return QStringLiteral(QUORVEL_LINK_URL);
-#else
-    return QUrl::fromLocalFile(InstalledHelpPage()).toString();
-#endif
+    const QString configured = controls::ConfiguredLinkAddress();
+    if (!configured.isEmpty()) {
+        return configured;
+    }
+    return QUrl::fromLocalFile(InstalledHelpPage()).toString(QUrl::FullyEncoded);
 }
 
 } // namespace
@@ -169,19 +171,19 @@ void CMainDlg::CreateControls() {
 }
 
 // ---- Link label, control 1006 ------------------------------------------------------------------------
-// A plain centred label with the caption until the link label control is in place. Swapping it in:
-//     m_linkLabel = new CLinkLabel(m_client);  (caption and geometry as below)
-//     m_linkLabel->PreSubclassWindow();
-// and SetLinkAddress calls m_linkLabel->SetLinkURL(url).
+// Made with its caption, alignment and place as the template gives them, then attached, which fits it to
+// its caption; its address follows in OnInitDialog.
 void CMainDlg::CreateLinkLabel(const QRect& geometry) {
-    m_linkLabel = new QLabel(FromUtf8(res::main_dialog::kLinkText), m_client);
+    m_linkLabel = new controls::CLinkLabel(m_desktop, m_client);
     m_linkLabel->setObjectName(QStringLiteral("IDC_LINK"));
+    m_linkLabel->setText(controls::LinkCaption());
     m_linkLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_linkLabel->setGeometry(geometry);
+    m_linkLabel->PreSubclassWindow();
 }
 
 void CMainDlg::SetLinkAddress(const QString& url) {
-    m_linkLabel->setToolTip(url);
+    m_linkLabel->SetLinkURL(url);
 }
 // ---- end of the link label ----------------------------------------------------------------------------
 

@@ -14,10 +14,13 @@
 #include <string>
 #include <string_view>
 
-class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace quorvel::controls {
+class CLinkLabel;
+}
 
 namespace quorvel::app {
 
@@ -96,7 +99,7 @@ private:
     QPushButton* m_btnStartCheck = nullptr;
     QPlainTextEdit* m_report = nullptr;
     QPushButton* m_btnOpenInNotepad = nullptr;
-    QLabel* m_linkLabel = nullptr;
+    controls::CLinkLabel* m_linkLabel = nullptr;
     QTimer m_timer;
     CCmdTarget* m_pNextTarget = nullptr;
     FileDialogAnswer m_fileDialogAnswer;

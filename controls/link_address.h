@@ -4,9 +4,9 @@
 
 namespace quorvel::controls {
 
-// The address the window's link label opens, chosen when Quorvel is built (QUORVEL_LINK_URL); by default
-// the help page that Quorvel installs, so that the link always opens something real.
-QString LinkAddress();
+// The address the window's link label opens, as chosen when Quorvel is built (QUORVEL_LINK_URL); empty
+// when the build chose none, and the window then points the label at the help page it finds.
+QString ConfiguredLinkAddress();
 
 // The link label's caption, saying what the address opens (QUORVEL_LINK_CAPTION).
 QString LinkCaption();

@@ -35,8 +35,6 @@ inline constexpr DialogRect kTipFrame{219, 202, 187, 34};
 
 inline constexpr std::string_view kStartCheckText = "Start Check";
 inline constexpr std::string_view kOpenInNotepadText = "Open Menu in Notepad";
-inline constexpr std::string_view kLinkText =
-    "Visit the Quorvel web site for news, updates and more menu help";
 inline constexpr std::string_view kTipText =
     "TIP: Errors are listed with line numbers. When you open the menu in Notepad, press Ctrl-G. "
     "Then type in the line number. That takes you directly to the error.";

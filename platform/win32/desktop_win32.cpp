@@ -70,8 +70,8 @@ public:
     std::optional<std::string> registeredWebBrowserCommand() override {
         return win32::registeredWebBrowserCommand();
     }
-    LaunchResult startCommandLine(const std::string& commandLine) override {
-        return win32::startCommandLine(commandLine);
+    LaunchResult startCommandLine(const std::string& command, const std::string& url) override {
+        return win32::startCommandLine(command, url);
     }
     void warningBeep() override { win32::warningBeep(); }
 };

@@ -30,7 +30,7 @@ for file in "${required[@]}"; do
     [[ -e "$prefix/$file" ]] || fail "not installed: $file"
 done
 for size in 16 32 48 64 128 256; do
-    actual=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+    actual=$(file -b "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png" | grep -o "[0-9]* x [0-9]*" | tr -d " ")
     [[ "$actual" == "${size}x${size}" ]] || fail "icon ${size}x${size} is $actual"
 done
 
