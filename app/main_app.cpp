@@ -14,6 +14,9 @@ bool CMainApp::InitInstance() {
 
     CMainDlg dlg(m_desktop != nullptr ? *m_desktop : platform::systemDesktop());
     dlg.SetNextCommandTarget(this);
+    if (!m_strStartMenu.isEmpty()) {
+        dlg.SelectMenu(m_strStartMenu);
+    }
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;

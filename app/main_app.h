@@ -3,6 +3,8 @@
 #include "app/cmd_target.h"
 #include "platform/desktop.h"
 
+#include <QString>
+
 namespace quorvel::app {
 
 class CMainDlg;
@@ -22,6 +24,8 @@ public:
     // F1: the program's help page, the same one Help/Help opens.
     void OnHelp();
 
+    // A menu file named on the command line, selected before the window shows; empty for none.
+    QString m_strStartMenu;
     CMainDlg* m_pMainWnd = nullptr;
 
 private:

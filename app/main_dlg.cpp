@@ -17,6 +17,8 @@
 #include "platform/win32/system_menu_win32.h"
 #endif
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -91,6 +94,7 @@ CMainDlg::CMainDlg(platform::Desktop& desktop, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     CreateMenuBar();
     CreateControls();
+    setAcceptDrops(true);
     OnInitDialog();
 }
 
@@ -142,6 +146,8 @@ void CMainDlg::CreateControls() {
     m_report->setTabChangesFocus(true);
     m_report->setTabStopDistance(units.toPixelsX(t::kReportTabStop));
     m_report->installEventFilter(this);
+    // Files dropped on the report box go to the window, which selects them.
+    m_report->setAcceptDrops(false);
 
     m_btnOpenInNotepad = new QPushButton(FromUtf8(t::kOpenInNotepadText), m_client);
     m_btnOpenInNotepad->setObjectName(QStringLiteral("IDC_OPEN_IN_NOTEPAD"));
@@ -234,7 +240,11 @@ void CMainDlg::OnSelectMenuToCheck() {
     if (!chosen || chosen->isEmpty()) {
         return;
     }
-    const QFileInfo file(*chosen);
+    SelectMenu(*chosen);
+}
+
+void CMainDlg::SelectMenu(const QString& path) {
+    const QFileInfo file(path);
     g_menuFiles.g_menuPath = ToLocalPath(file.absoluteFilePath());
     g_menuFiles.g_menuFileName = ToLocalPath(file.fileName());
     // The folder of the chosen file becomes the current one: File/Open in Notepad passes the bare name, and
@@ -345,6 +355,29 @@ void CMainDlg::UpdateData() {
     m_report->moveCursor(QTextCursor::Start);
     m_report->horizontalScrollBar()->setValue(0);
     m_report->verticalScrollBar()->setValue(0);
+}
+
+// A file dropped on the window is selected as if File/Select Menu to Check had chosen it. Only local files
+// are taken, and only one at a time: the window checks one menu.
+std::optional<QString> CMainDlg::DroppedMenu(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile()) {
+        return std::nullopt;
+    }
+    return data->urls().front().toLocalFile();
+}
+
+void CMainDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedMenu(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainDlg::dropEvent(QDropEvent* event) {
+    if (const auto path = DroppedMenu(event->mimeData())) {
+        event->acceptProposedAction();
+        SelectMenu(*path);
+    }
 }
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {

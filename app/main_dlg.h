@@ -15,6 +15,7 @@
 #include <string_view>
 
 class QMenuBar;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -47,6 +48,9 @@ public:
 
     void OnStartCheck();
     void OnSelectMenuToCheck();
+    // What a confirmed selection does: the names, the current folder and the report. Also reached by
+    // `quorvel FILE` and by dropping a file on the window.
+    void SelectMenu(const QString& path);
     void OnOpenMenuInNotepad();
     void OnFileOpenInNotepad();
     void OnExit();
@@ -75,6 +79,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 #ifdef Q_OS_WIN
     void showEvent(QShowEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -82,6 +88,7 @@ protected:
 
 private:
     void CreateControls();
+    static std::optional<QString> DroppedMenu(const QMimeData* data);
     void CreateMenuBar();
     void CreateLinkLabel(const QRect& geometry);
     void SetLinkAddress(const QString& url);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -115,6 +116,8 @@ private slots:
     void aboutBox();
     void helpPage();
     void helpKeyThroughTheApplication();
+    void fileNamedAtStartIsSelected();
+    void droppedFileIsSelected();
 
 private:
     QPushButton* button(const char* name) { return m_dlg->findChild<QPushButton*>(name); }
@@ -536,6 +539,66 @@ void TestMainDlg::helpKeyThroughTheApplication() {
     const auto calls = CallsOf(desktop, "openHelpPage");
     QCOMPARE(calls.size(), std::size_t(1));
     QCOMPARE(calls[0].argument, quorvel::app::InstalledHelpPage().toStdString());
+}
+
+// `quorvel FILE`: the window opens with FILE selected, as File/Select Menu to Check would leave it.
+void TestMainDlg::fileNamedAtStartIsSelected() {
+    m_dlg.reset();
+    const QString chosen = m_folder->filePath("pack/menu one.txt");
+    WriteFile(chosen, kBrokenMenu);
+    const std::string path = QFileInfo(chosen).absoluteFilePath().toStdString();
+    RecordingDesktop desktop;
+    CMainApp app(desktop);
+    app.m_strStartMenu = chosen;
+    std::string shownAtStart;
+    std::string afterCheck;
+    QTimer::singleShot(0, this, [&] {
+        const auto closeModal = RejectModalAtExit();
+        auto* dlg = qobject_cast<CMainDlg*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            return;
+        }
+        shownAtStart = dlg->ReportText();
+        dlg->OnCommand(res::IDOK);
+        afterCheck = dlg->ReportText();
+    });
+    app.InitInstance();
+    QCOMPARE(shownAtStart, "New Menu file selected:\r\n" + path +
+                               "\r\n\r\nClick \"Start Check\" to begin checking this menu.");
+    QCOMPARE(afterCheck, EngineReport(path, "menu one.txt"));
+    QCOMPARE(QDir::current().absolutePath(), QFileInfo(chosen).absolutePath());
+}
+
+// Dropping one local file selects it; anything else is refused and changes nothing.
+void TestMainDlg::droppedFileIsSelected() {
+    const QString chosen = m_folder->filePath("dropped/commandmenu.txt");
+    WriteFile(chosen, "\"1\" \"a\"\n");
+    const QPoint centre = m_dlg->rect().center();
+
+    QMimeData twoFiles;
+    twoFiles.setUrls({QUrl::fromLocalFile(chosen), QUrl::fromLocalFile(chosen)});
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/commandmenu.txt"))});
+    for (QMimeData* refused : {&twoFiles, &remote}) {
+        QDragEnterEvent enter(centre, Qt::CopyAction, refused, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_dlg.get(), &enter);
+        QVERIFY(!enter.isAccepted());
+    }
+
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(chosen)});
+    QDragEnterEvent enter(centre, Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_dlg.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_dlg.get(), &drop);
+    QVERIFY(drop.isAccepted());
+
+    QCOMPARE(g_menuFiles.g_menuPath, QFileInfo(chosen).absoluteFilePath().toStdString());
+    QCOMPARE(g_menuFiles.g_menuFileName, std::string("commandmenu.txt"));
+    QVERIFY(m_dlg->ReportText().starts_with("New Menu file selected:\r\n"));
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    QVERIFY(m_dlg->ReportText().ends_with("No errors found."));
 }
 
 QTEST_MAIN(TestMainDlg)
