@@ -14,9 +14,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Shared-library dependencies come from the binaries themselves; xdg-open is started by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Quorvel checks the command menu file (commandmenu.txt) of Half-Life engine games, Counter-Strike
- first, and tells you line by line what is broken. The package holds the desktop window quorvel and
- the command-line checker quorvel-check.")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quorvel checks the command menu file (commandmenu.txt) of Half-Life engine games, Counter-Strike \
+first, and tells you line by line what is broken. The package holds the desktop window quorvel and the \
+command-line checker quorvel-check.")
 
 include(CPack)
