@@ -1,6 +1,7 @@
 #include "platform/desktop.h"
 #include "platform/win32/system_menu_win32.h"
 #include "platform/win32/web_browser_win32.h"
+#include "platform/windows_command_line.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -14,32 +15,6 @@
 namespace quorvel::platform {
 
 namespace {
-
-// One argument as the C runtime's command-line parser reads it back: quoted, with backslashes doubled only
-// where they stand before a quotation mark.
-std::string QuoteArgument(const std::string& argument) {
-    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
-        return argument;
-    }
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-        } else if (c == '"') {
-            quoted.append(backslashes * 2 + 1, '\\');
-            quoted += '"';
-            backslashes = 0;
-        } else {
-            quoted.append(backslashes, '\\');
-            quoted += c;
-            backslashes = 0;
-        }
-    }
-    quoted.append(backslashes * 2, '\\');
-    quoted += '"';
-    return quoted;
-}
 
 // The shell starts the program and shows its own message box when it cannot; the result is not needed.
 void ShellStart(const std::string& file, const std::string& parameters, int show) {
@@ -59,11 +34,11 @@ public:
     void openInTextEditor(const std::string& file) override {
         char notepad[262] = {};
         ExpandEnvironmentStringsA("%WINDIR%\\notepad.exe", notepad, sizeof notepad);
-        ShellStart(notepad, QuoteArgument(file), SW_SHOWNORMAL);
+        ShellStart(notepad, quoteWindowsArgument(file), SW_SHOWNORMAL);
     }
 
     void openHelpPage(const std::string& page) override {
-        ShellStart("explorer.exe", QuoteArgument(page), SW_SHOWMAXIMIZED);
+        ShellStart("explorer.exe", quoteWindowsArgument(page), SW_SHOWMAXIMIZED);
     }
 
     LaunchResult openUrl(const std::string& url) override { return win32::openUrl(url); }
@@ -85,10 +60,10 @@ bool findTopLevelWindow(std::string_view title) {
 }
 
 bool startDetached(const std::string& program, const std::vector<std::string>& arguments) {
-    std::string commandLine = QuoteArgument(program);
+    std::string commandLine = quoteWindowsArgument(program);
     for (const std::string& argument : arguments) {
         commandLine += ' ';
-        commandLine += QuoteArgument(argument);
+        commandLine += quoteWindowsArgument(argument);
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;

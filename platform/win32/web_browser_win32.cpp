@@ -1,4 +1,5 @@
 #include "platform/win32/web_browser_win32.h"
+#include "platform/windows_command_line.h"
 
 #include <shellapi.h>
 
@@ -6,37 +7,6 @@
 #include <vector>
 
 namespace quorvel::platform::win32 {
-
-namespace {
-
-// An address as one argument of a command line, by the rules programs use to split their command line
-// (CommandLineToArgvW and the C runtime): quoted when needed, with backslashes doubled before a quotation
-// mark and quotation marks escaped. An address that needs no quoting is added as it stands.
-std::string commandLineArgument(const std::string& argument) {
-    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
-        return argument;
-    }
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            quoted.append(backslashes * 2 + 1, '\\');
-        } else {
-            quoted.append(backslashes, '\\');
-        }
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, '\\');
-    quoted += '"';
-    return quoted;
-}
-
-} // namespace
 
 LaunchResult openUrl(const std::string& url) {
     const HINSTANCE result = ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOW);
@@ -79,7 +49,7 @@ std::optional<std::string> registeredWebBrowserCommand() {
 
 LaunchResult startCommandLine(const std::string& command, const std::string& url) {
     // CreateProcessA may write into the command line, so it gets a copy of its own.
-    const std::string line = command + " " + commandLineArgument(url);
+    const std::string line = command + " " + quoteWindowsArgument(url);
     std::vector<char> writable(line.begin(), line.end());
     writable.push_back('\0');
 
