@@ -1,5 +1,6 @@
 #include "engine/menu_checker.h"
 
+#include "engine/fast_scan.h"
 #include "engine/lead.h"
 #include "engine/text_mode_reader.h"
 
@@ -69,12 +70,7 @@ CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_vi
     WriteHeader(fileName);
     m_fileOpened = true;
     MemoryByteSource source(fileBytes);
-    TextModeReader reader(source);
-    for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
-        for (char c : block) {
-            ScanChar(static_cast<unsigned char>(c));
-        }
-    }
+    ScanInput(source);
     FinishInput();
     const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened};
     ResetCheckState();
@@ -99,14 +95,26 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
         m_state.g_errorsFound = 1;
         m_report.refresh();
     }
-    TextModeReader reader(source);
+    ScanInput(source);
+    FinishInput();
+    return 0;
+}
+
+void MenuChecker::ScanInput(ByteSource& source) {
+    if (m_options.mode == ScanMode::Fast) {
+        FastScanner(*this, m_state,
+                    m_options.blockSize != 0 ? m_options.blockSize : FastScanner::kDefaultBlockSize,
+                    m_options.kernel)
+            .Scan(source);
+        return;
+    }
+    TextModeReader reader(source,
+                          m_options.blockSize != 0 ? m_options.blockSize : TextModeReader::kDefaultBlockSize);
     for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
         for (char c : block) {
             ScanChar(static_cast<unsigned char>(c));
         }
     }
-    FinishInput();
-    return 0;
 }
 
 void MenuChecker::ScanChar(unsigned char c) {

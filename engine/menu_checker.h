@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/check_state.h"
+#include "engine/clean_line_run.h"
 #include "engine/report_sink.h"
+#include "engine/text_mode_reader.h"
 
 #include <cstdint>
 #include <string>
@@ -21,12 +23,23 @@ struct CheckOutcome {
     bool fileOpened = false;
 };
 
+// How a run reads its input. Both modes give the same report and leave the same state; the per-character
+// mode is the plain reading of the rules, kept to check the fast one against.
+enum class ScanMode { Fast, PerCharacter };
+
+struct ScanOptions {
+    ScanMode mode = ScanMode::Fast;
+    std::size_t blockSize = 0; // bytes read at a time; 0 for the mode's own choice
+    ByteKernel kernel = ByteKernel::Best;
+};
+
 // One check run over a menu file: the report header, the line blocks, the bracket verdict and the final line,
 // written to `report`. The state is the caller's so that a window can keep one for the whole process;
 // every run leaves it at its start values.
 class MenuChecker {
 public:
-    MenuChecker(CheckState& state, ReportSink& report) : m_state(state), m_report(report) {}
+    MenuChecker(CheckState& state, ReportSink& report, ScanOptions options = {})
+        : m_state(state), m_report(report), m_options(options) {}
 
     // The whole run: header, ScanMenuFile, ResetCheckState.
     CheckOutcome OnStartCheck(const MenuFileNames& names);
@@ -34,6 +47,8 @@ public:
     CheckOutcome OnStartCheck(std::string_view fileName, std::string_view fileBytes);
 
     int ScanMenuFile(const std::string& menuPath);
+    // The scan loop: every character of `source`, after text-mode translation, through ScanChar.
+    void ScanInput(ByteSource& source);
 
     // One character of the file, after text-mode translation.
     void ScanChar(unsigned char c);
@@ -53,6 +68,7 @@ private:
 
     CheckState& m_state;
     ReportSink& m_report;
+    ScanOptions m_options;
     bool m_fileOpened = false;
 };
 
