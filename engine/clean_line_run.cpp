@@ -267,27 +267,63 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
     };
 
     run.badLine = false;
-    while (pos < end) {
+    // Whole chunks go in batches: first the strings, comments and bad bytes of each, then the counts. Two
+    // small loops keep their values in registers where one large loop would not.
+    constexpr int kBatch = 32;
+    struct Record {
+        std::uint64_t lineFeeds;
+        std::uint64_t quotes;
+        std::uint64_t open;
+        std::uint64_t close;
+        Carries before;
+    } records[kBatch];
+    while (end - pos >= 64) {
+        int count = 0;
+        std::size_t at = pos;
+        bool bad = false;
+        while (count < kBatch && end - at >= 64) {
+            Record& record = records[count];
+            record.before = carries;
+            const ChunkFacts facts =
+                Analyze<Kernel>(Kernel::Classify(buffer + at), ~std::uint64_t{0}, carries);
+            if (facts.bad != 0) {
+                carries = record.before;
+                bad = true;
+                break;
+            }
+            record.lineFeeds = facts.lineFeeds;
+            record.quotes = facts.quotes;
+            record.open = facts.open;
+            record.close = facts.close;
+            ++count;
+            at += 64;
+        }
+        for (int i = 0; i < count; ++i) {
+            const Record& record = records[i];
+            if (record.lineFeeds != 0) {
+                lineStart = pos + static_cast<std::size_t>(HighestBit(record.lineFeeds)) + 1;
+                snapshot = {current, record.before, pos};
+            }
+            Apply(current, record.quotes, record.open, record.close, record.lineFeeds);
+            pos += 64;
+        }
+        if (bad) {
+            break;
+        }
+    }
+    if (pos < end) {
+        // A chunk with a bad byte, or the last bytes of the data: the lines before the first bad byte are
+        // proven; the last unfinished line is not.
         const std::size_t size = chunkSize(pos);
         const Carries before = carries;
         const ChunkFacts facts = Analyze<Kernel>(Kernel::Classify(buffer + pos), validBits(size), carries);
-        if ((facts.bad != 0) | (size < 64)) {
-            // The lines before the first bad byte are proven; the last chunk's unfinished line is not.
-            const std::uint64_t proven =
-                facts.lineFeeds & (facts.bad != 0 ? LowestBit(facts.bad) - 1 : ~std::uint64_t{0});
-            if (proven != 0) {
-                lineStart = pos + static_cast<std::size_t>(HighestBit(proven)) + 1;
-                snapshot = {current, before, pos};
-            }
-            run.badLine = facts.bad != 0;
-            break;
-        }
-        if (facts.lineFeeds != 0) {
-            lineStart = pos + static_cast<std::size_t>(HighestBit(facts.lineFeeds)) + 1;
+        const std::uint64_t proven =
+            facts.lineFeeds & (facts.bad != 0 ? LowestBit(facts.bad) - 1 : ~std::uint64_t{0});
+        if (proven != 0) {
+            lineStart = pos + static_cast<std::size_t>(HighestBit(proven)) + 1;
             snapshot = {current, before, pos};
         }
-        Apply(current, facts.quotes, facts.open, facts.close, facts.lineFeeds);
-        pos += 64;
+        run.badLine = facts.bad != 0;
     }
 
     // Undo the unfinished line: back to the chunk of the last line feed, then up to the line's start.

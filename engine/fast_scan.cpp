@@ -88,31 +88,33 @@ std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
 }
 
 std::size_t FastScanner::ScanSlowly(std::size_t pos, std::size_t end, bool final) {
+    // Up to and with the next line feed, translated as the text-mode reader would: a CR before an LF is
+    // dropped, a CR at the end of the data waits for the byte after it, and 0x1A ends the input.
     const unsigned char* const data = m_buffer.data();
-    while (pos < end) {
-        const unsigned char c = data[pos];
-        if (c == 0x1A) {
-            m_ended = true;
-            return pos;
-        }
-        if (c == '\r') {
-            if (pos + 1 == end) {
-                if (!final) {
-                    return pos; // decided by the next byte
-                }
-            } else if (data[pos + 1] == '\n') {
-                ++pos;
-                continue;
-            }
-        }
-        m_checker.ScanChar(c);
-        ++pos;
-        if (c == '\n') {
-            m_inSlowLine = false;
-            return pos;
+    const void* lineFeed = std::memchr(data + pos, '\n', end - pos);
+    std::size_t stop = lineFeed != nullptr
+                           ? static_cast<std::size_t>(static_cast<const unsigned char*>(lineFeed) - data) + 1
+                           : end;
+    if (const void* ctrlZ = std::memchr(data + pos, 0x1A, stop - pos)) {
+        stop = static_cast<std::size_t>(static_cast<const unsigned char*>(ctrlZ) - data);
+        m_ended = true;
+    } else if (lineFeed != nullptr) {
+        m_inSlowLine = false;
+    } else if (!final && stop > pos && data[stop - 1] == '\r') {
+        --stop; // decided by the next byte
+    }
+    m_text.assign(reinterpret_cast<const char*>(data + pos), stop - pos);
+    // Drop each CR that the next byte shows to be the first half of a CR LF.
+    for (std::size_t at = m_text.find('\r'); at != std::string::npos; at = m_text.find('\r', at)) {
+        const std::size_t raw = pos + at + (stop - pos - m_text.size());
+        if (raw + 1 < end && data[raw + 1] == '\n') {
+            m_text.erase(at, 1);
+        } else {
+            ++at;
         }
     }
-    return pos;
+    m_checker.ScanChars(m_text);
+    return stop;
 }
 
 void FastScanner::LoadCounts() {

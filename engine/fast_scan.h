@@ -5,6 +5,7 @@
 #include "engine/text_mode_reader.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace quorvel::engine {
@@ -39,6 +40,7 @@ private:
     std::size_t m_carryLimit; // the longest unfinished line carried into the next block
     CleanLineRunFn m_runCleanLines;
     std::vector<unsigned char> m_buffer;
+    std::string m_text; // a line for ScanChars, translated
     CleanLineRun m_run;
     bool m_inSlowLine = false; // the current line is being fed to ScanChar
     bool m_ended = false;      // a 0x1A was read

@@ -52,6 +52,9 @@ public:
 
     // One character of the file, after text-mode translation.
     void ScanChar(unsigned char c);
+    // ScanChar on each character of `text` in turn, with the same effect, including every CheckLineEnd;
+    // for runs of characters, it keeps the state in registers between them.
+    void ScanChars(std::string_view text);
     void CheckCharRules();
     void CheckLineEnd();
     void ResetCheckState();
