@@ -277,6 +277,9 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
         std::uint64_t close;
         Carries before;
     } records[kBatch];
+    // The facts of the chunk at pos when the loop below stops there for a bad byte, kept for what follows.
+    ChunkFacts last{};
+    bool haveLast = false;
     while (end - pos >= 64) {
         int count = 0;
         std::size_t at = pos;
@@ -287,6 +290,8 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
             const ChunkFacts facts =
                 Analyze<Kernel>(Kernel::Classify(buffer + at), ~std::uint64_t{0}, carries);
             if (facts.bad != 0) {
+                last = facts;
+                haveLast = true;
                 carries = record.before;
                 bad = true;
                 break;
@@ -314,9 +319,12 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
     if (pos < end) {
         // A chunk with a bad byte, or the last bytes of the data: the lines before the first bad byte are
         // proven; the last unfinished line is not.
-        const std::size_t size = chunkSize(pos);
         const Carries before = carries;
-        const ChunkFacts facts = Analyze<Kernel>(Kernel::Classify(buffer + pos), validBits(size), carries);
+        if (!haveLast) {
+            last = Analyze<Kernel>(Kernel::Classify(buffer + pos), validBits(chunkSize(pos)), carries);
+            haveLast = true;
+        }
+        const ChunkFacts& facts = last;
         const std::uint64_t proven =
             facts.lineFeeds & (facts.bad != 0 ? LowestBit(facts.bad) - 1 : ~std::uint64_t{0});
         if (proven != 0) {
@@ -330,8 +338,10 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
     current = snapshot.counts;
     if (lineStart > snapshot.pos) {
         Carries carried = snapshot.carries;
-        const ChunkFacts facts = Analyze<Kernel>(Kernel::Classify(buffer + snapshot.pos),
-                                                 validBits(chunkSize(snapshot.pos)), carried);
+        const ChunkFacts facts = haveLast && snapshot.pos == pos
+                                     ? last
+                                     : Analyze<Kernel>(Kernel::Classify(buffer + snapshot.pos),
+                                                       validBits(chunkSize(snapshot.pos)), carried);
         const std::uint64_t taken = validBits(lineStart - snapshot.pos);
         Apply(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
               facts.lineFeeds & taken);
