@@ -1,5 +1,6 @@
 #include "engine/menu_checker.h"
 
+#include "engine/fast_scan.h"
 #include "engine/finding_locator.h"
 #include "engine/lead.h"
 #include "engine/text_mode_reader.h"
@@ -41,6 +42,17 @@ constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 
 // Quote counts at which the scanner stands outside the quoted strings of a line: braces count there and
 // "//" starts a comment.
+// IsNeutral as a table, for the loops that look at every character.
+struct NeutralTable {
+    bool neutral[256] = {};
+    constexpr NeutralTable() {
+        for (int c = 0; c < 256; ++c) {
+            neutral[c] = IsNeutral(static_cast<unsigned char>(c));
+        }
+    }
+};
+constexpr NeutralTable kNeutral;
+
 constexpr bool IsOutsideStrings(std::int32_t q) {
     return q == 0 || q == 2 || q == 4 || q == 6;
 }
@@ -71,12 +83,7 @@ CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_vi
     m_fileOpened = true;
     m_inputBytes = fileBytes;
     MemoryByteSource source(fileBytes);
-    TextModeReader reader(source);
-    for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
-        for (char c : block) {
-            ScanChar(static_cast<unsigned char>(c));
-        }
-    }
+    ScanInput(source);
     FinishInput();
     const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened};
     ResetCheckState();
@@ -103,14 +110,26 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
         m_state.g_errorsFound = 1;
         m_report.refresh();
     }
-    TextModeReader reader(source);
+    ScanInput(source);
+    FinishInput();
+    return 0;
+}
+
+void MenuChecker::ScanInput(ByteSource& source) {
+    if (m_options.mode == ScanMode::Fast) {
+        FastScanner(*this, m_state,
+                    m_options.blockSize != 0 ? m_options.blockSize : FastScanner::kDefaultBlockSize,
+                    m_options.kernel)
+            .Scan(source);
+        return;
+    }
+    TextModeReader reader(source,
+                          m_options.blockSize != 0 ? m_options.blockSize : TextModeReader::kDefaultBlockSize);
     for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
         for (char c : block) {
             ScanChar(static_cast<unsigned char>(c));
         }
     }
-    FinishInput();
-    return 0;
 }
 
 void MenuChecker::ScanChar(unsigned char c) {
@@ -158,6 +177,114 @@ void MenuChecker::ScanChar(unsigned char c) {
     }
     CheckLineEnd();
     s.g_prevChar = s.g_curChar;
+}
+
+void MenuChecker::ScanChars(std::string_view text) {
+    CheckState& s = m_state;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // A byte written to the line text may be any field of the state as far as the compiler knows, so the
+        // fields live in locals from one write-back to the next: a line feed, the end of a lead that holds
+        // text, a full line buffer or the end of the text.
+        std::int32_t q = s.g_quoteCount;
+        std::int32_t m = s.g_inComment;
+        unsigned char prev = s.g_prevChar;
+        unsigned char cur = s.g_curChar;
+        std::int32_t leadHasText = s.g_leadHasText;
+        std::int32_t textOutside = s.g_textOutside;
+        std::int32_t errorsFound = s.g_errorsFound;
+        std::int32_t closeAfterClose = s.g_closeAfterClose;
+        std::int32_t leftBraces = s.g_leftBraces;
+        std::int32_t rightBraces = s.g_rightBraces;
+        char lastBrace = s.g_lastBrace;
+        char line[256];
+        std::size_t lineBytes = 0;
+        auto writeBack = [&] {
+            s.g_curLine.append(line, lineBytes);
+            lineBytes = 0;
+            s.g_quoteCount = q;
+            s.g_inComment = m;
+            s.g_prevChar = prev;
+            s.g_curChar = cur;
+            s.g_leadHasText = leadHasText;
+            s.g_textOutside = textOutside;
+            s.g_errorsFound = errorsFound;
+            s.g_closeAfterClose = closeAfterClose;
+            s.g_leftBraces = leftBraces;
+            s.g_rightBraces = rightBraces;
+            s.g_lastBrace = lastBrace;
+        };
+        // EndLead with nothing in the lead only clears the flag, which is clear.
+        auto endLead = [&] {
+            if (leadHasText != 0) {
+                writeBack();
+                EndLead();
+                errorsFound = s.g_errorsFound;
+            }
+            leadHasText = 0;
+        };
+        bool lineEnded = false;
+        while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
+            const unsigned char c = static_cast<unsigned char>(text[i++]);
+            cur = c;
+            if (m == 0) {
+                if (c == '"') {
+                    closeAfterClose = 0;
+                }
+                if (q == 0 && !kNeutral.neutral[c]) {
+                    leadHasText = 1;
+                }
+                if (c == '{' && IsOutsideStrings(q)) {
+                    Increment(leftBraces);
+                    lastBrace = 'l';
+                }
+                if (c == '}' && IsOutsideStrings(q)) {
+                    if (lastBrace == 'r') {
+                        closeAfterClose = 1;
+                    }
+                    Increment(rightBraces);
+                    lastBrace = 'r';
+                }
+            }
+            if (c != '\n') {
+                if (c == '\t' && q == 0) {
+                    cur = ' ';
+                }
+                line[lineBytes++] = static_cast<char>(cur);
+            }
+            if (m == 0) {
+                if (cur == '"') {
+                    if (q == 0) {
+                        endLead();
+                    }
+                    Increment(q);
+                } else if (cur == '\n' && q == 0) {
+                    endLead();
+                }
+                // CheckCharRules
+                if (cur == '/' && prev == '/' && IsOutsideStrings(q)) {
+                    m = 1;
+                    if (q == 0) {
+                        endLead();
+                    }
+                } else if ((q == 2 || q == 4 || q == 6) && !kNeutral.neutral[cur]) {
+                    textOutside = 1;
+                    errorsFound = 1;
+                }
+            }
+            if (cur == '\n') {
+                writeBack();
+                CheckLineEnd();
+                s.g_prevChar = cur;
+                lineEnded = true;
+            } else {
+                prev = cur;
+            }
+        }
+        if (!lineEnded) {
+            writeBack();
+        }
+    }
 }
 
 void MenuChecker::CheckCharRules() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/check_state.h"
+#include "engine/clean_line_run.h"
 #include "engine/findings.h"
 #include "engine/report_sink.h"
+#include "engine/text_mode_reader.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,14 +25,24 @@ struct CheckOutcome {
     bool fileOpened = false;
 };
 
+// How a run reads its input. Both modes give the same report and leave the same state; the per-character
+// mode is the plain reading of the rules, kept to check the fast one against.
+enum class ScanMode { Fast, PerCharacter };
+
+struct ScanOptions {
+    ScanMode mode = ScanMode::Fast;
+    std::size_t blockSize = 0; // bytes read at a time; 0 for the mode's own choice
+    ByteKernel kernel = ByteKernel::Best;
+};
+
 // One check run over a menu file: the report header, the line blocks, the bracket verdict and the final line,
 // written to `report`. The state is the caller's so that a window can keep one for the whole process;
 // every run leaves it at its start values. `findings`, when given, receives each problem the report names,
 // with its place in the file; the report is the same with or without it.
 class MenuChecker {
 public:
-    MenuChecker(CheckState& state, ReportSink& report, FindingSink* findings = nullptr)
-        : m_state(state), m_report(report), m_findings(findings) {}
+    MenuChecker(CheckState& state, ReportSink& report, FindingSink* findings = nullptr, ScanOptions options = {})
+        : m_state(state), m_report(report), m_findings(findings), m_options(options) {}
 
     // The whole run: header, ScanMenuFile, ResetCheckState.
     CheckOutcome OnStartCheck(const MenuFileNames& names);
@@ -38,9 +50,14 @@ public:
     CheckOutcome OnStartCheck(std::string_view fileName, std::string_view fileBytes);
 
     int ScanMenuFile(const std::string& menuPath);
+    // The scan loop: every character of `source`, after text-mode translation, through ScanChar.
+    void ScanInput(ByteSource& source);
 
     // One character of the file, after text-mode translation.
     void ScanChar(unsigned char c);
+    // ScanChar on each character of `text` in turn, with the same effect, including every CheckLineEnd;
+    // for runs of characters, it keeps the state in registers between them.
+    void ScanChars(std::string_view text);
     void CheckCharRules();
     void CheckLineEnd();
     void ResetCheckState();
@@ -61,6 +78,7 @@ private:
     CheckState& m_state;
     ReportSink& m_report;
     FindingSink* m_findings;
+    ScanOptions m_options;
     bool m_fileOpened = false;
     // The input of the current run, read once more only to place a bracket finding.
     std::string m_inputPath;

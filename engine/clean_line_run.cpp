@@ -1,0 +1,571 @@
+#include "engine/clean_line_run.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#define QUORVEL_X86_64 1
+#include <immintrin.h>
+#endif
+
+#if defined(__GNUC__)
+#define QUORVEL_FLATTEN __attribute__((flatten))
+#define QUORVEL_INLINE inline __attribute__((always_inline))
+#else
+#define QUORVEL_FLATTEN
+#define QUORVEL_INLINE inline
+#endif
+
+namespace quorvel::engine {
+
+namespace {
+
+// One bit per byte of a 64-byte chunk, bit i for byte i.
+struct ChunkMasks {
+    std::uint64_t quote;
+    std::uint64_t lineFeed;
+    std::uint64_t slash;
+    std::uint64_t open;
+    std::uint64_t close;
+    std::uint64_t text; // bytes that are not one of the eight neutral characters
+    std::uint64_t ctrlZ;
+};
+
+// Compiler builtins rather than <bit>: this code is compiled for several instruction sets, and a shared
+// out-of-line helper could end up compiled for the wrong one.
+QUORVEL_INLINE int Popcount(std::uint64_t x) {
+#if defined(__GNUC__)
+    return __builtin_popcountll(x);
+#else
+    int n = 0;
+    for (; x != 0; x &= x - 1) {
+        ++n;
+    }
+    return n;
+#endif
+}
+
+QUORVEL_INLINE int HighestBit(std::uint64_t x) {
+#if defined(__GNUC__)
+    return 63 - __builtin_clzll(x);
+#else
+    int n = 63;
+    while ((x >> n) == 0) {
+        --n;
+    }
+    return n;
+#endif
+}
+
+QUORVEL_INLINE std::uint64_t LowestBit(std::uint64_t x) {
+    return x & (0 - x);
+}
+
+// Bit i is the parity of the bits 0..i: with quotation marks as input, set from an opening mark up to the
+// byte before its closing one.
+QUORVEL_INLINE std::uint64_t PrefixXor(std::uint64_t x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// Bits 0..bit of a mask with one bit set (all bits for bit 63).
+QUORVEL_INLINE std::uint64_t UpToAndIncluding(std::uint64_t bit) {
+    return (bit << 1) - 1;
+}
+
+enum ByteClass : unsigned char {
+    kQuote = 1,
+    kLineFeed = 2,
+    kSlash = 4,
+    kOpen = 8,
+    kClose = 16,
+    kText = 32,
+    kCtrlZ = 64,
+};
+
+struct ClassTable {
+    unsigned char bits[256];
+    constexpr ClassTable() : bits() {
+        for (int c = 0; c < 256; ++c) {
+            bits[c] = kText;
+        }
+        bits[static_cast<unsigned char>('\t')] = 0;
+        bits[static_cast<unsigned char>('\r')] = 0;
+        bits[static_cast<unsigned char>(' ')] = 0;
+        bits[static_cast<unsigned char>('\n')] = kLineFeed;
+        bits[static_cast<unsigned char>('"')] = kQuote;
+        bits[static_cast<unsigned char>('/')] = kSlash;
+        bits[static_cast<unsigned char>('{')] = kOpen;
+        bits[static_cast<unsigned char>('}')] = kClose;
+        bits[0x1A] = kText | kCtrlZ;
+    }
+};
+
+constexpr ClassTable kClassTable;
+
+// The run-wide counts while a run of lines is applied; the last brace as two flags so that no byte of the
+// input decides a branch.
+struct Committed {
+    std::uint32_t leftBraces;
+    std::uint32_t rightBraces;
+    std::uint32_t lineNumber;
+    std::uint32_t closeAfterClose;
+    std::uint32_t lastWasClose; // the last counted brace was a '}'
+    std::uint32_t braceSeen;    // a brace was counted in this run
+};
+
+// Applies the bytes of a chunk in file order: line feeds, counted braces, and the counted quotation marks
+// that clear the close-after-close flag. All masks are already cut to the bytes to apply.
+QUORVEL_INLINE void Apply(Committed& c, std::uint64_t quotes, std::uint64_t open, std::uint64_t close,
+                          std::uint64_t lineFeeds) {
+    c.lineNumber += static_cast<std::uint32_t>(Popcount(lineFeeds));
+    c.leftBraces += static_cast<std::uint32_t>(Popcount(open));
+    c.rightBraces += static_cast<std::uint32_t>(Popcount(close));
+    const std::uint64_t braces = open | close;
+    // The bytes whose last counted brace before them was a '}': filled up from the byte after each '}' (or
+    // from the start when the brace before the chunk was one) to the next brace, which is included. The
+    // addition carries through the run of non-brace bytes and stops at the brace.
+    const std::uint64_t from = (close << 1) | c.lastWasClose;
+    const std::uint64_t runs = ~braces;
+    const std::uint64_t afterClose = ((runs + from) ^ runs ^ from) | from;
+    const std::uint64_t closeAfterClose = close & afterClose;
+    // Masks of distinct bytes compare like their highest bytes: the later event wins.
+    const std::uint32_t hasBrace = braces != 0;
+    c.closeAfterClose =
+        static_cast<std::uint32_t>(closeAfterClose > quotes) | (c.closeAfterClose & (quotes == 0));
+    c.lastWasClose =
+        (c.lastWasClose & (hasBrace ^ 1)) | (static_cast<std::uint32_t>(close > open) & hasBrace);
+    c.braceSeen |= hasBrace;
+}
+
+// What one chunk hands to the next about the line that spans them.
+struct Carries {
+    std::uint64_t inString = 0;    // all ones while the chunk ended inside a quoted string
+    std::uint64_t slashBefore = 0; // 1 when its last byte was a slash
+    std::uint64_t inComment = 0;   // 1 when it ended inside a comment
+    int lineQuotes = 0;            // counted quotation marks of the unfinished line
+};
+
+// The counted bytes of a chunk and the bytes that need the per-character scan.
+struct ChunkFacts {
+    std::uint64_t lineFeeds;
+    std::uint64_t quotes; // outside comments
+    std::uint64_t open;   // outside strings and comments
+    std::uint64_t close;
+    std::uint64_t bad;
+};
+
+// A comment runs from the second slash of a "//" outside the quoted strings to the line feed. Taking them one
+// at a time, each with the strings before it already right, is exact for any input.
+QUORVEL_INLINE void ResolveCommentsInOrder(std::uint64_t rawQuotes, std::uint64_t lineFeeds,
+                                           std::uint64_t pairs, std::uint64_t inString,
+                                           std::uint64_t& comment, std::uint64_t& quotes,
+                                           std::uint64_t& inStrings) {
+    quotes = rawQuotes & ~comment;
+    inStrings = PrefixXor(quotes) ^ inString;
+    for (std::uint64_t starts = pairs & ~inStrings & ~comment; starts != 0;
+         starts = pairs & ~inStrings & ~comment) {
+        const std::uint64_t start = LowestBit(starts);
+        const std::uint64_t after = lineFeeds & ~UpToAndIncluding(start);
+        comment |= after != 0 ? LowestBit(after) - start : 0 - start;
+        quotes &= ~comment;
+        inStrings = PrefixXor(quotes) ^ inString;
+    }
+}
+
+// Lines with more than six counted quotation marks are quote-count errors even when the count is even.
+// Returns a bad bit inside each such line (the first one is enough) and the count of the unfinished line.
+QUORVEL_INLINE std::uint64_t LongLinesByLoop(std::uint64_t quotes, std::uint64_t lineFeeds, int lineQuotes,
+                                             int& tailQuotes) {
+    if (Popcount(quotes) + lineQuotes <= 6) {
+        tailQuotes = lineFeeds != 0
+                         ? Popcount(quotes & ~UpToAndIncluding(std::uint64_t{1} << HighestBit(lineFeeds)))
+                         : Popcount(quotes) + lineQuotes;
+        return 0;
+    }
+    std::uint64_t bad = 0;
+    std::uint64_t rest = ~std::uint64_t{0};
+    int carried = lineQuotes;
+    for (std::uint64_t ends = lineFeeds; ends != 0; ends &= ends - 1) {
+        const std::uint64_t lineFeed = LowestBit(ends);
+        if (Popcount(quotes & rest & (lineFeed - 1)) + carried > 6) {
+            bad |= lineFeed;
+        }
+        carried = 0;
+        rest = ~UpToAndIncluding(lineFeed);
+    }
+    tailQuotes = Popcount(quotes & rest) + carried;
+    if (tailQuotes > 6) {
+        bad |= std::uint64_t{1} << HighestBit(quotes & rest);
+    }
+    return bad;
+}
+
+template <typename Kernel>
+QUORVEL_INLINE ChunkFacts Analyze(const ChunkMasks& m, std::uint64_t valid, Carries& carries) {
+    const std::uint64_t lineFeeds = m.lineFeed & valid;
+    const std::uint64_t slashes = m.slash & valid;
+    const std::uint64_t rawQuotes = m.quote & valid;
+    const std::uint64_t pairs = slashes & ((slashes << 1) | carries.slashBefore);
+
+    // The strings found with every quotation mark counted are right up to the first mark inside a comment, so
+    // they find the "//" that opens each comment. A comment runs to its line feed: the addition carries from
+    // its start through the bytes up to the line feed.
+    const std::uint64_t rawStrings = Kernel::PrefixXor(rawQuotes) ^ carries.inString;
+    const std::uint64_t starts = (pairs & ~rawStrings) | carries.inComment;
+    const std::uint64_t runs = ~lineFeeds;
+    std::uint64_t comment = (((runs + starts) ^ runs ^ starts) | starts) & runs;
+    std::uint64_t quotes = rawQuotes;
+    std::uint64_t inStrings = rawStrings;
+    if ((rawQuotes & comment) != 0) {
+        // Quotation marks in comments do not count; an odd number of them moves the strings after the
+        // comment, and then the comments after it are found again one at a time.
+        quotes = rawQuotes & ~comment;
+        inStrings = Kernel::PrefixXor(quotes) ^ carries.inString;
+        if (((rawStrings ^ inStrings) & lineFeeds) != 0) {
+            comment =
+                carries.inComment != 0 ? (lineFeeds != 0 ? LowestBit(lineFeeds) - 1 : ~std::uint64_t{0}) : 0;
+            ResolveCommentsInOrder(rawQuotes, lineFeeds, pairs, carries.inString, comment, quotes, inStrings);
+        }
+    }
+    const std::uint64_t outside = ~inStrings & ~comment;
+
+    // Text outside the strings and comments, a line that ends inside a string, the end-of-input byte and
+    // long lines all need the per-character scan.
+    std::uint64_t bad = (m.text & valid & outside) | (m.ctrlZ & valid) | (lineFeeds & inStrings);
+    int tailQuotes = 0;
+    bad |= Kernel::LongLines(quotes, lineFeeds, carries.lineQuotes, tailQuotes);
+
+    carries.inString = 0 - (inStrings >> 63);
+    carries.slashBefore = slashes >> 63;
+    carries.inComment = comment >> 63;
+    carries.lineQuotes = tailQuotes;
+    return {lineFeeds, quotes, m.open & valid & outside, m.close & valid & outside, bad};
+}
+
+template <typename Kernel>
+QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                         CleanLineRun& run) {
+    const std::size_t runStart = pos;
+    Committed current{run.counts.leftBraces,       run.counts.rightBraces,
+                      run.counts.lineNumber,       static_cast<std::uint32_t>(run.counts.closeAfterClose),
+                      run.counts.lastBrace == 'r', 0};
+    // Where the last line feed was applied: the counts and carries at the start of its chunk. The
+    // unfinished line after it is rolled back from there.
+    struct Snapshot {
+        Committed counts;
+        Carries carries;
+        std::size_t pos;
+    } snapshot{current, {}, pos};
+    std::size_t lineStart = pos;
+    Carries carries;
+    auto chunkSize = [end](std::size_t at) { return end - at < 64 ? end - at : 64; };
+    auto validBits = [](std::size_t size) {
+        return size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+    };
+
+    run.badLine = false;
+    // Whole chunks go in batches: first the strings, comments and bad bytes of each, then the counts. Two
+    // small loops keep their values in registers where one large loop would not.
+    constexpr int kBatch = 32;
+    struct Record {
+        std::uint64_t lineFeeds;
+        std::uint64_t quotes;
+        std::uint64_t open;
+        std::uint64_t close;
+        Carries before;
+    } records[kBatch];
+    // The facts of the chunk at pos when the loop below stops there for a bad byte, kept for what follows.
+    ChunkFacts last{};
+    bool haveLast = false;
+    while (end - pos >= 64) {
+        int count = 0;
+        std::size_t at = pos;
+        bool bad = false;
+        while (count < kBatch && end - at >= 64) {
+            Record& record = records[count];
+            record.before = carries;
+            const ChunkFacts facts =
+                Analyze<Kernel>(Kernel::Classify(buffer + at), ~std::uint64_t{0}, carries);
+            if (facts.bad != 0) {
+                last = facts;
+                haveLast = true;
+                carries = record.before;
+                bad = true;
+                break;
+            }
+            record.lineFeeds = facts.lineFeeds;
+            record.quotes = facts.quotes;
+            record.open = facts.open;
+            record.close = facts.close;
+            ++count;
+            at += 64;
+        }
+        for (int i = 0; i < count; ++i) {
+            const Record& record = records[i];
+            if (record.lineFeeds != 0) {
+                lineStart = pos + static_cast<std::size_t>(HighestBit(record.lineFeeds)) + 1;
+                snapshot = {current, record.before, pos};
+            }
+            Apply(current, record.quotes, record.open, record.close, record.lineFeeds);
+            pos += 64;
+        }
+        if (bad) {
+            break;
+        }
+    }
+    if (pos < end) {
+        // A chunk with a bad byte, or the last bytes of the data: the lines before the first bad byte are
+        // proven; the last unfinished line is not.
+        const Carries before = carries;
+        if (!haveLast) {
+            last = Analyze<Kernel>(Kernel::Classify(buffer + pos), validBits(chunkSize(pos)), carries);
+            haveLast = true;
+        }
+        const ChunkFacts& facts = last;
+        const std::uint64_t proven =
+            facts.lineFeeds & (facts.bad != 0 ? LowestBit(facts.bad) - 1 : ~std::uint64_t{0});
+        if (proven != 0) {
+            lineStart = pos + static_cast<std::size_t>(HighestBit(proven)) + 1;
+            snapshot = {current, before, pos};
+        }
+        run.badLine = facts.bad != 0;
+    }
+
+    // Undo the unfinished line: back to the chunk of the last line feed, then up to the line's start.
+    current = snapshot.counts;
+    if (lineStart > snapshot.pos) {
+        Carries carried = snapshot.carries;
+        const ChunkFacts facts = haveLast && snapshot.pos == pos
+                                     ? last
+                                     : Analyze<Kernel>(Kernel::Classify(buffer + snapshot.pos),
+                                                       validBits(chunkSize(snapshot.pos)), carried);
+        const std::uint64_t taken = validBits(lineStart - snapshot.pos);
+        Apply(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
+              facts.lineFeeds & taken);
+    }
+    run.counts.leftBraces = current.leftBraces;
+    run.counts.rightBraces = current.rightBraces;
+    run.counts.lineNumber = current.lineNumber;
+    run.counts.closeAfterClose = static_cast<std::int32_t>(current.closeAfterClose);
+    if (current.braceSeen != 0) {
+        run.counts.lastBrace = current.lastWasClose != 0 ? 'r' : 'l';
+    }
+    if (lineStart > runStart) {
+        // The line before lineStart is the run's last proven line; it starts after the line feed before it,
+        // or at the start of the run.
+        const unsigned char* const lastLineEnd = buffer + lineStart - 1;
+        const unsigned char* start = lastLineEnd;
+        while (start > buffer + runStart && start[-1] != '\n') {
+            --start;
+        }
+        run.prevLineStart = static_cast<std::size_t>(start - buffer);
+        run.prevLineInBuffer = true;
+        run.sawLineFeed = true;
+    }
+    return lineStart;
+}
+
+// Byte by byte through a table, for processors without a vector unit the build knows.
+struct PortableKernel {
+    static QUORVEL_INLINE std::uint64_t PrefixXor(std::uint64_t x) { return quorvel::engine::PrefixXor(x); }
+    static QUORVEL_INLINE std::uint64_t LongLines(std::uint64_t quotes, std::uint64_t lineFeeds,
+                                                  int lineQuotes, int& tailQuotes) {
+        return LongLinesByLoop(quotes, lineFeeds, lineQuotes, tailQuotes);
+    }
+
+    static QUORVEL_INLINE ChunkMasks Classify(const unsigned char* p) {
+        ChunkMasks m{};
+        for (int i = 0; i < 64; ++i) {
+            const unsigned bits = kClassTable.bits[p[i]];
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            m.quote |= (bits & kQuote) ? bit : 0;
+            m.lineFeed |= (bits & kLineFeed) ? bit : 0;
+            m.slash |= (bits & kSlash) ? bit : 0;
+            m.open |= (bits & kOpen) ? bit : 0;
+            m.close |= (bits & kClose) ? bit : 0;
+            m.text |= (bits & kText) ? bit : 0;
+            m.ctrlZ |= (bits & kCtrlZ) ? bit : 0;
+        }
+        return m;
+    }
+};
+
+std::size_t RunPortable(const unsigned char* buffer, std::size_t pos, std::size_t end, CleanLineRun& run) {
+    return RunCleanLines<PortableKernel>(buffer, pos, end, run);
+}
+
+#if QUORVEL_X86_64
+
+struct Sse2Kernel {
+    static QUORVEL_INLINE std::uint64_t PrefixXor(std::uint64_t x) { return quorvel::engine::PrefixXor(x); }
+    static QUORVEL_INLINE std::uint64_t LongLines(std::uint64_t quotes, std::uint64_t lineFeeds,
+                                                  int lineQuotes, int& tailQuotes) {
+        return LongLinesByLoop(quotes, lineFeeds, lineQuotes, tailQuotes);
+    }
+
+    static QUORVEL_INLINE std::uint64_t Bits(__m128i a, __m128i b, __m128i c, __m128i d) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(a))) |
+               static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(b))) << 16 |
+               static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(c))) << 32 |
+               static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(d))) << 48;
+    }
+
+    static QUORVEL_INLINE ChunkMasks Classify(const unsigned char* p) {
+        __m128i v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        }
+        auto eq = [&](char c) {
+            const __m128i s = _mm_set1_epi8(c);
+            return Bits(_mm_cmpeq_epi8(v[0], s), _mm_cmpeq_epi8(v[1], s), _mm_cmpeq_epi8(v[2], s),
+                        _mm_cmpeq_epi8(v[3], s));
+        };
+        ChunkMasks m;
+        m.quote = eq('"');
+        m.lineFeed = eq('\n');
+        m.slash = eq('/');
+        m.open = eq('{');
+        m.close = eq('}');
+        m.ctrlZ = eq('\x1A');
+        const std::uint64_t blanks = eq('\t') | eq('\r') | eq(' ');
+        m.text = ~(blanks | m.quote | m.lineFeed | m.slash | m.open | m.close);
+        return m;
+    }
+};
+
+std::size_t RunSse2(const unsigned char* buffer, std::size_t pos, std::size_t end, CleanLineRun& run) {
+    return RunCleanLines<Sse2Kernel>(buffer, pos, end, run);
+}
+
+// Everything in this region, lambdas included, is compiled for AVX2; it runs only after HasAvx2().
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt,pclmul"))),                   \
+                             apply_to = function)
+#elif defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,bmi2,popcnt,lzcnt,pclmul")
+#endif
+
+struct Avx2Kernel {
+    // Carry-less multiplication by all ones is the prefix XOR in one instruction.
+    static std::uint64_t PrefixXor(std::uint64_t x) {
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(
+            _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(x)), _mm_set1_epi8(-1), 0)));
+    }
+
+    // The quotation marks and line feeds of the chunk in file order, squeezed together: a run of seven marks
+    // with no line feed between them is a line with too many.
+    static std::uint64_t LongLines(std::uint64_t quotes, std::uint64_t lineFeeds, int lineQuotes,
+                                   int& tailQuotes) {
+        const std::uint64_t events = quotes | lineFeeds;
+        const std::uint64_t marks =
+            _bzhi_u64(~_pext_u64(lineFeeds, events), static_cast<unsigned>(Popcount(events)));
+        const std::uint64_t two = marks & (marks >> 1);
+        const std::uint64_t four = two & (two >> 2);
+        const std::uint64_t seven = four & (four >> 3);
+        std::uint64_t bad = _pdep_u64(LowestBit(seven), events);
+        // The line carried in from the chunk before; its first byte is byte 0 of this chunk.
+        const int firstLine = lineQuotes + Popcount(quotes & (LowestBit(lineFeeds) - 1));
+        bad |= firstLine > 6 ? 1 : 0;
+        tailQuotes = lineFeeds != 0
+                         ? Popcount(quotes & ~UpToAndIncluding(std::uint64_t{1} << HighestBit(lineFeeds)))
+                         : firstLine;
+        return bad;
+    }
+
+    static QUORVEL_INLINE std::uint64_t Bits(__m256i a, __m256i b) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(a))) |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32;
+    }
+
+    // Seven of the eight neutral bytes have distinct low nibbles, so a byte is one of them when the table
+    // entry of its low nibble is the byte itself (a byte of 0x80 and above looks up 0); the eighth is '}'.
+    static ChunkMasks Classify(const unsigned char* p) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const __m256i neutralTable =
+            _mm256_setr_epi8(' ', 0, '"', 0, 0, 0, 0, 0, 0, '\t', '\n', '{', 0, '\r', 0, '/', //
+                             ' ', 0, '"', 0, 0, 0, 0, 0, 0, '\t', '\n', '{', 0, '\r', 0, '/');
+        const __m256i closeByte = _mm256_set1_epi8('}');
+        const __m256i closeA = _mm256_cmpeq_epi8(a, closeByte);
+        const __m256i closeB = _mm256_cmpeq_epi8(b, closeByte);
+        auto eq = [&](char c) {
+            const __m256i s = _mm256_set1_epi8(c);
+            return Bits(_mm256_cmpeq_epi8(a, s), _mm256_cmpeq_epi8(b, s));
+        };
+        ChunkMasks m;
+        m.quote = eq('"');
+        m.lineFeed = eq('\n');
+        m.slash = eq('/');
+        m.open = eq('{');
+        m.close = Bits(closeA, closeB);
+        m.ctrlZ = eq('\x1A');
+        m.text = ~Bits(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, a), a), closeA),
+                       _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, b), b), closeB));
+        return m;
+    }
+};
+
+QUORVEL_FLATTEN std::size_t RunAvx2(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                    CleanLineRun& run) {
+    return RunCleanLines<Avx2Kernel>(buffer, pos, end, run);
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#elif defined(__GNUC__)
+#pragma GCC pop_options
+#endif
+
+bool HasAvx2() {
+#if defined(__GNUC__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+           __builtin_cpu_supports("pclmul");
+#else
+    return false;
+#endif
+}
+
+#endif
+
+} // namespace
+
+bool IsKernelAvailable(ByteKernel kernel) {
+    switch (kernel) {
+    case ByteKernel::Best:
+    case ByteKernel::Portable:
+        return true;
+#if QUORVEL_X86_64
+    case ByteKernel::Sse2:
+        return true;
+    case ByteKernel::Avx2:
+        return HasAvx2();
+#else
+    case ByteKernel::Sse2:
+    case ByteKernel::Avx2:
+        return false;
+#endif
+    }
+    return false;
+}
+
+CleanLineRunFn SelectCleanLineRun(ByteKernel kernel) {
+#if QUORVEL_X86_64
+    if ((kernel == ByteKernel::Best || kernel == ByteKernel::Avx2) && HasAvx2()) {
+        return RunAvx2;
+    }
+    if (kernel != ByteKernel::Portable) {
+        return RunSse2;
+    }
+#else
+    (void)kernel;
+#endif
+    return RunPortable;
+}
+
+} // namespace quorvel::engine

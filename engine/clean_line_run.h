@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvel::engine {
+
+// Which byte classifier proves lines clean. Every kernel gives the same results; `Best` is the fastest one
+// the processor runs.
+enum class ByteKernel { Best, Portable, Sse2, Avx2 };
+
+bool IsKernelAvailable(ByteKernel kernel);
+
+// The run-wide part of the check state while whole clean lines are skipped, plus where the last lines
+// started in the buffer. Counts are kept unsigned so that they wrap at 32 bits exactly like the per-character
+// increments.
+struct CleanLineRun {
+    struct Counts {
+        std::uint32_t leftBraces = 0;
+        std::uint32_t rightBraces = 0;
+        std::uint32_t lineNumber = 1;
+        std::int32_t closeAfterClose = 0;
+        char lastBrace = ' ';
+    };
+
+    Counts counts;
+    std::size_t prevLineStart = 0; // start of the last line proven clean, valid while prevLineInBuffer
+    bool prevLineInBuffer = false;
+    bool sawLineFeed = false; // at least one line was proven clean: the last character scanned was an LF
+    bool badLine = false;     // the run stopped at a line it could not prove clean
+};
+
+// Skips the clean lines of buffer[pos, end), which starts at the start of a line, and returns the start of
+// the first line it did not take: one that may break a rule (`run.badLine`), or the last line of the data,
+// which has no line feed yet. A clean line is one on which the per-character scan would raise no flag, and
+// whose only effects are on the counts of `run`. The buffer must be readable up to `end + 63`.
+//
+// The bytes are raw file bytes: a CR before an LF is neutral to every rule, so the text-mode translation
+// changes nothing on a clean line, and a 0x1A is never taken as part of one.
+using CleanLineRunFn = std::size_t (*)(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                       CleanLineRun& run);
+
+CleanLineRunFn SelectCleanLineRun(ByteKernel kernel);
+
+} // namespace quorvel::engine

@@ -1,0 +1,150 @@
+#include "engine/fast_scan.h"
+
+#include "engine/menu_checker.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvel::engine {
+
+namespace {
+
+// Loads read a whole 64-byte chunk, also past the end of the data.
+constexpr std::size_t kLoadSlack = 64;
+
+// The text a clean line leaves as the previous line: without the CR of its CR LF, tabs before its first
+// quotation mark (or in a comment that starts there) as spaces, and cut at a NUL.
+void AssignCleanLine(std::string& text, const unsigned char* begin, const unsigned char* end) {
+    if (end > begin && end[-1] == '\r') {
+        --end;
+    }
+    if (const void* nul = std::memchr(begin, '\0', static_cast<std::size_t>(end - begin))) {
+        end = static_cast<const unsigned char*>(nul);
+    }
+    text.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+    bool inComment = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' && !inComment) {
+            break;
+        }
+        if (c == '\t') {
+            text[i] = ' ';
+        } else if (c == '/' && i > 0 && text[i - 1] == '/') {
+            inComment = true;
+        }
+    }
+}
+
+} // namespace
+
+FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel)
+    : m_checker(checker), m_state(state), m_blockSize(std::max<std::size_t>(blockSize, 1)),
+      m_carryLimit(std::max<std::size_t>(m_blockSize / 2, 1)), m_runCleanLines(SelectCleanLineRun(kernel)),
+      m_buffer(m_carryLimit + m_blockSize + kLoadSlack) {}
+
+void FastScanner::Scan(ByteSource& source) {
+    m_inSlowLine = false;
+    m_ended = false;
+    LoadCounts();
+    std::size_t end = 0;
+    while (true) {
+        // What is left of the buffer is at its front: at most one unfinished line, or a CR that waits for
+        // the byte after it.
+        const std::size_t count = source.read(reinterpret_cast<char*>(m_buffer.data()) + end, m_blockSize);
+        const bool final = count == 0;
+        end += count;
+        const std::size_t pos = ProcessBuffer(end, final);
+        if (final || m_ended) {
+            break;
+        }
+        std::memmove(m_buffer.data(), m_buffer.data() + pos, end - pos);
+        end -= pos;
+    }
+}
+
+std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
+    std::size_t pos = 0;
+    while (true) {
+        if (m_inSlowLine) {
+            pos = ScanSlowly(pos, end, final);
+            if (m_inSlowLine || m_ended) {
+                return pos;
+            }
+            LoadCounts();
+        }
+        if (pos == end) {
+            return pos;
+        }
+        pos = m_runCleanLines(m_buffer.data(), pos, end, m_run);
+        StoreCounts(pos);
+        if (m_run.badLine || final || end - pos > m_carryLimit) {
+            // A line that may break a rule, the last line of the input, or one too long to carry over.
+            m_inSlowLine = true;
+            continue;
+        }
+        return pos;
+    }
+}
+
+std::size_t FastScanner::ScanSlowly(std::size_t pos, std::size_t end, bool final) {
+    // Up to and with the next line feed, translated as the text-mode reader would: a CR before an LF is
+    // dropped, a CR at the end of the data waits for the byte after it, and 0x1A ends the input.
+    const unsigned char* const data = m_buffer.data();
+    const void* lineFeed = std::memchr(data + pos, '\n', end - pos);
+    std::size_t stop = lineFeed != nullptr
+                           ? static_cast<std::size_t>(static_cast<const unsigned char*>(lineFeed) - data) + 1
+                           : end;
+    if (const void* ctrlZ = std::memchr(data + pos, 0x1A, stop - pos)) {
+        stop = static_cast<std::size_t>(static_cast<const unsigned char*>(ctrlZ) - data);
+        m_ended = true;
+    } else if (lineFeed != nullptr) {
+        m_inSlowLine = false;
+    } else if (!final && stop > pos && data[stop - 1] == '\r') {
+        --stop; // decided by the next byte
+    }
+    m_text.assign(reinterpret_cast<const char*>(data + pos), stop - pos);
+    // Drop each CR that the next byte shows to be the first half of a CR LF.
+    for (std::size_t at = m_text.find('\r'); at != std::string::npos; at = m_text.find('\r', at)) {
+        const std::size_t raw = pos + at + (stop - pos - m_text.size());
+        if (raw + 1 < end && data[raw + 1] == '\n') {
+            m_text.erase(at, 1);
+        } else {
+            ++at;
+        }
+    }
+    m_checker.ScanChars(m_text);
+    return stop;
+}
+
+void FastScanner::LoadCounts() {
+    m_run.counts.leftBraces = static_cast<std::uint32_t>(m_state.g_leftBraces);
+    m_run.counts.rightBraces = static_cast<std::uint32_t>(m_state.g_rightBraces);
+    m_run.counts.lineNumber = static_cast<std::uint32_t>(m_state.g_lineNumber);
+    m_run.counts.closeAfterClose = m_state.g_closeAfterClose;
+    m_run.counts.lastBrace = m_state.g_lastBrace;
+    m_run.prevLineInBuffer = false;
+    m_run.sawLineFeed = false;
+}
+
+void FastScanner::StoreCounts(std::size_t lineStart) {
+    m_state.g_leftBraces = static_cast<std::int32_t>(m_run.counts.leftBraces);
+    m_state.g_rightBraces = static_cast<std::int32_t>(m_run.counts.rightBraces);
+    m_state.g_lineNumber = static_cast<std::int32_t>(m_run.counts.lineNumber);
+    m_state.g_closeAfterClose = m_run.counts.closeAfterClose;
+    m_state.g_lastBrace = m_run.counts.lastBrace;
+    if (m_run.sawLineFeed) {
+        m_state.g_curChar = '\n';
+        m_state.g_prevChar = '\n';
+    }
+    if (m_run.prevLineInBuffer) {
+        // The next line may need it as its previous line, and the buffer is about to move on: keep its text.
+        // That is one line per broken line and per block. It ends at the LF before the line the run
+        // stopped at.
+        const unsigned char* const data = m_buffer.data();
+        AssignCleanLine(m_state.g_prevLine, data + m_run.prevLineStart, data + lineStart - 1);
+        m_run.prevLineInBuffer = false;
+    }
+}
+
+} // namespace quorvel::engine

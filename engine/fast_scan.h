@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/check_state.h"
+#include "engine/clean_line_run.h"
+#include "engine/text_mode_reader.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quorvel::engine {
+
+class MenuChecker;
+
+// Scans a whole input with the same result as text-mode reading and ScanChar on every character, at the
+// speed of reading: runs of clean lines are proven clean a block at a time and only change the counts,
+// every other line goes through ScanChar with the state it would have had. The check state after Scan, and
+// every call the checker made, are those of the per-character scan.
+class FastScanner {
+public:
+    // Reads of 64 KiB stay in the cache; on Linux, reads of 128 KiB and more from the page cache took four
+    // times as long per byte.
+    static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+
+    FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize = kDefaultBlockSize,
+                ByteKernel kernel = ByteKernel::Best);
+
+    // Reads `source` to its end (or its first 0x1A); the state is left as after the last character.
+    void Scan(ByteSource& source);
+
+private:
+    std::size_t ProcessBuffer(std::size_t end, bool final);
+    std::size_t ScanSlowly(std::size_t pos, std::size_t end, bool final);
+    void LoadCounts();
+    void StoreCounts(std::size_t lineStart);
+
+    MenuChecker& m_checker;
+    CheckState& m_state;
+    std::size_t m_blockSize;
+    std::size_t m_carryLimit; // the longest unfinished line carried into the next block
+    CleanLineRunFn m_runCleanLines;
+    std::vector<unsigned char> m_buffer;
+    std::string m_text; // a line for ScanChars, translated
+    CleanLineRun m_run;
+    bool m_inSlowLine = false; // the current line is being fed to ScanChar
+    bool m_ended = false;      // a 0x1A was read
+};
+
+} // namespace quorvel::engine

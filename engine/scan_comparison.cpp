@@ -1,0 +1,33 @@
+#include "engine/scan_comparison.h"
+
+#include "engine/report_sink.h"
+#include "engine/text_mode_reader.h"
+
+namespace quorvel::engine {
+
+namespace {
+
+class ReportText final : public ReportSink {
+public:
+    explicit ReportText(ScanResult& result) : m_result(result) {}
+    void replace(std::string_view text) override { m_result.report.assign(text); }
+    void append(std::string_view text) override { m_result.report += text; }
+    void refresh() override { ++m_result.refreshes; }
+
+private:
+    ScanResult& m_result;
+};
+
+} // namespace
+
+ScanResult ScanForComparison(std::string_view bytes, const ScanOptions& options) {
+    ScanResult result;
+    ReportText report(result);
+    MenuChecker checker(result.state, report, nullptr, options);
+    MemoryByteSource source(bytes);
+    checker.ScanInput(source);
+    checker.FinishInput();
+    return result;
+}
+
+} // namespace quorvel::engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/check_state.h"
+#include "engine/menu_checker.h"
+
+#include <string>
+#include <string_view>
+
+namespace quorvel::engine {
+
+// One scan of `bytes` as a check run makes it, stopped before the state is reset: the report and the final
+// state. Tests and the fuzz target compare the fast scan with the per-character one through it.
+struct ScanResult {
+    std::string report;
+    CheckState state;
+    int refreshes = 0;
+
+    bool operator==(const ScanResult&) const = default;
+};
+
+ScanResult ScanForComparison(std::string_view bytes, const ScanOptions& options);
+
+} // namespace quorvel::engine

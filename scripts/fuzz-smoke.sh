@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the differential fuzz target with clang (preset "fuzz") and runs it for a bounded time: the fast
+# scan against the per-character scan, under AddressSanitizer and UndefinedBehaviorSanitizer. Any
+# difference or sanitizer report fails.
+#
+#   scripts/fuzz-smoke.sh            # about a minute (what ./test runs)
+#   scripts/fuzz-smoke.sh 3600       # an hour; new inputs are kept in build/fuzz/corpus
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target quorvel_fast_scan_fuzzer
+
+corpus=build/fuzz/corpus
+mkdir -p "$corpus"
+seed_dirs=()
+while read -r dir; do
+    [[ -n "$dir" && -d "$dir" ]] && seed_dirs+=("$dir")
+done <build/fuzz/fuzz/seed-dirs.txt
+if [[ ! -d ../shared/corpus/real ]]; then
+    echo "fuzz-smoke: the real menu files are not here (../shared/corpus/real); seeding with fuzz/seeds only"
+fi
+
+echo "fuzz-smoke: fast scan against per-character scan for ${seconds}s"
+build/fuzz/fuzz/quorvel_fast_scan_fuzzer "$corpus" "${seed_dirs[@]}" \
+    -artifact_prefix=build/fuzz/ -dict=fuzz/menu.dict -max_len=4096 -timeout=20 -max_total_time="$seconds" -print_final_stats=1 \
+    -close_fd_mask=1

@@ -1,0 +1,139 @@
+// The fast scan against the per-character scan: the same report and the same final state for the real menus
+// and for tricky inputs, wherever the blocks of the input end and whichever byte classifier runs.
+
+#include "engine/clean_line_run.h"
+#include "engine/scan_comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorvel::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr std::size_t kBlockSizes[] = {1, 2, 3, 7, 63, 64, 65, 100, 1000, 0};
+
+std::vector<ByteKernel> AvailableKernels() {
+    std::vector<ByteKernel> kernels;
+    for (ByteKernel kernel : {ByteKernel::Portable, ByteKernel::Sse2, ByteKernel::Avx2}) {
+        if (IsKernelAvailable(kernel)) {
+            kernels.push_back(kernel);
+        }
+    }
+    return kernels;
+}
+
+// Every kernel at every block size gives what the per-character scan gives.
+void ExpectSameAsPerCharacter(const std::string& bytes, const std::string& label) {
+    ScanOptions perCharacter;
+    perCharacter.mode = ScanMode::PerCharacter;
+    const ScanResult expected = ScanForComparison(bytes, perCharacter);
+    for (ByteKernel kernel : AvailableKernels()) {
+        for (std::size_t blockSize : kBlockSizes) {
+            ScanOptions fast;
+            fast.kernel = kernel;
+            fast.blockSize = blockSize;
+            const ScanResult actual = ScanForComparison(bytes, fast);
+            EXPECT_EQ(actual.report, expected.report)
+                << label << ", kernel " << static_cast<int>(kernel) << ", block " << blockSize;
+            EXPECT_EQ(actual.state, expected.state)
+                << label << ", kernel " << static_cast<int>(kernel) << ", block " << blockSize;
+            EXPECT_EQ(actual.refreshes, expected.refreshes) << label;
+        }
+    }
+}
+
+struct Input {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const Input& input, std::ostream* os) {
+    *os << input.name;
+}
+
+class FastScan : public ::testing::TestWithParam<Input> {};
+
+TEST_P(FastScan, MatchesThePerCharacterScan) {
+    ExpectSameAsPerCharacter(GetParam().bytes, GetParam().name);
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// A clean line of 70 bytes, so that lines and 64-byte chunks end in ever new places.
+const std::string kCleanLine = "\t\t\"1\" \"Buy a weapon\"\t\"buy; menuselect 1\" // keep it {short}\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tricky, FastScan,
+    ::testing::Values(
+        Input{"empty", ""}, Input{"one LF", "\n"}, Input{"clean CR LF menu", Repeat(kCleanLine, 40)},
+        Input{"broken line among clean ones",
+              Repeat(kCleanLine, 20) + "\"1\" \"x\n" + Repeat(kCleanLine, 20)},
+        Input{"previous line of an error is a clean line with tabs before its first string",
+              Repeat(kCleanLine, 3) + "\t {\t// a\tb\r\nx \"1\"\r\n"},
+        Input{"tabs in a comment at count 0 of the previous line", "\t// \"a\tb\n\"1\" y \"a\"\n"},
+        Input{"comment with an odd number of quotation marks",
+              Repeat("\"1\" // it's \"odd\n\"2\" \"a\"\n", 30)},
+        Input{"slashes inside strings and at count 8",
+              Repeat("\"1\" \"a//b\" \"c\"\n\"1\" \"2\" \"3\" \"4\" // x\n", 20)},
+        Input{"more than six quotation marks on one long line",
+              std::string(100, ' ') + Repeat("\"a\" ", 4) + "\n"},
+        Input{"six quotation marks spread over chunks", std::string(60, '\t') + "\"1\"" +
+                                                            std::string(70, ' ') + "\"2\"" +
+                                                            std::string(70, '\t') + "\"3\"\n"},
+        Input{"braces: close after close across lines and chunks",
+              Repeat("{\n\"1\" \"a\"\n{\n}\n}\n", 20) + std::string(64, ' ') + "}\n}\n{\n"},
+        Input{"quotation mark in a comment does not clear close after close", "{\n}\n}\n// \"x\n"},
+        Input{"braces inside strings", Repeat("\"1\" \"{a}\" \"}\"\n", 30)},
+        Input{"modifier words", Repeat("CUSTOM \"1\" \"a\"\nMAP de_dust \"2\" \"b\"\nTEAM \"3\"\n", 15)},
+        Input{"NUL in clean and broken lines", Repeat("\"a\0b\" \"c\"\n\"1\" \0 \"a\"\n"s, 20)},
+        Input{"lone CRs and CR at block ends", Repeat("\"1\"\r\"a\" \r\r\n", 25) + "\r"},
+        Input{"CR-only line ends", Repeat("\"1\" \"a\"\r", 50)},
+        Input{"0x1A in mid-file", Repeat(kCleanLine, 5) + "\"1\" \"a\x1A\"\n" + Repeat(kCleanLine, 5)},
+        Input{"0x1A in a string of a clean-looking line", Repeat(kCleanLine, 2) + "\"\x1A\"\n"},
+        Input{"last line without LF", Repeat(kCleanLine, 4) + "\"1\" \"unfinished"},
+        Input{"last line without LF with stray text", Repeat(kCleanLine, 4) + "junk"},
+        Input{"a line longer than the blocks",
+              std::string(3000, ' ') + "\"1\" \"" + std::string(3000, 'x') + "\"\n\"1\" x\n"},
+        Input{"high bytes outside and inside strings", Repeat("\"\xE9\" \xE9\n\"1\" \"\xFF\"\n", 20)},
+        Input{"only braces and blanks", Repeat(" {\t}\t{ }\n", 40)}));
+
+class RealMenuFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::is_directory(QUORVEL_REAL_CORPUS_DIR)) {
+            GTEST_SKIP() << "the real menu files are not here: " << QUORVEL_REAL_CORPUS_DIR;
+        }
+    }
+};
+
+TEST_F(RealMenuFiles, FastScanMatchesThePerCharacterScan) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(QUORVEL_REAL_CORPUS_DIR)) {
+        if (entry.path().filename() == "SOURCES.md") {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        ExpectSameAsPerCharacter(bytes.str(), entry.path().filename().string());
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+} // namespace
+} // namespace quorvel::engine
