@@ -353,19 +353,89 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
     if (current.braceSeen != 0) {
         run.counts.lastBrace = current.lastWasClose != 0 ? 'r' : 'l';
     }
-    if (lineStart > runStart) {
-        // The line before lineStart is the run's last proven line; it starts after the line feed before it,
-        // or at the start of the run.
-        const unsigned char* const lastLineEnd = buffer + lineStart - 1;
-        const unsigned char* start = lastLineEnd;
-        while (start > buffer + runStart && start[-1] != '\n') {
-            --start;
-        }
-        run.prevLineStart = static_cast<std::size_t>(start - buffer);
-        run.prevLineInBuffer = true;
-        run.sawLineFeed = true;
-    }
+    run.sawLineFeed = lineStart > runStart;
     return lineStart;
+}
+
+template <typename Kernel>
+QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                       CleanLineRun::Counts& counts) {
+    Committed current{counts.leftBraces,       counts.rightBraces,
+                      counts.lineNumber,       static_cast<std::uint32_t>(counts.closeAfterClose),
+                      counts.lastBrace == 'r', 0};
+    LineJudgement judgement;
+    int quotesBefore = 0; // counted quotation marks of the line before the chunk
+    std::uint64_t slashBefore = 0;
+    bool inComment = false;
+    bool inLead = true;
+    for (std::size_t at = pos; at < end; at += 64) {
+        const ChunkMasks m = Kernel::Classify(buffer + at);
+        std::uint64_t valid = end - at < 64 ? (std::uint64_t{1} << (end - at)) - 1 : ~std::uint64_t{0};
+        const std::uint64_t lineFeeds = m.lineFeed & valid;
+        if (lineFeeds != 0) {
+            valid = LowestBit(lineFeeds) - 1;
+        }
+        if ((m.ctrlZ & valid) != 0) {
+            return {};
+        }
+        if (!inComment) {
+            const std::uint64_t quotes = m.quote & valid;
+            const std::uint64_t slashes = m.slash & valid;
+            // Braces, "//" and text count only up to the seventh quotation mark of the line.
+            std::uint64_t upToSix = 0;
+            if (quotesBefore < 7) {
+                std::uint64_t rest = quotes;
+                for (int k = quotesBefore; k < 6; ++k) {
+                    rest &= rest - 1;
+                }
+                upToSix = rest != 0 ? LowestBit(rest) - 1 : ~std::uint64_t{0};
+            }
+            const std::uint64_t inStrings = Kernel::PrefixXor(quotes) ^ (0 - std::uint64_t(quotesBefore & 1));
+            const std::uint64_t pairs = slashes & ((slashes << 1) | slashBefore);
+            // The first "//" outside the strings is right: everything before it is.
+            const std::uint64_t commentStarts = pairs & ~inStrings & upToSix;
+            std::uint64_t active = valid; // the bytes read outside the comment, its second slash included
+            if (commentStarts != 0) {
+                active &= UpToAndIncluding(LowestBit(commentStarts));
+                inComment = true;
+            }
+            const std::uint64_t counted = quotes & active;
+            const std::uint64_t outside = ~inStrings & upToSix & active; // at quote count 0, 2, 4 or 6
+            const std::uint64_t afterFirst = quotesBefore > 0
+                                                 ? ~std::uint64_t{0}
+                                                 : (counted != 0 ? ~UpToAndIncluding(LowestBit(counted)) : 0);
+            judgement.textOutside |= (m.text & outside & afterFirst) != 0;
+            if (inLead) {
+                const std::uint64_t lead = counted != 0 ? LowestBit(counted) - 1 : active;
+                judgement.leadHasText |= (m.text & lead) != 0;
+                if (counted != 0 || inComment) {
+                    inLead = false;
+                    judgement.leadEnd =
+                        at + static_cast<std::size_t>(Popcount(lead)); // lead is a run of low bits
+                }
+            }
+            Apply(current, counted, m.open & outside, m.close & outside, 0);
+            quotesBefore += Popcount(counted);
+            slashBefore = slashes >> 63;
+        }
+        if (lineFeeds != 0) {
+            judgement.lineFeed = at + static_cast<std::size_t>(Popcount(valid));
+            if (inLead) {
+                judgement.leadEnd = judgement.lineFeed;
+            }
+            judgement.judged = true;
+            judgement.quoteError =
+                !(quotesBefore == 0 || quotesBefore == 2 || quotesBefore == 4 || quotesBefore == 6);
+            counts.leftBraces = current.leftBraces;
+            counts.rightBraces = current.rightBraces;
+            counts.closeAfterClose = static_cast<std::int32_t>(current.closeAfterClose);
+            if (current.braceSeen != 0) {
+                counts.lastBrace = current.lastWasClose != 0 ? 'r' : 'l';
+            }
+            return judgement;
+        }
+    }
+    return {};
 }
 
 // Byte by byte through a table, for processors without a vector unit the build knows.
@@ -395,6 +465,11 @@ struct PortableKernel {
 
 std::size_t RunPortable(const unsigned char* buffer, std::size_t pos, std::size_t end, CleanLineRun& run) {
     return RunCleanLines<PortableKernel>(buffer, pos, end, run);
+}
+
+LineJudgement JudgePortable(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                            CleanLineRun::Counts& counts) {
+    return JudgeLine<PortableKernel>(buffer, pos, end, counts);
 }
 
 #if QUORVEL_X86_64
@@ -438,6 +513,11 @@ struct Sse2Kernel {
 
 std::size_t RunSse2(const unsigned char* buffer, std::size_t pos, std::size_t end, CleanLineRun& run) {
     return RunCleanLines<Sse2Kernel>(buffer, pos, end, run);
+}
+
+LineJudgement JudgeSse2(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                        CleanLineRun::Counts& counts) {
+    return JudgeLine<Sse2Kernel>(buffer, pos, end, counts);
 }
 
 // Everything in this region, lambdas included, is compiled for AVX2; it runs only after HasAvx2().
@@ -514,6 +594,11 @@ QUORVEL_FLATTEN std::size_t RunAvx2(const unsigned char* buffer, std::size_t pos
     return RunCleanLines<Avx2Kernel>(buffer, pos, end, run);
 }
 
+QUORVEL_FLATTEN LineJudgement JudgeAvx2(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                        CleanLineRun::Counts& counts) {
+    return JudgeLine<Avx2Kernel>(buffer, pos, end, counts);
+}
+
 #if defined(__clang__)
 #pragma clang attribute pop
 #elif defined(__GNUC__)
@@ -566,6 +651,20 @@ CleanLineRunFn SelectCleanLineRun(ByteKernel kernel) {
     (void)kernel;
 #endif
     return RunPortable;
+}
+
+JudgeLineFn SelectJudgeLine(ByteKernel kernel) {
+#if QUORVEL_X86_64
+    if ((kernel == ByteKernel::Best || kernel == ByteKernel::Avx2) && HasAvx2()) {
+        return JudgeAvx2;
+    }
+    if (kernel != ByteKernel::Portable) {
+        return JudgeSse2;
+    }
+#else
+    (void)kernel;
+#endif
+    return JudgePortable;
 }
 
 } // namespace quorvel::engine
