@@ -2,6 +2,7 @@
 
 #include "engine/lead.h"
 #include "engine/menu_checker.h"
+#include "engine/read_ahead.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,27 +40,32 @@ void AssignLineText(std::string& text, const unsigned char* begin, const unsigne
 FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel)
     : m_checker(checker), m_state(state), m_blockSize(std::max<std::size_t>(blockSize, 1)),
       m_carryLimit(std::max<std::size_t>(m_blockSize / 2, 1)), m_runCleanLines(SelectCleanLineRun(kernel)),
-      m_judgeLine(SelectJudgeLine(kernel)), m_buffer(m_carryLimit + m_blockSize + kLoadSlack) {}
+      m_judgeLine(SelectJudgeLine(kernel)) {}
 
 void FastScanner::Scan(ByteSource& source) {
     m_inSlowLine = false;
     m_ended = false;
     m_prevInBuffer = false;
     LoadCounts();
-    std::size_t end = 0;
+    // Each block has room in front of it for the unfinished line carried over from the block before.
+    ReadAhead reader(source, m_blockSize, m_carryLimit, kLoadSlack);
+    std::size_t carried = 0;
+    std::size_t pos = 0;
     while (true) {
-        // What is left of the buffer is at its front: at most one unfinished line, or a CR that waits for
-        // the byte after it.
-        const std::size_t count = source.read(reinterpret_cast<char*>(m_buffer.data()) + end, m_blockSize);
-        const bool final = count == 0;
-        end += count;
-        const std::size_t pos = ProcessBuffer(end, final);
+        const ReadAhead::Block block = reader.Next();
+        const bool final = block.size == 0;
+        if (carried > 0) {
+            std::memcpy(block.data - carried, m_data + pos, carried);
+        }
+        m_data = block.data - carried;
+        const std::size_t end = carried + block.size;
+        pos = ProcessBuffer(end, final);
         KeepPrevLine();
         if (final || m_ended) {
             break;
         }
-        std::memmove(m_buffer.data(), m_buffer.data() + pos, end - pos);
-        end -= pos;
+        // What is left is at most one unfinished line, or a CR that waits for the byte after it.
+        carried = end - pos;
     }
 }
 
@@ -77,7 +83,7 @@ std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
             return pos;
         }
         const std::size_t runStart = pos;
-        pos = m_runCleanLines(m_buffer.data(), pos, end, m_run);
+        pos = m_runCleanLines(m_data, pos, end, m_run);
         StoreCounts(runStart, pos);
         if (m_run.badLine && TakeJudgedLine(pos, end)) {
             continue;
@@ -93,7 +99,7 @@ std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
 }
 
 bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
-    const unsigned char* const data = m_buffer.data();
+    const unsigned char* const data = m_data;
     CleanLineRun::Counts& counts = m_run.counts;
     const LineJudgement judgement = m_judgeLine(data, pos, end, counts);
     if (!judgement.judged) {
@@ -125,7 +131,7 @@ bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
 std::size_t FastScanner::ScanSlowly(std::size_t pos, std::size_t end, bool final) {
     // Up to and with the next line feed, translated as the text-mode reader would: a CR before an LF is
     // dropped, a CR at the end of the data waits for the byte after it, and 0x1A ends the input.
-    const unsigned char* const data = m_buffer.data();
+    const unsigned char* const data = m_data;
     const void* lineFeed = std::memchr(data + pos, '\n', end - pos);
     std::size_t stop = lineFeed != nullptr
                            ? static_cast<std::size_t>(static_cast<const unsigned char*>(lineFeed) - data) + 1
@@ -183,11 +189,11 @@ std::string_view FastScanner::PrevLineText() {
     if (!m_prevInBuffer) {
         return m_state.g_prevLine;
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(m_buffer.data()) + m_prevLine.searchFrom,
+    const std::string_view bytes(reinterpret_cast<const char*>(m_data) + m_prevLine.searchFrom,
                                  m_prevLine.end - m_prevLine.searchFrom);
     const std::size_t lineFeed = bytes.rfind('\n');
     const std::size_t start = m_prevLine.searchFrom + (lineFeed == std::string_view::npos ? 0 : lineFeed + 1);
-    AssignLineText(m_prevText, m_buffer.data() + start, m_buffer.data() + m_prevLine.end);
+    AssignLineText(m_prevText, m_data + start, m_data + m_prevLine.end);
     return m_prevText;
 }
 

@@ -51,8 +51,8 @@ private:
     std::size_t m_carryLimit; // the longest unfinished line carried into the next block
     CleanLineRunFn m_runCleanLines;
     JudgeLineFn m_judgeLine;
-    std::vector<unsigned char> m_buffer;
-    std::string m_text; // a line for ScanChars, translated
+    unsigned char* m_data = nullptr; // the buffer being scanned, from its carried bytes on
+    std::string m_text;              // a line for ScanChars, translated
     std::string m_lineText;
     std::string m_prevText;
     CleanLineRun m_run;
