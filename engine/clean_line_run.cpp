@@ -24,8 +24,8 @@ struct ChunkMasks {
     std::uint64_t slash;
     std::uint64_t open;
     std::uint64_t close;
-    std::uint64_t text; // bytes that are not one of the eight neutral characters
-    std::uint64_t ctrlZ;
+    std::uint64_t text;  // bytes that are not one of the eight neutral characters
+    std::uint64_t ctrlZ; // a bit at or before each 0x1A byte
 };
 
 // Compiler builtins rather than <bit>: this code is compiled for several instruction sets, and a shared
@@ -303,9 +303,14 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
             ++count;
             at += 64;
         }
+        // Only the batch's last chunk with a line feed can be where the unfinished line is rolled back to.
+        int lastLineFeed = count - 1;
+        while (lastLineFeed >= 0 && records[lastLineFeed].lineFeeds == 0) {
+            --lastLineFeed;
+        }
         for (int i = 0; i < count; ++i) {
             const Record& record = records[i];
-            if (record.lineFeeds != 0) {
+            if (i == lastLineFeed) {
                 lineStart = pos + static_cast<std::size_t>(HighestBit(record.lineFeeds)) + 1;
                 snapshot = {current, record.before, pos};
             }
@@ -582,7 +587,10 @@ struct Avx2Kernel {
         m.slash = eq('/');
         m.open = eq('{');
         m.close = Bits(closeA, closeB);
-        m.ctrlZ = eq('\x1A');
+        // Only ever looked at as "this line may hold one": a bit for a 0x1A at byte i or i + 32 is enough.
+        const __m256i ctrlZ = _mm256_set1_epi8('\x1A');
+        m.ctrlZ = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, ctrlZ), _mm256_cmpeq_epi8(b, ctrlZ))));
         m.text = ~Bits(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, a), a), closeA),
                        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, b), b), closeB));
         return m;

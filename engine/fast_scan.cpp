@@ -21,17 +21,24 @@ void AssignLineText(std::string& text, const unsigned char* begin, const unsigne
         --end;
     }
     text.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-    bool inComment = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"' && !inComment) {
-            break;
+    // The count stays 0 up to the first quotation mark, and to the end of the line when a comment starts
+    // before it.
+    char* const bytes = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    for (; i < size; ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            return;
         }
         if (c == '\t') {
-            text[i] = ' ';
-        } else if (c == '/' && i > 0 && text[i - 1] == '/') {
-            inComment = true;
+            bytes[i] = ' ';
+        } else if (c == '/' && i > 0 && bytes[i - 1] == '/') {
+            break;
         }
+    }
+    for (; i < size; ++i) {
+        bytes[i] = bytes[i] == '\t' ? ' ' : bytes[i];
     }
 }
 
@@ -117,12 +124,16 @@ bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         AssignLineText(m_lineText, data + pos, data + judgement.lineFeed);
         m_checker.WriteLineBlocks(flags, PrevLineText(), m_lineText);
+        // The next line's block, if any, shows this text as its previous line.
+        m_prevText.swap(m_lineText);
+        m_prevLine = {pos, judgement.lineFeed, true, true};
+    } else {
+        m_prevLine = {pos, judgement.lineFeed, true, false};
     }
     ++counts.lineNumber;
     m_state.g_lineNumber = static_cast<std::int32_t>(counts.lineNumber);
     m_state.g_curChar = '\n';
     m_state.g_prevChar = '\n';
-    m_prevLine = {pos, judgement.lineFeed};
     m_prevInBuffer = true;
     pos = judgement.lineFeed + 1;
     return true;
@@ -179,7 +190,7 @@ void FastScanner::StoreCounts(std::size_t runStart, std::size_t lineStart) {
         m_state.g_curChar = '\n';
         m_state.g_prevChar = '\n';
         // The run's last line ends at the LF before lineStart.
-        m_prevLine = {runStart, lineStart - 1};
+        m_prevLine = {runStart, lineStart - 1, false, false};
         m_prevInBuffer = true;
         m_run.sawLineFeed = false;
     }
@@ -189,11 +200,17 @@ std::string_view FastScanner::PrevLineText() {
     if (!m_prevInBuffer) {
         return m_state.g_prevLine;
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(m_data) + m_prevLine.searchFrom,
-                                 m_prevLine.end - m_prevLine.searchFrom);
-    const std::size_t lineFeed = bytes.rfind('\n');
-    const std::size_t start = m_prevLine.searchFrom + (lineFeed == std::string_view::npos ? 0 : lineFeed + 1);
-    AssignLineText(m_prevText, m_data + start, m_data + m_prevLine.end);
+    if (!m_prevLine.built) {
+        std::size_t start = m_prevLine.searchFrom;
+        if (!m_prevLine.startKnown) {
+            const std::string_view bytes(reinterpret_cast<const char*>(m_data) + start,
+                                         m_prevLine.end - start);
+            const std::size_t lineFeed = bytes.rfind('\n');
+            start += lineFeed == std::string_view::npos ? 0 : lineFeed + 1;
+        }
+        AssignLineText(m_prevText, m_data + start, m_data + m_prevLine.end);
+        m_prevLine.built = true;
+    }
     return m_prevText;
 }
 

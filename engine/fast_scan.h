@@ -31,10 +31,12 @@ public:
 
 private:
     // Where the previous line's raw bytes are while they are still in the buffer: after the last LF of
-    // [searchFrom, end), or from searchFrom. Its text is built only when a block shows it.
+    // [searchFrom, end), or from searchFrom. Its text is built only when a block shows it, and then kept.
     struct PrevLine {
         std::size_t searchFrom = 0;
         std::size_t end = 0;
+        bool startKnown = false; // the line starts at searchFrom
+        bool built = false;      // m_prevText holds its text
     };
 
     std::size_t ProcessBuffer(std::size_t end, bool final);

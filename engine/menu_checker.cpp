@@ -361,18 +361,20 @@ void MenuChecker::AppendLineBlock(std::string_view header, std::string_view sepa
     prevLine = UpToNul(prevLine);
     line = UpToNul(line);
 
+    const std::string_view pieces[] = {header,   number,      separator, "Previous Line: \t",
+                                       prevLine, "\r\nLine ", number,    " >>>: \t",
+                                       line,     "\r\n"};
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) {
+        size += piece.size();
+    }
     std::string& block = m_block;
-    block.clear();
-    block += header;
-    block += number;
-    block += separator;
-    block += "Previous Line: \t";
-    block += prevLine;
-    block += "\r\nLine ";
-    block += number;
-    block += " >>>: \t";
-    block += line;
-    block += "\r\n";
+    block.resize(size);
+    char* out = block.data();
+    for (std::string_view piece : pieces) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    }
     m_report.append(block);
     m_report.refresh();
 }
