@@ -552,12 +552,12 @@ struct Avx2Kernel {
         const std::uint64_t four = two & (two >> 2);
         const std::uint64_t seven = four & (four >> 3);
         std::uint64_t bad = _pdep_u64(LowestBit(seven), events);
-        // The line carried in from the chunk before; its first byte is byte 0 of this chunk.
-        const int firstLine = lineQuotes + Popcount(quotes & (LowestBit(lineFeeds) - 1));
+        // The line carried in from the chunk before; its first byte is byte 0 of this chunk. A line feed is
+        // no quotation mark, so the bytes from the last one on hold the quotation marks of the last line.
+        const int firstLine =
+            lineQuotes + Popcount(_bzhi_u64(quotes, static_cast<unsigned>(_tzcnt_u64(lineFeeds))));
         bad |= firstLine > 6 ? 1 : 0;
-        tailQuotes = lineFeeds != 0
-                         ? Popcount(quotes & ~UpToAndIncluding(std::uint64_t{1} << HighestBit(lineFeeds)))
-                         : firstLine;
+        tailQuotes = lineFeeds != 0 ? Popcount(quotes >> HighestBit(lineFeeds)) : firstLine;
         return bad;
     }
 

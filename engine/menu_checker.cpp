@@ -5,6 +5,7 @@
 #include "engine/lead.h"
 #include "engine/text_mode_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -368,14 +369,16 @@ void MenuChecker::AppendLineBlock(std::string_view header, std::string_view sepa
     for (std::string_view piece : pieces) {
         size += piece.size();
     }
-    std::string& block = m_block;
-    block.resize(size);
-    char* out = block.data();
+    // The buffer only grows, so that it is not cleared for every block.
+    if (m_block.size() < size) {
+        m_block.resize(std::max(size, 2 * m_block.size()));
+    }
+    char* out = m_block.data();
     for (std::string_view piece : pieces) {
         std::memcpy(out, piece.data(), piece.size());
         out += piece.size();
     }
-    m_report.append(block);
+    m_report.append(std::string_view(m_block.data(), size));
     m_report.refresh();
 }
 
