@@ -397,7 +397,8 @@ QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t 
             }
             const std::uint64_t inStrings = Kernel::PrefixXor(quotes) ^ (0 - std::uint64_t(quotesBefore & 1));
             const std::uint64_t pairs = slashes & ((slashes << 1) | slashBefore);
-            // The first "//" outside the strings is right: everything before it is.
+            // The strings are right up to the first comment, as all quotation marks before it count, so the
+            // first "//" found outside them is where the comment starts.
             const std::uint64_t commentStarts = pairs & ~inStrings & upToSix;
             std::uint64_t active = valid; // the bytes read outside the comment, its second slash included
             if (commentStarts != 0) {
@@ -414,9 +415,9 @@ QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t 
                 const std::uint64_t lead = counted != 0 ? LowestBit(counted) - 1 : active;
                 judgement.leadHasText |= (m.text & lead) != 0;
                 if (counted != 0 || inComment) {
+                    // The lead's bits are the lowest ones of the chunk.
                     inLead = false;
-                    judgement.leadEnd =
-                        at + static_cast<std::size_t>(Popcount(lead)); // lead is a run of low bits
+                    judgement.leadEnd = at + static_cast<std::size_t>(Popcount(lead));
                 }
             }
             Apply(current, counted, m.open & outside, m.close & outside, 0);
