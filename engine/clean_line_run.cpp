@@ -24,8 +24,8 @@ struct ChunkMasks {
     std::uint64_t slash;
     std::uint64_t open;
     std::uint64_t close;
-    std::uint64_t text; // bytes that are not one of the eight neutral characters
-    std::uint64_t ctrlZ;
+    std::uint64_t text;  // bytes that are not one of the eight neutral characters
+    std::uint64_t ctrlZ; // a bit at or before each 0x1A byte
 };
 
 // Compiler builtins rather than <bit>: this code is compiled for several instruction sets, and a shared
@@ -303,9 +303,14 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
             ++count;
             at += 64;
         }
+        // Only the batch's last chunk with a line feed can be where the unfinished line is rolled back to.
+        int lastLineFeed = count - 1;
+        while (lastLineFeed >= 0 && records[lastLineFeed].lineFeeds == 0) {
+            --lastLineFeed;
+        }
         for (int i = 0; i < count; ++i) {
             const Record& record = records[i];
-            if (record.lineFeeds != 0) {
+            if (i == lastLineFeed) {
                 lineStart = pos + static_cast<std::size_t>(HighestBit(record.lineFeeds)) + 1;
                 snapshot = {current, record.before, pos};
             }
@@ -353,19 +358,90 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
     if (current.braceSeen != 0) {
         run.counts.lastBrace = current.lastWasClose != 0 ? 'r' : 'l';
     }
-    if (lineStart > runStart) {
-        // The line before lineStart is the run's last proven line; it starts after the line feed before it,
-        // or at the start of the run.
-        const unsigned char* const lastLineEnd = buffer + lineStart - 1;
-        const unsigned char* start = lastLineEnd;
-        while (start > buffer + runStart && start[-1] != '\n') {
-            --start;
-        }
-        run.prevLineStart = static_cast<std::size_t>(start - buffer);
-        run.prevLineInBuffer = true;
-        run.sawLineFeed = true;
-    }
+    run.sawLineFeed = lineStart > runStart;
     return lineStart;
+}
+
+template <typename Kernel>
+QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                       CleanLineRun::Counts& counts) {
+    Committed current{counts.leftBraces,       counts.rightBraces,
+                      counts.lineNumber,       static_cast<std::uint32_t>(counts.closeAfterClose),
+                      counts.lastBrace == 'r', 0};
+    LineJudgement judgement;
+    int quotesBefore = 0; // counted quotation marks of the line before the chunk
+    std::uint64_t slashBefore = 0;
+    bool inComment = false;
+    bool inLead = true;
+    for (std::size_t at = pos; at < end; at += 64) {
+        const ChunkMasks m = Kernel::Classify(buffer + at);
+        std::uint64_t valid = end - at < 64 ? (std::uint64_t{1} << (end - at)) - 1 : ~std::uint64_t{0};
+        const std::uint64_t lineFeeds = m.lineFeed & valid;
+        if (lineFeeds != 0) {
+            valid = LowestBit(lineFeeds) - 1;
+        }
+        if ((m.ctrlZ & valid) != 0) {
+            return {};
+        }
+        if (!inComment) {
+            const std::uint64_t quotes = m.quote & valid;
+            const std::uint64_t slashes = m.slash & valid;
+            // Braces, "//" and text count only up to the seventh quotation mark of the line.
+            std::uint64_t upToSix = 0;
+            if (quotesBefore < 7) {
+                std::uint64_t rest = quotes;
+                for (int k = quotesBefore; k < 6; ++k) {
+                    rest &= rest - 1;
+                }
+                upToSix = rest != 0 ? LowestBit(rest) - 1 : ~std::uint64_t{0};
+            }
+            const std::uint64_t inStrings = Kernel::PrefixXor(quotes) ^ (0 - std::uint64_t(quotesBefore & 1));
+            const std::uint64_t pairs = slashes & ((slashes << 1) | slashBefore);
+            // The strings are right up to the first comment, as all quotation marks before it count, so the
+            // first "//" found outside them is where the comment starts.
+            const std::uint64_t commentStarts = pairs & ~inStrings & upToSix;
+            std::uint64_t active = valid; // the bytes read outside the comment, its second slash included
+            if (commentStarts != 0) {
+                active &= UpToAndIncluding(LowestBit(commentStarts));
+                inComment = true;
+            }
+            const std::uint64_t counted = quotes & active;
+            const std::uint64_t outside = ~inStrings & upToSix & active; // at quote count 0, 2, 4 or 6
+            const std::uint64_t afterFirst = quotesBefore > 0
+                                                 ? ~std::uint64_t{0}
+                                                 : (counted != 0 ? ~UpToAndIncluding(LowestBit(counted)) : 0);
+            judgement.textOutside |= (m.text & outside & afterFirst) != 0;
+            if (inLead) {
+                const std::uint64_t lead = counted != 0 ? LowestBit(counted) - 1 : active;
+                judgement.leadHasText |= (m.text & lead) != 0;
+                if (counted != 0 || inComment) {
+                    // The lead's bits are the lowest ones of the chunk.
+                    inLead = false;
+                    judgement.leadEnd = at + static_cast<std::size_t>(Popcount(lead));
+                }
+            }
+            Apply(current, counted, m.open & outside, m.close & outside, 0);
+            quotesBefore += Popcount(counted);
+            slashBefore = slashes >> 63;
+        }
+        if (lineFeeds != 0) {
+            judgement.lineFeed = at + static_cast<std::size_t>(Popcount(valid));
+            if (inLead) {
+                judgement.leadEnd = judgement.lineFeed;
+            }
+            judgement.judged = true;
+            judgement.quoteError =
+                !(quotesBefore == 0 || quotesBefore == 2 || quotesBefore == 4 || quotesBefore == 6);
+            counts.leftBraces = current.leftBraces;
+            counts.rightBraces = current.rightBraces;
+            counts.closeAfterClose = static_cast<std::int32_t>(current.closeAfterClose);
+            if (current.braceSeen != 0) {
+                counts.lastBrace = current.lastWasClose != 0 ? 'r' : 'l';
+            }
+            return judgement;
+        }
+    }
+    return {};
 }
 
 // Byte by byte through a table, for processors without a vector unit the build knows.
@@ -395,6 +471,11 @@ struct PortableKernel {
 
 std::size_t RunPortable(const unsigned char* buffer, std::size_t pos, std::size_t end, CleanLineRun& run) {
     return RunCleanLines<PortableKernel>(buffer, pos, end, run);
+}
+
+LineJudgement JudgePortable(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                            CleanLineRun::Counts& counts) {
+    return JudgeLine<PortableKernel>(buffer, pos, end, counts);
 }
 
 #if QUORVEL_X86_64
@@ -440,6 +521,11 @@ std::size_t RunSse2(const unsigned char* buffer, std::size_t pos, std::size_t en
     return RunCleanLines<Sse2Kernel>(buffer, pos, end, run);
 }
 
+LineJudgement JudgeSse2(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                        CleanLineRun::Counts& counts) {
+    return JudgeLine<Sse2Kernel>(buffer, pos, end, counts);
+}
+
 // Everything in this region, lambdas included, is compiled for AVX2; it runs only after HasAvx2().
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt,pclmul"))),                   \
@@ -467,12 +553,12 @@ struct Avx2Kernel {
         const std::uint64_t four = two & (two >> 2);
         const std::uint64_t seven = four & (four >> 3);
         std::uint64_t bad = _pdep_u64(LowestBit(seven), events);
-        // The line carried in from the chunk before; its first byte is byte 0 of this chunk.
-        const int firstLine = lineQuotes + Popcount(quotes & (LowestBit(lineFeeds) - 1));
+        // The line carried in from the chunk before; its first byte is byte 0 of this chunk. A line feed is
+        // no quotation mark, so the bytes from the last one on hold the quotation marks of the last line.
+        const int firstLine =
+            lineQuotes + Popcount(_bzhi_u64(quotes, static_cast<unsigned>(_tzcnt_u64(lineFeeds))));
         bad |= firstLine > 6 ? 1 : 0;
-        tailQuotes = lineFeeds != 0
-                         ? Popcount(quotes & ~UpToAndIncluding(std::uint64_t{1} << HighestBit(lineFeeds)))
-                         : firstLine;
+        tailQuotes = lineFeeds != 0 ? Popcount(quotes >> HighestBit(lineFeeds)) : firstLine;
         return bad;
     }
 
@@ -502,7 +588,10 @@ struct Avx2Kernel {
         m.slash = eq('/');
         m.open = eq('{');
         m.close = Bits(closeA, closeB);
-        m.ctrlZ = eq('\x1A');
+        // Only ever looked at as "this line may hold one": a bit for a 0x1A at byte i or i + 32 is enough.
+        const __m256i ctrlZ = _mm256_set1_epi8('\x1A');
+        m.ctrlZ = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, ctrlZ), _mm256_cmpeq_epi8(b, ctrlZ))));
         m.text = ~Bits(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, a), a), closeA),
                        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, b), b), closeB));
         return m;
@@ -512,6 +601,11 @@ struct Avx2Kernel {
 QUORVEL_FLATTEN std::size_t RunAvx2(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                     CleanLineRun& run) {
     return RunCleanLines<Avx2Kernel>(buffer, pos, end, run);
+}
+
+QUORVEL_FLATTEN LineJudgement JudgeAvx2(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                        CleanLineRun::Counts& counts) {
+    return JudgeLine<Avx2Kernel>(buffer, pos, end, counts);
 }
 
 #if defined(__clang__)
@@ -566,6 +660,20 @@ CleanLineRunFn SelectCleanLineRun(ByteKernel kernel) {
     (void)kernel;
 #endif
     return RunPortable;
+}
+
+JudgeLineFn SelectJudgeLine(ByteKernel kernel) {
+#if QUORVEL_X86_64
+    if ((kernel == ByteKernel::Best || kernel == ByteKernel::Avx2) && HasAvx2()) {
+        return JudgeAvx2;
+    }
+    if (kernel != ByteKernel::Portable) {
+        return JudgeSse2;
+    }
+#else
+    (void)kernel;
+#endif
+    return JudgePortable;
 }
 
 } // namespace quorvel::engine

@@ -24,8 +24,6 @@ struct CleanLineRun {
     };
 
     Counts counts;
-    std::size_t prevLineStart = 0; // start of the last line proven clean, valid while prevLineInBuffer
-    bool prevLineInBuffer = false;
     bool sawLineFeed = false; // at least one line was proven clean: the last character scanned was an LF
     bool badLine = false;     // the run stopped at a line it could not prove clean
 };
@@ -41,5 +39,24 @@ using CleanLineRunFn = std::size_t (*)(const unsigned char* buffer, std::size_t 
                                        CleanLineRun& run);
 
 CleanLineRunFn SelectCleanLineRun(ByteKernel kernel);
+
+// What the rules make of one whole line, judged from the same bit masks instead of character by character.
+struct LineJudgement {
+    bool judged =
+        false; // false: the line needs the per-character scan (no line feed before the end, or 0x1A)
+    bool quoteError = false;
+    bool textOutside = false;
+    bool leadHasText = false; // the lead holds text; whether it is a modifier word is the caller's question
+    std::size_t leadEnd = 0;  // the lead is buffer[pos, leadEnd)
+    std::size_t lineFeed = 0; // where the line's LF is
+};
+
+// Judges the line that starts at buffer[pos] (at a line start, with the per-line state at its start values)
+// and ends at its line feed before `end`; applies its counted braces and quotation marks to `counts` (not the
+// line number). When the line cannot be judged, `counts` is left alone. Readable up to `end + 63`.
+using JudgeLineFn = LineJudgement (*)(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                      CleanLineRun::Counts& counts);
+
+JudgeLineFn SelectJudgeLine(ByteKernel kernel);
 
 } // namespace quorvel::engine

@@ -1,6 +1,8 @@
 #include "engine/fast_scan.h"
 
+#include "engine/lead.h"
 #include "engine/menu_checker.h"
+#include "engine/read_ahead.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,27 +14,31 @@ namespace {
 // Loads read a whole 64-byte chunk, also past the end of the data.
 constexpr std::size_t kLoadSlack = 64;
 
-// The text a clean line leaves as the previous line: without the CR of its CR LF, tabs before its first
-// quotation mark (or in a comment that starts there) as spaces, and cut at a NUL.
-void AssignCleanLine(std::string& text, const unsigned char* begin, const unsigned char* end) {
+// The text of a whole line as the scanner builds it: without the CR of its CR LF, and with the tabs before
+// its first quotation mark (or in a comment that starts there) as spaces. Not cut at a NUL.
+void AssignLineText(std::string& text, const unsigned char* begin, const unsigned char* end) {
     if (end > begin && end[-1] == '\r') {
         --end;
     }
-    if (const void* nul = std::memchr(begin, '\0', static_cast<std::size_t>(end - begin))) {
-        end = static_cast<const unsigned char*>(nul);
-    }
     text.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
-    bool inComment = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"' && !inComment) {
-            break;
+    // The count stays 0 up to the first quotation mark, and to the end of the line when a comment starts
+    // before it.
+    char* const bytes = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    for (; i < size; ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            return;
         }
         if (c == '\t') {
-            text[i] = ' ';
-        } else if (c == '/' && i > 0 && text[i - 1] == '/') {
-            inComment = true;
+            bytes[i] = ' ';
+        } else if (c == '/' && i > 0 && bytes[i - 1] == '/') {
+            break;
         }
+    }
+    for (; i < size; ++i) {
+        bytes[i] = bytes[i] == '\t' ? ' ' : bytes[i];
     }
 }
 
@@ -41,25 +47,32 @@ void AssignCleanLine(std::string& text, const unsigned char* begin, const unsign
 FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel)
     : m_checker(checker), m_state(state), m_blockSize(std::max<std::size_t>(blockSize, 1)),
       m_carryLimit(std::max<std::size_t>(m_blockSize / 2, 1)), m_runCleanLines(SelectCleanLineRun(kernel)),
-      m_buffer(m_carryLimit + m_blockSize + kLoadSlack) {}
+      m_judgeLine(SelectJudgeLine(kernel)) {}
 
 void FastScanner::Scan(ByteSource& source) {
     m_inSlowLine = false;
     m_ended = false;
+    m_prevInBuffer = false;
     LoadCounts();
-    std::size_t end = 0;
+    // Each block has room in front of it for the unfinished line carried over from the block before.
+    ReadAhead reader(source, m_blockSize, m_carryLimit, kLoadSlack);
+    std::size_t carried = 0;
+    std::size_t pos = 0;
     while (true) {
-        // What is left of the buffer is at its front: at most one unfinished line, or a CR that waits for
-        // the byte after it.
-        const std::size_t count = source.read(reinterpret_cast<char*>(m_buffer.data()) + end, m_blockSize);
-        const bool final = count == 0;
-        end += count;
-        const std::size_t pos = ProcessBuffer(end, final);
+        const ReadAhead::Block block = reader.Next();
+        const bool final = block.size == 0;
+        if (carried > 0) {
+            std::memcpy(block.data - carried, m_data + pos, carried);
+        }
+        m_data = block.data - carried;
+        const std::size_t end = carried + block.size;
+        pos = ProcessBuffer(end, final);
+        KeepPrevLine();
         if (final || m_ended) {
             break;
         }
-        std::memmove(m_buffer.data(), m_buffer.data() + pos, end - pos);
-        end -= pos;
+        // What is left is at most one unfinished line, or a CR that waits for the byte after it.
+        carried = end - pos;
     }
 }
 
@@ -76,10 +89,15 @@ std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
         if (pos == end) {
             return pos;
         }
-        pos = m_runCleanLines(m_buffer.data(), pos, end, m_run);
-        StoreCounts(pos);
+        const std::size_t runStart = pos;
+        pos = m_runCleanLines(m_data, pos, end, m_run);
+        StoreCounts(runStart, pos);
+        if (m_run.badLine && TakeJudgedLine(pos, end)) {
+            continue;
+        }
         if (m_run.badLine || final || end - pos > m_carryLimit) {
             // A line that may break a rule, the last line of the input, or one too long to carry over.
+            KeepPrevLine();
             m_inSlowLine = true;
             continue;
         }
@@ -87,10 +105,44 @@ std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
     }
 }
 
+bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
+    const unsigned char* const data = m_data;
+    CleanLineRun::Counts& counts = m_run.counts;
+    const LineJudgement judgement = m_judgeLine(data, pos, end, counts);
+    if (!judgement.judged) {
+        return false;
+    }
+    m_state.g_leftBraces = static_cast<std::int32_t>(counts.leftBraces);
+    m_state.g_rightBraces = static_cast<std::int32_t>(counts.rightBraces);
+    m_state.g_closeAfterClose = counts.closeAfterClose;
+    m_state.g_lastBrace = counts.lastBrace;
+    LineFlags flags{judgement.quoteError, judgement.textOutside, false};
+    if (judgement.leadHasText) {
+        const std::string_view lead(reinterpret_cast<const char*>(data + pos), judgement.leadEnd - pos);
+        flags.textBefore = !IsModifierLead(lead);
+    }
+    if (flags.quoteError || flags.textOutside || flags.textBefore) {
+        AssignLineText(m_lineText, data + pos, data + judgement.lineFeed);
+        m_checker.WriteLineBlocks(flags, PrevLineText(), m_lineText);
+        // The next line's block, if any, shows this text as its previous line.
+        m_prevText.swap(m_lineText);
+        m_prevLine = {pos, judgement.lineFeed, true, true};
+    } else {
+        m_prevLine = {pos, judgement.lineFeed, true, false};
+    }
+    ++counts.lineNumber;
+    m_state.g_lineNumber = static_cast<std::int32_t>(counts.lineNumber);
+    m_state.g_curChar = '\n';
+    m_state.g_prevChar = '\n';
+    m_prevInBuffer = true;
+    pos = judgement.lineFeed + 1;
+    return true;
+}
+
 std::size_t FastScanner::ScanSlowly(std::size_t pos, std::size_t end, bool final) {
     // Up to and with the next line feed, translated as the text-mode reader would: a CR before an LF is
     // dropped, a CR at the end of the data waits for the byte after it, and 0x1A ends the input.
-    const unsigned char* const data = m_buffer.data();
+    const unsigned char* const data = m_data;
     const void* lineFeed = std::memchr(data + pos, '\n', end - pos);
     std::size_t stop = lineFeed != nullptr
                            ? static_cast<std::size_t>(static_cast<const unsigned char*>(lineFeed) - data) + 1
@@ -123,11 +175,12 @@ void FastScanner::LoadCounts() {
     m_run.counts.lineNumber = static_cast<std::uint32_t>(m_state.g_lineNumber);
     m_run.counts.closeAfterClose = m_state.g_closeAfterClose;
     m_run.counts.lastBrace = m_state.g_lastBrace;
-    m_run.prevLineInBuffer = false;
     m_run.sawLineFeed = false;
+    // The line just ended through ScanChar left its text in g_prevLine.
+    m_prevInBuffer = false;
 }
 
-void FastScanner::StoreCounts(std::size_t lineStart) {
+void FastScanner::StoreCounts(std::size_t runStart, std::size_t lineStart) {
     m_state.g_leftBraces = static_cast<std::int32_t>(m_run.counts.leftBraces);
     m_state.g_rightBraces = static_cast<std::int32_t>(m_run.counts.rightBraces);
     m_state.g_lineNumber = static_cast<std::int32_t>(m_run.counts.lineNumber);
@@ -136,14 +189,38 @@ void FastScanner::StoreCounts(std::size_t lineStart) {
     if (m_run.sawLineFeed) {
         m_state.g_curChar = '\n';
         m_state.g_prevChar = '\n';
+        // The run's last line ends at the LF before lineStart.
+        m_prevLine = {runStart, lineStart - 1, false, false};
+        m_prevInBuffer = true;
+        m_run.sawLineFeed = false;
     }
-    if (m_run.prevLineInBuffer) {
-        // The next line may need it as its previous line, and the buffer is about to move on: keep its text.
-        // That is one line per broken line and per block. It ends at the LF before the line the run
-        // stopped at.
-        const unsigned char* const data = m_buffer.data();
-        AssignCleanLine(m_state.g_prevLine, data + m_run.prevLineStart, data + lineStart - 1);
-        m_run.prevLineInBuffer = false;
+}
+
+std::string_view FastScanner::PrevLineText() {
+    if (!m_prevInBuffer) {
+        return m_state.g_prevLine;
+    }
+    if (!m_prevLine.built) {
+        std::size_t start = m_prevLine.searchFrom;
+        if (!m_prevLine.startKnown) {
+            const std::string_view bytes(reinterpret_cast<const char*>(m_data) + start,
+                                         m_prevLine.end - start);
+            const std::size_t lineFeed = bytes.rfind('\n');
+            start += lineFeed == std::string_view::npos ? 0 : lineFeed + 1;
+        }
+        AssignLineText(m_prevText, m_data + start, m_data + m_prevLine.end);
+        m_prevLine.built = true;
+    }
+    return m_prevText;
+}
+
+void FastScanner::KeepPrevLine() {
+    // ScanChar reads the previous line from the state, and the buffer is about to move on: one copy per
+    // block and per line handed to ScanChar.
+    if (m_prevInBuffer) {
+        const std::string_view text = PrevLineText();
+        m_state.g_prevLine.assign(text.substr(0, std::min(text.find('\0'), text.size())));
+        m_prevInBuffer = false;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel::engine {
@@ -29,21 +30,38 @@ public:
     void Scan(ByteSource& source);
 
 private:
+    // Where the previous line's raw bytes are while they are still in the buffer: after the last LF of
+    // [searchFrom, end), or from searchFrom. Its text is built only when a block shows it, and then kept.
+    struct PrevLine {
+        std::size_t searchFrom = 0;
+        std::size_t end = 0;
+        bool startKnown = false; // the line starts at searchFrom
+        bool built = false;      // m_prevText holds its text
+    };
+
     std::size_t ProcessBuffer(std::size_t end, bool final);
+    bool TakeJudgedLine(std::size_t& pos, std::size_t end);
     std::size_t ScanSlowly(std::size_t pos, std::size_t end, bool final);
     void LoadCounts();
-    void StoreCounts(std::size_t lineStart);
+    void StoreCounts(std::size_t runStart, std::size_t lineStart);
+    std::string_view PrevLineText();
+    void KeepPrevLine();
 
     MenuChecker& m_checker;
     CheckState& m_state;
     std::size_t m_blockSize;
     std::size_t m_carryLimit; // the longest unfinished line carried into the next block
     CleanLineRunFn m_runCleanLines;
-    std::vector<unsigned char> m_buffer;
-    std::string m_text; // a line for ScanChars, translated
+    JudgeLineFn m_judgeLine;
+    unsigned char* m_data = nullptr; // the buffer being scanned, from its carried bytes on
+    std::string m_text;              // a line for ScanChars, translated
+    std::string m_lineText;
+    std::string m_prevText;
     CleanLineRun m_run;
-    bool m_inSlowLine = false; // the current line is being fed to ScanChar
-    bool m_ended = false;      // a 0x1A was read
+    PrevLine m_prevLine;
+    bool m_prevInBuffer = false; // else g_prevLine holds the previous line
+    bool m_inSlowLine = false;   // the current line is being fed to ScanChar
+    bool m_ended = false;        // a 0x1A was read
 };
 
 } // namespace quorvel::engine

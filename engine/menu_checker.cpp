@@ -5,6 +5,7 @@
 #include "engine/lead.h"
 #include "engine/text_mode_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -320,18 +321,9 @@ void MenuChecker::CheckLineEnd() {
     }
     if (!IsOutsideStrings(s.g_quoteCount)) {
         s.g_quoteError = 1;
-        s.g_errorsFound = 1;
-        AppendLineBlock(kQuoteCountHeader, kQuoteCountSeparator);
-        ReportLineFinding(FindingKind::QuoteCount);
     }
-    if (s.g_textOutside == 1 && s.g_quoteError == 0) {
-        AppendLineBlock(kTextOutsideHeader, kTextOutsideSeparator);
-        ReportLineFinding(FindingKind::TextOutside);
-    }
-    if (s.g_textBefore == 1) {
-        AppendLineBlock(kTextBeforeHeader, kTextBeforeSeparator);
-        ReportLineFinding(FindingKind::TextBefore);
-    }
+    WriteLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, s.g_prevLine,
+                    s.g_curLine);
 
     Increment(s.g_lineNumber);
     s.g_prevLine.assign(UpToNul(s.g_curLine));
@@ -344,26 +336,49 @@ void MenuChecker::CheckLineEnd() {
     s.g_leadHasText = 0;
 }
 
-void MenuChecker::AppendLineBlock(std::string_view header, std::string_view separator) {
+void MenuChecker::WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line) {
+    if (flags.quoteError || flags.textOutside || flags.textBefore) {
+        m_state.g_errorsFound = 1;
+    }
+    if (flags.quoteError) {
+        AppendLineBlock(kQuoteCountHeader, kQuoteCountSeparator, prevLine, line);
+        ReportLineFinding(FindingKind::QuoteCount, line);
+    }
+    if (flags.textOutside && !flags.quoteError) {
+        AppendLineBlock(kTextOutsideHeader, kTextOutsideSeparator, prevLine, line);
+        ReportLineFinding(FindingKind::TextOutside, line);
+    }
+    if (flags.textBefore) {
+        AppendLineBlock(kTextBeforeHeader, kTextBeforeSeparator, prevLine, line);
+        ReportLineFinding(FindingKind::TextBefore, line);
+    }
+}
+
+void MenuChecker::AppendLineBlock(std::string_view header, std::string_view separator,
+                                  std::string_view prevLine, std::string_view line) {
     char digits[16];
     const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), m_state.g_lineNumber);
     const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-    const std::string_view prevLine = UpToNul(m_state.g_prevLine);
-    const std::string_view curLine = UpToNul(m_state.g_curLine);
+    prevLine = UpToNul(prevLine);
+    line = UpToNul(line);
 
-    std::string block;
-    block.reserve(header.size() + separator.size() + prevLine.size() + curLine.size() + 64);
-    block += header;
-    block += number;
-    block += separator;
-    block += "Previous Line: \t";
-    block += prevLine;
-    block += "\r\nLine ";
-    block += number;
-    block += " >>>: \t";
-    block += curLine;
-    block += "\r\n";
-    m_report.append(block);
+    const std::string_view pieces[] = {header,   number,      separator, "Previous Line: \t",
+                                       prevLine, "\r\nLine ", number,    " >>>: \t",
+                                       line,     "\r\n"};
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    // The buffer only grows, so that it is not cleared for every block.
+    if (m_block.size() < size) {
+        m_block.resize(std::max(size, 2 * m_block.size()));
+    }
+    char* out = m_block.data();
+    for (std::string_view piece : pieces) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    }
+    m_report.append(std::string_view(m_block.data(), size));
     m_report.refresh();
 }
 
@@ -402,9 +417,9 @@ void MenuChecker::WriteBracketVerdict() {
     }
 }
 
-void MenuChecker::ReportLineFinding(FindingKind kind) {
+void MenuChecker::ReportLineFinding(FindingKind kind, std::string_view line) {
     if (m_findings != nullptr) {
-        m_findings->finding({kind, m_state.g_lineNumber, LineFindingColumn(kind, m_state.g_curLine)});
+        m_findings->finding({kind, m_state.g_lineNumber, LineFindingColumn(kind, line)});
     }
 }
 
@@ -415,10 +430,10 @@ void MenuChecker::ReportUnendedLine() {
         return;
     }
     if (m_state.g_textOutside == 1) {
-        ReportLineFinding(FindingKind::TextOutside);
+        ReportLineFinding(FindingKind::TextOutside, m_state.g_curLine);
     }
     if (m_state.g_textBefore == 1) {
-        ReportLineFinding(FindingKind::TextBefore);
+        ReportLineFinding(FindingKind::TextBefore, m_state.g_curLine);
     }
 }
 

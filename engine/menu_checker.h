@@ -29,6 +29,13 @@ struct CheckOutcome {
 // mode is the plain reading of the rules, kept to check the fast one against.
 enum class ScanMode { Fast, PerCharacter };
 
+// The rules a line broke, as CheckLineEnd judges them at its line feed.
+struct LineFlags {
+    bool quoteError = false;
+    bool textOutside = false;
+    bool textBefore = false;
+};
+
 struct ScanOptions {
     ScanMode mode = ScanMode::Fast;
     std::size_t blockSize = 0; // bytes read at a time; 0 for the mode's own choice
@@ -41,7 +48,8 @@ struct ScanOptions {
 // with its place in the file; the report is the same with or without it.
 class MenuChecker {
 public:
-    MenuChecker(CheckState& state, ReportSink& report, FindingSink* findings = nullptr, ScanOptions options = {})
+    MenuChecker(CheckState& state, ReportSink& report, FindingSink* findings = nullptr,
+                ScanOptions options = {})
         : m_state(state), m_report(report), m_findings(findings), m_options(options) {}
 
     // The whole run: header, ScanMenuFile, ResetCheckState.
@@ -60,6 +68,9 @@ public:
     void ScanChars(std::string_view text);
     void CheckCharRules();
     void CheckLineEnd();
+    // The blocks CheckLineEnd writes for a line whose flags were found without ScanChar; sets g_errorsFound
+    // when the line broke a rule, and leaves the line number and the line texts to the caller.
+    void WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line);
     void ResetCheckState();
 
     // The input ended: what a line cut off without a line feed leaves behind, then the bracket verdict and,
@@ -68,10 +79,11 @@ public:
 
 private:
     void WriteHeader(std::string_view fileName);
-    void AppendLineBlock(std::string_view header, std::string_view separator);
+    void AppendLineBlock(std::string_view header, std::string_view separator, std::string_view prevLine,
+                         std::string_view line);
     void EndLead();
     void WriteBracketVerdict();
-    void ReportLineFinding(FindingKind kind);
+    void ReportLineFinding(FindingKind kind, std::string_view line);
     void ReportUnendedLine();
     void ReportBracketFinding(FindingKind kind);
 
@@ -83,6 +95,7 @@ private:
     // The input of the current run, read once more only to place a bracket finding.
     std::string m_inputPath;
     std::optional<std::string_view> m_inputBytes;
+    std::string m_block; // one line block, kept to reuse its memory
 };
 
 } // namespace quorvel::engine

@@ -15,6 +15,8 @@ public:
     virtual ~ByteSource() = default;
     // Fills up to `capacity` bytes; 0 at the end of the input or on a read failure.
     virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+    // Each read copies from the operating system, which a helper thread can do while the scan goes on.
+    virtual bool worthReadingAhead() const { return false; }
 };
 
 class FileByteSource final : public ByteSource {
@@ -29,6 +31,7 @@ public:
 
     bool isOpen() const { return m_file != nullptr; }
     std::size_t read(char* buffer, std::size_t capacity) override;
+    bool worthReadingAhead() const override { return m_owned; }
 
 private:
     std::FILE* m_file = nullptr;

@@ -3,6 +3,7 @@
 
 #include "engine/clean_line_run.h"
 #include "engine/scan_comparison.h"
+#include "report_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,33 @@ INSTANTIATE_TEST_SUITE_P(
               std::string(3000, ' ') + "\"1\" \"" + std::string(3000, 'x') + "\"\n\"1\" x\n"},
         Input{"high bytes outside and inside strings", Repeat("\"\xE9\" \xE9\n\"1\" \"\xFF\"\n", 20)},
         Input{"only braces and blanks", Repeat(" {\t}\t{ }\n", 40)}));
+
+// A file is read ahead on a helper thread, many blocks at a time: the run over it must still see every
+// block once and in order, also where the helper waits for free room and is woken again.
+TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 5 * 1024 * 1024; ++i) {
+        bytes += kCleanLine;
+        if (i % 97 == 0) {
+            bytes += std::to_string(i) + " \"" + std::to_string(i) + "\"\r\n";
+        }
+    }
+    const fs::path path = fs::temp_directory_path() / "quorvel-fast-scan-of-a-file.txt";
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    CheckState fastState;
+    testing::ReportCapture fast;
+    MenuChecker(fastState, fast).OnStartCheck(MenuFileNames{path.string(), "commandmenu.txt"});
+    fs::remove(path);
+
+    CheckState perCharacterState;
+    testing::ReportCapture perCharacter;
+    MenuChecker(perCharacterState, perCharacter, nullptr, {ScanMode::PerCharacter})
+        .OnStartCheck("commandmenu.txt", bytes);
+    EXPECT_EQ(fast.report.size(), perCharacter.report.size());
+    EXPECT_TRUE(fast.report == perCharacter.report);
+    EXPECT_EQ(fast.refreshes, perCharacter.refreshes);
+}
 
 class RealMenuFiles : public ::testing::Test {
 protected:

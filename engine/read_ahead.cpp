@@ -1,0 +1,90 @@
+#include "engine/read_ahead.h"
+
+#include <system_error>
+
+namespace quorvel::engine {
+
+namespace {
+
+// Enough blocks in flight that the helper sleeps rarely; two when the caller reads for itself.
+constexpr std::size_t kHelperSlots = 16;
+constexpr std::size_t kCallerSlots = 2;
+
+} // namespace
+
+ReadAhead::ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back)
+    : m_source(source), m_blockSize(blockSize), m_front(front), m_stride(front + blockSize + back),
+      m_slots(source.worthReadingAhead() ? kHelperSlots : kCallerSlots), m_memory(m_slots * m_stride),
+      m_sizes(m_slots) {
+    if (m_slots == kHelperSlots) {
+        try {
+            m_helper = std::thread([this] { ReadOnHelper(); });
+        } catch (const std::system_error&) {
+            // Without a second thread the reads happen in Next: slower, the same blocks.
+        }
+    }
+}
+
+ReadAhead::~ReadAhead() {
+    if (m_helper.joinable()) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_helper.join();
+    }
+}
+
+unsigned char* ReadAhead::Slot(std::size_t sequence) {
+    return m_memory.data() + (sequence % m_slots) * m_stride + m_front;
+}
+
+ReadAhead::Block ReadAhead::Next() {
+    const std::size_t sequence = m_taken++;
+    if (!m_helper.joinable()) {
+        m_sizes[sequence % m_slots] = m_source.read(reinterpret_cast<char*>(Slot(sequence)), m_blockSize);
+        return {Slot(sequence), m_sizes[sequence % m_slots]};
+    }
+    std::unique_lock lock(m_mutex);
+    // Every block before the one returned last is free again.
+    if (sequence >= 1) {
+        m_released = sequence - 1;
+        if (m_helperWaiting && m_produced - m_released <= m_slots / 2) {
+            m_changed.notify_all();
+        }
+    }
+    if (m_produced <= sequence) {
+        m_callerWaiting = true;
+        m_changed.wait(lock, [&] { return m_produced > sequence; });
+        m_callerWaiting = false;
+    }
+    return {Slot(sequence), m_sizes[sequence % m_slots]};
+}
+
+void ReadAhead::ReadOnHelper() {
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        const std::size_t sequence = m_produced;
+        if (sequence - m_released >= m_slots) {
+            m_helperWaiting = true;
+            m_changed.wait(lock, [&] { return m_stopping || sequence - m_released <= m_slots / 2; });
+            m_helperWaiting = false;
+            continue;
+        }
+        // The caller touches neither this slot nor its size until m_produced counts it.
+        lock.unlock();
+        const std::size_t size = m_source.read(reinterpret_cast<char*>(Slot(sequence)), m_blockSize);
+        lock.lock();
+        m_sizes[sequence % m_slots] = size;
+        m_produced = sequence + 1;
+        if (m_callerWaiting) {
+            m_changed.notify_all();
+        }
+        if (size == 0) {
+            return;
+        }
+    }
+}
+
+} // namespace quorvel::engine
