@@ -114,30 +114,45 @@ struct Committed {
     std::uint32_t closeAfterClose;
     std::uint32_t lastWasClose; // the last counted brace was a '}'
     std::uint32_t braceSeen;    // a brace was counted in this run
+    // Only for a run proven before the state at its start is known: the same flags as if the brace before
+    // the run had been a '}', and whether no counted quotation mark could have cleared an earlier flag.
+    std::uint32_t closeAfterCloseIfClosed;
+    std::uint32_t lastWasCloseIfClosed;
+    std::uint32_t noQuote;
 };
 
-// Applies the bytes of a chunk in file order: line feeds, counted braces, and the counted quotation marks
-// that clear the close-after-close flag. All masks are already cut to the bytes to apply.
-QUORVEL_INLINE void Apply(Committed& c, std::uint64_t quotes, std::uint64_t open, std::uint64_t close,
-                          std::uint64_t lineFeeds) {
-    c.lineNumber += static_cast<std::uint32_t>(Popcount(lineFeeds));
-    c.leftBraces += static_cast<std::uint32_t>(Popcount(open));
-    c.rightBraces += static_cast<std::uint32_t>(Popcount(close));
+// The close-after-close rule over a chunk, for one brace before it.
+QUORVEL_INLINE void ApplyBraceOrder(std::uint32_t& closeAfterCloseFlag, std::uint32_t& lastWasClose,
+                                    std::uint64_t quotes, std::uint64_t open, std::uint64_t close) {
     const std::uint64_t braces = open | close;
     // The bytes whose last counted brace before them was a '}': filled up from the byte after each '}' (or
     // from the start when the brace before the chunk was one) to the next brace, which is included. The
     // addition carries through the run of non-brace bytes and stops at the brace.
-    const std::uint64_t from = (close << 1) | c.lastWasClose;
+    const std::uint64_t from = (close << 1) | lastWasClose;
     const std::uint64_t runs = ~braces;
     const std::uint64_t afterClose = ((runs + from) ^ runs ^ from) | from;
     const std::uint64_t closeAfterClose = close & afterClose;
     // Masks of distinct bytes compare like their highest bytes: the later event wins.
     const std::uint32_t hasBrace = braces != 0;
-    c.closeAfterClose =
-        static_cast<std::uint32_t>(closeAfterClose > quotes) | (c.closeAfterClose & (quotes == 0));
-    c.lastWasClose =
-        (c.lastWasClose & (hasBrace ^ 1)) | (static_cast<std::uint32_t>(close > open) & hasBrace);
-    c.braceSeen |= hasBrace;
+    closeAfterCloseFlag =
+        static_cast<std::uint32_t>(closeAfterClose > quotes) | (closeAfterCloseFlag & (quotes == 0));
+    lastWasClose = (lastWasClose & (hasBrace ^ 1)) | (static_cast<std::uint32_t>(close > open) & hasBrace);
+}
+
+// Applies the bytes of a chunk in file order: line feeds, counted braces, and the counted quotation marks
+// that clear the close-after-close flag. All masks are already cut to the bytes to apply.
+template <bool kUnknownStart>
+QUORVEL_INLINE void Apply(Committed& c, std::uint64_t quotes, std::uint64_t open, std::uint64_t close,
+                          std::uint64_t lineFeeds) {
+    c.lineNumber += static_cast<std::uint32_t>(Popcount(lineFeeds));
+    c.leftBraces += static_cast<std::uint32_t>(Popcount(open));
+    c.rightBraces += static_cast<std::uint32_t>(Popcount(close));
+    ApplyBraceOrder(c.closeAfterClose, c.lastWasClose, quotes, open, close);
+    if constexpr (kUnknownStart) {
+        ApplyBraceOrder(c.closeAfterCloseIfClosed, c.lastWasCloseIfClosed, quotes, open, close);
+        c.noQuote &= static_cast<std::uint32_t>(quotes == 0);
+    }
+    c.braceSeen |= static_cast<std::uint32_t>((open | close) != 0);
 }
 
 // What one chunk hands to the next about the line that spans them.
@@ -245,13 +260,19 @@ QUORVEL_INLINE ChunkFacts Analyze(const ChunkMasks& m, std::uint64_t valid, Carr
     return {lineFeeds, quotes, m.open & valid & outside, m.close & valid & outside, bad};
 }
 
-template <typename Kernel>
+template <typename Kernel, bool kUnknownStart = false>
 QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                          CleanLineRun& run) {
     const std::size_t runStart = pos;
-    Committed current{run.counts.leftBraces,       run.counts.rightBraces,
-                      run.counts.lineNumber,       static_cast<std::uint32_t>(run.counts.closeAfterClose),
-                      run.counts.lastBrace == 'r', 0};
+    Committed current{run.counts.leftBraces,
+                      run.counts.rightBraces,
+                      run.counts.lineNumber,
+                      static_cast<std::uint32_t>(run.counts.closeAfterClose),
+                      run.counts.lastBrace == 'r',
+                      0,
+                      0,
+                      1,
+                      1};
     // Where the last line feed was applied: the counts and carries at the start of its chunk. The
     // unfinished line after it is rolled back from there.
     struct Snapshot {
@@ -314,7 +335,7 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
                 lineStart = pos + static_cast<std::size_t>(HighestBit(record.lineFeeds)) + 1;
                 snapshot = {current, record.before, pos};
             }
-            Apply(current, record.quotes, record.open, record.close, record.lineFeeds);
+            Apply<kUnknownStart>(current, record.quotes, record.open, record.close, record.lineFeeds);
             pos += 64;
         }
         if (bad) {
@@ -348,8 +369,8 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
                                      : Analyze<Kernel>(Kernel::Classify(buffer + snapshot.pos),
                                                        validBits(chunkSize(snapshot.pos)), carried);
         const std::uint64_t taken = validBits(lineStart - snapshot.pos);
-        Apply(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
-              facts.lineFeeds & taken);
+        Apply<kUnknownStart>(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
+                             facts.lineFeeds & taken);
     }
     run.counts.leftBraces = current.leftBraces;
     run.counts.rightBraces = current.rightBraces;
@@ -359,15 +380,25 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
         run.counts.lastBrace = current.lastWasClose != 0 ? 'r' : 'l';
     }
     run.sawLineFeed = lineStart > runStart;
+    if constexpr (kUnknownStart) {
+        run.closeAfterCloseIfClosed = static_cast<std::int32_t>(current.closeAfterCloseIfClosed);
+        run.noQuote = current.noQuote != 0;
+    }
     return lineStart;
 }
 
 template <typename Kernel>
 QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                        CleanLineRun::Counts& counts) {
-    Committed current{counts.leftBraces,       counts.rightBraces,
-                      counts.lineNumber,       static_cast<std::uint32_t>(counts.closeAfterClose),
-                      counts.lastBrace == 'r', 0};
+    Committed current{counts.leftBraces,
+                      counts.rightBraces,
+                      counts.lineNumber,
+                      static_cast<std::uint32_t>(counts.closeAfterClose),
+                      counts.lastBrace == 'r',
+                      0,
+                      0,
+                      0,
+                      0};
     LineJudgement judgement;
     int quotesBefore = 0; // counted quotation marks of the line before the chunk
     std::uint64_t slashBefore = 0;
@@ -420,7 +451,7 @@ QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t 
                     judgement.leadEnd = at + static_cast<std::size_t>(Popcount(lead));
                 }
             }
-            Apply(current, counted, m.open & outside, m.close & outside, 0);
+            Apply<false>(current, counted, m.open & outside, m.close & outside, 0);
             quotesBefore += Popcount(counted);
             slashBefore = slashes >> 63;
         }
@@ -473,6 +504,11 @@ std::size_t RunPortable(const unsigned char* buffer, std::size_t pos, std::size_
     return RunCleanLines<PortableKernel>(buffer, pos, end, run);
 }
 
+std::size_t RunPortableFromUnknownStart(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                        CleanLineRun& run) {
+    return RunCleanLines<PortableKernel, true>(buffer, pos, end, run);
+}
+
 LineJudgement JudgePortable(const unsigned char* buffer, std::size_t pos, std::size_t end,
                             CleanLineRun::Counts& counts) {
     return JudgeLine<PortableKernel>(buffer, pos, end, counts);
@@ -519,6 +555,11 @@ struct Sse2Kernel {
 
 std::size_t RunSse2(const unsigned char* buffer, std::size_t pos, std::size_t end, CleanLineRun& run) {
     return RunCleanLines<Sse2Kernel>(buffer, pos, end, run);
+}
+
+std::size_t RunSse2FromUnknownStart(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                    CleanLineRun& run) {
+    return RunCleanLines<Sse2Kernel, true>(buffer, pos, end, run);
 }
 
 LineJudgement JudgeSse2(const unsigned char* buffer, std::size_t pos, std::size_t end,
@@ -603,6 +644,11 @@ QUORVEL_FLATTEN std::size_t RunAvx2(const unsigned char* buffer, std::size_t pos
     return RunCleanLines<Avx2Kernel>(buffer, pos, end, run);
 }
 
+QUORVEL_FLATTEN std::size_t RunAvx2FromUnknownStart(const unsigned char* buffer, std::size_t pos,
+                                                    std::size_t end, CleanLineRun& run) {
+    return RunCleanLines<Avx2Kernel, true>(buffer, pos, end, run);
+}
+
 QUORVEL_FLATTEN LineJudgement JudgeAvx2(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                         CleanLineRun::Counts& counts) {
     return JudgeLine<Avx2Kernel>(buffer, pos, end, counts);
@@ -660,6 +706,20 @@ CleanLineRunFn SelectCleanLineRun(ByteKernel kernel) {
     (void)kernel;
 #endif
     return RunPortable;
+}
+
+CleanLineRunFn SelectCleanLineRunFromUnknownStart(ByteKernel kernel) {
+#if QUORVEL_X86_64
+    if ((kernel == ByteKernel::Best || kernel == ByteKernel::Avx2) && HasAvx2()) {
+        return RunAvx2FromUnknownStart;
+    }
+    if (kernel != ByteKernel::Portable) {
+        return RunSse2FromUnknownStart;
+    }
+#else
+    (void)kernel;
+#endif
+    return RunPortableFromUnknownStart;
 }
 
 JudgeLineFn SelectJudgeLine(ByteKernel kernel) {

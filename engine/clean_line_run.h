@@ -26,6 +26,10 @@ struct CleanLineRun {
     Counts counts;
     bool sawLineFeed = false; // at least one line was proven clean: the last character scanned was an LF
     bool badLine = false;     // the run stopped at a line it could not prove clean
+    // Set only by a run from an unknown start (below): the close-after-close flag at the end had the last
+    // brace before the run been a '}', and whether no counted quotation mark could clear a flag set before.
+    std::int32_t closeAfterCloseIfClosed = 0;
+    bool noQuote = true;
 };
 
 // Skips the clean lines of buffer[pos, end), which starts at the start of a line, and returns the start of
@@ -39,6 +43,11 @@ using CleanLineRunFn = std::size_t (*)(const unsigned char* buffer, std::size_t 
                                        CleanLineRun& run);
 
 CleanLineRunFn SelectCleanLineRun(ByteKernel kernel);
+
+// The same run for lines proven before the brace history before them is known: started with no brace counted
+// and the flag clear, it also fills `closeAfterCloseIfClosed` and `noQuote`, which say what the true history
+// would have changed (see SegmentProof).
+CleanLineRunFn SelectCleanLineRunFromUnknownStart(ByteKernel kernel);
 
 // What the rules make of one whole line, judged from the same bit masks instead of character by character.
 struct LineJudgement {

@@ -47,6 +47,7 @@ void AssignLineText(std::string& text, const unsigned char* begin, const unsigne
 FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel)
     : m_checker(checker), m_state(state), m_blockSize(std::max<std::size_t>(blockSize, 1)),
       m_carryLimit(std::max<std::size_t>(m_blockSize / 2, 1)), m_runCleanLines(SelectCleanLineRun(kernel)),
+      m_runFromUnknownStart(SelectCleanLineRunFromUnknownStart(kernel)),
       m_judgeLine(SelectJudgeLine(kernel)) {}
 
 void FastScanner::Scan(ByteSource& source) {
@@ -54,8 +55,10 @@ void FastScanner::Scan(ByteSource& source) {
     m_ended = false;
     m_prevInBuffer = false;
     LoadCounts();
+    m_proofs.assign(ReadAhead::SlotCount(source), BlockProof{});
     // Each block has room in front of it for the unfinished line carried over from the block before.
-    ReadAhead reader(source, m_blockSize, m_carryLimit, kLoadSlack);
+    ReadAhead reader(source, m_blockSize, m_carryLimit, kLoadSlack,
+                     [this](const ReadAheadBlock& block) { ProveAhead(block); });
     std::size_t carried = 0;
     std::size_t pos = 0;
     while (true) {
@@ -65,6 +68,8 @@ void FastScanner::Scan(ByteSource& source) {
             std::memcpy(block.data - carried, m_data + pos, carried);
         }
         m_data = block.data - carried;
+        m_proof = &m_proofs[block.slot];
+        m_proofOffset = carried;
         const std::size_t end = carried + block.size;
         pos = ProcessBuffer(end, final);
         KeepPrevLine();
@@ -74,6 +79,43 @@ void FastScanner::Scan(ByteSource& source) {
         // What is left is at most one unfinished line, or a CR that waits for the byte after it.
         carried = end - pos;
     }
+}
+
+void FastScanner::ProveAhead(const ReadAheadBlock& block) {
+    // With a file, this runs on the reader's helper thread. Every other block is left to the scan's own
+    // thread, which also judges the lines neither could prove: about an even share of the work each.
+    if (block.sequence % 2 == 1) {
+        m_proofs[block.slot].Prove(m_runFromUnknownStart, block.data, block.size);
+    } else {
+        m_proofs[block.slot].Clear();
+    }
+}
+
+std::size_t FastScanner::RunCleanLines(std::size_t pos, std::size_t end) {
+    const BlockProof::Run* proven = m_proof->Find(pos >= m_proofOffset ? pos - m_proofOffset : 0);
+    if (proven == nullptr) {
+        return m_runCleanLines(m_data, pos, end, m_run);
+    }
+    // The kernel proves the lines up to the run proven ahead, which is joined only when the scan reaches its
+    // exact start; a line before it that may be bad stops the run as always.
+    const std::size_t start = proven->start + m_proofOffset;
+    bool sawLineFeed = false;
+    if (start > pos) {
+        pos = m_runCleanLines(m_data, pos, start, m_run);
+        sawLineFeed = m_run.sawLineFeed;
+        if (m_run.badLine) {
+            return pos;
+        }
+        if (pos != start) { // not expected, as a line feed stands before start: prove the rest here
+            pos = m_runCleanLines(m_data, pos, end, m_run);
+            m_run.sawLineFeed = m_run.sawLineFeed || sawLineFeed;
+            return pos;
+        }
+    }
+    BlockProof::Join(*proven, m_run.counts);
+    m_run.badLine = proven->badLine;
+    m_run.sawLineFeed = sawLineFeed || proven->stop > proven->start;
+    return proven->stop + m_proofOffset;
 }
 
 std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
@@ -90,7 +132,7 @@ std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
             return pos;
         }
         const std::size_t runStart = pos;
-        pos = m_runCleanLines(m_data, pos, end, m_run);
+        pos = RunCleanLines(pos, end);
         StoreCounts(runStart, pos);
         if (m_run.badLine && TakeJudgedLine(pos, end)) {
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/block_proof.h"
 #include "engine/check_state.h"
 #include "engine/clean_line_run.h"
 #include "engine/text_mode_reader.h"
@@ -12,6 +13,7 @@
 namespace quorvel::engine {
 
 class MenuChecker;
+struct ReadAheadBlock;
 
 // Scans a whole input with the same result as text-mode reading and ScanChar on every character, at the
 // speed of reading: runs of clean lines are proven clean a block at a time and only change the counts,
@@ -39,6 +41,8 @@ private:
         bool built = false;      // m_prevText holds its text
     };
 
+    void ProveAhead(const ReadAheadBlock& block);
+    std::size_t RunCleanLines(std::size_t pos, std::size_t end);
     std::size_t ProcessBuffer(std::size_t end, bool final);
     bool TakeJudgedLine(std::size_t& pos, std::size_t end);
     std::size_t ScanSlowly(std::size_t pos, std::size_t end, bool final);
@@ -52,12 +56,16 @@ private:
     std::size_t m_blockSize;
     std::size_t m_carryLimit; // the longest unfinished line carried into the next block
     CleanLineRunFn m_runCleanLines;
+    CleanLineRunFn m_runFromUnknownStart;
     JudgeLineFn m_judgeLine;
     unsigned char* m_data = nullptr; // the buffer being scanned, from its carried bytes on
     std::string m_text;              // a line for ScanChars, translated
     std::string m_lineText;
     std::string m_prevText;
     CleanLineRun m_run;
+    std::vector<BlockProof> m_proofs; // per buffer of the reader
+    BlockProof* m_proof = nullptr;    // the current block's, at buffer offset m_proofOffset
+    std::size_t m_proofOffset = 0;
     PrevLine m_prevLine;
     bool m_prevInBuffer = false; // else g_prevLine holds the previous line
     bool m_inSlowLine = false;   // the current line is being fed to ScanChar

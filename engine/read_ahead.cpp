@@ -1,6 +1,7 @@
 #include "engine/read_ahead.h"
 
 #include <system_error>
+#include <utility>
 
 namespace quorvel::engine {
 
@@ -12,9 +13,14 @@ constexpr std::size_t kCallerSlots = 2;
 
 } // namespace
 
-ReadAhead::ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back)
-    : m_source(source), m_blockSize(blockSize), m_front(front), m_stride(front + blockSize + back),
-      m_slots(source.worthReadingAhead() ? kHelperSlots : kCallerSlots), m_memory(m_slots * m_stride),
+std::size_t ReadAhead::SlotCount(const ByteSource& source) {
+    return source.worthReadingAhead() ? kHelperSlots : kCallerSlots;
+}
+
+ReadAhead::ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back,
+                     Prepare prepare)
+    : m_source(source), m_prepare(std::move(prepare)), m_blockSize(blockSize), m_front(front),
+      m_stride(front + blockSize + back), m_slots(SlotCount(source)), m_memory(m_slots * m_stride),
       m_sizes(m_slots) {
     if (m_slots == kHelperSlots) {
         try {
@@ -43,8 +49,12 @@ unsigned char* ReadAhead::Slot(std::size_t sequence) {
 ReadAhead::Block ReadAhead::Next() {
     const std::size_t sequence = m_taken++;
     if (!m_helper.joinable()) {
-        m_sizes[sequence % m_slots] = m_source.read(reinterpret_cast<char*>(Slot(sequence)), m_blockSize);
-        return {Slot(sequence), m_sizes[sequence % m_slots]};
+        const Block block{Slot(sequence), m_source.read(reinterpret_cast<char*>(Slot(sequence)), m_blockSize),
+                          sequence, sequence % m_slots};
+        if (m_prepare) {
+            m_prepare(block);
+        }
+        return block;
     }
     std::unique_lock lock(m_mutex);
     // Every block before the one returned last is free again.
@@ -59,7 +69,7 @@ ReadAhead::Block ReadAhead::Next() {
         m_changed.wait(lock, [&] { return m_produced > sequence; });
         m_callerWaiting = false;
     }
-    return {Slot(sequence), m_sizes[sequence % m_slots]};
+    return {Slot(sequence), m_sizes[sequence % m_slots], sequence, sequence % m_slots};
 }
 
 void ReadAhead::ReadOnHelper() {
@@ -75,6 +85,9 @@ void ReadAhead::ReadOnHelper() {
         // The caller touches neither this slot nor its size until m_produced counts it.
         lock.unlock();
         const std::size_t size = m_source.read(reinterpret_cast<char*>(Slot(sequence)), m_blockSize);
+        if (m_prepare) {
+            m_prepare({Slot(sequence), size, sequence, sequence % m_slots});
+        }
         lock.lock();
         m_sizes[sequence % m_slots] = size;
         m_produced = sequence + 1;

@@ -4,23 +4,31 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace quorvel::engine {
 
+struct ReadAheadBlock {
+    unsigned char* data;  // `front` writable bytes before it, `back` readable bytes after its end
+    std::size_t size;     // 0 at the end of the input
+    std::size_t sequence; // counts the blocks from 0
+    std::size_t slot;     // which of ReadAhead::SlotCount(source) buffers holds it
+};
+
 // Reads a source in blocks ahead of its caller. With a file, a helper thread copies the next blocks out of
 // the operating system's cache while the caller scans the one before; any other source is read in Next, on
 // the caller's thread. Either way the caller sees the same blocks.
 class ReadAhead {
 public:
-    struct Block {
-        unsigned char* data; // `front` writable bytes before it, `back` readable bytes after its end
-        std::size_t size;    // 0 at the end of the input
-    };
+    using Block = ReadAheadBlock;
+    // Work on a block as soon as it is read, on the thread that read it, before the caller sees the block.
+    using Prepare = std::function<void(const Block&)>;
 
-    ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back);
+    ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back,
+              Prepare prepare = {});
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -29,11 +37,15 @@ public:
     // caller can carry bytes from it into this one's front.
     Block Next();
 
+    // How many blocks a reader of `source` keeps at once.
+    static std::size_t SlotCount(const ByteSource& source);
+
 private:
     unsigned char* Slot(std::size_t sequence);
     void ReadOnHelper();
 
     ByteSource& m_source;
+    Prepare m_prepare;
     std::size_t m_blockSize;
     std::size_t m_front;
     std::size_t m_stride;

@@ -110,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"a line longer than the blocks",
               std::string(3000, ' ') + "\"1\" \"" + std::string(3000, 'x') + "\"\n\"1\" x\n"},
         Input{"high bytes outside and inside strings", Repeat("\"\xE9\" \xE9\n\"1\" \"\xFF\"\n", 20)},
-        Input{"only braces and blanks", Repeat(" {\t}\t{ }\n", 40)}));
+        Input{"only braces and blanks", Repeat(" {\t}\t{ }\n", 40)},
+        // Lines proven ahead of the scan, without the brace history before them, joined to it later.
+        Input{"brace history carried into lines proven ahead",
+              Repeat("}\n{\n}\n}\n// \"x\n}\n\"1\" \"a\"\n}\n\t}\n{\n", 25)},
+        Input{"close after close kept through lines proven ahead without quotation marks",
+              "}\n}\n" + Repeat("{\n  \n// \"c\n", 40)}));
 
 // A file is read ahead on a helper thread, many blocks at a time: the run over it must still see every
 // block once and in order, also where the helper waits for free room and is woken again.
@@ -118,6 +123,9 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
     std::string bytes;
     for (int i = 0; bytes.size() < 5 * 1024 * 1024; ++i) {
         bytes += kCleanLine;
+        if (i % 89 == 0) {
+            bytes += i % 2 == 0 ? "}\r\n}\r\n" : "{\r\n";
+        }
         if (i % 97 == 0) {
             bytes += std::to_string(i) + " \"" + std::to_string(i) + "\"\r\n";
         }
