@@ -82,9 +82,13 @@ void FastScanner::Scan(ByteSource& source) {
 }
 
 void FastScanner::ProveAhead(const ReadAheadBlock& block) {
-    // With a file, this runs on the reader's helper thread. Every other block is left to the scan's own
-    // thread, which also judges the lines neither could prove: about an even share of the work each.
-    if (block.sequence % 2 == 1) {
+    // On the reader's helper thread, a block is proven only while the helper is well ahead of the scan:
+    // then the helper has time to spare, and otherwise the scan's thread proves the block itself. So the
+    // work settles at an even share when the second core is free, and stays with the scan when it is not.
+    // Read on the scan's own thread, every other block takes the same way, which keeps it tested.
+    const bool prove =
+        block.onHelper ? block.lead >= ReadAhead::SlotCount(true) / 2 : block.sequence % 2 == 1;
+    if (prove) {
         m_proofs[block.slot].Prove(m_runFromUnknownStart, block.data, block.size);
     } else {
         m_proofs[block.slot].Clear();

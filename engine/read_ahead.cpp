@@ -13,8 +13,8 @@ constexpr std::size_t kCallerSlots = 2;
 
 } // namespace
 
-std::size_t ReadAhead::SlotCount(const ByteSource& source) {
-    return source.worthReadingAhead() ? kHelperSlots : kCallerSlots;
+std::size_t ReadAhead::SlotCount(bool readingAhead) {
+    return readingAhead ? kHelperSlots : kCallerSlots;
 }
 
 ReadAhead::ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back,
@@ -50,7 +50,8 @@ ReadAhead::Block ReadAhead::Next() {
     const std::size_t sequence = m_taken++;
     if (!m_helper.joinable()) {
         const Block block{Slot(sequence), m_source.read(reinterpret_cast<char*>(Slot(sequence)), m_blockSize),
-                          sequence, sequence % m_slots};
+                          sequence,       sequence % m_slots,
+                          false,          0};
         if (m_prepare) {
             m_prepare(block);
         }
@@ -69,7 +70,7 @@ ReadAhead::Block ReadAhead::Next() {
         m_changed.wait(lock, [&] { return m_produced > sequence; });
         m_callerWaiting = false;
     }
-    return {Slot(sequence), m_sizes[sequence % m_slots], sequence, sequence % m_slots};
+    return {Slot(sequence), m_sizes[sequence % m_slots], sequence, sequence % m_slots, true, 0};
 }
 
 void ReadAhead::ReadOnHelper() {
@@ -82,11 +83,12 @@ void ReadAhead::ReadOnHelper() {
             m_helperWaiting = false;
             continue;
         }
+        const std::size_t lead = sequence - m_released;
         // The caller touches neither this slot nor its size until m_produced counts it.
         lock.unlock();
         const std::size_t size = m_source.read(reinterpret_cast<char*>(Slot(sequence)), m_blockSize);
         if (m_prepare) {
-            m_prepare({Slot(sequence), size, sequence, sequence % m_slots});
+            m_prepare({Slot(sequence), size, sequence, sequence % m_slots, true, lead});
         }
         lock.lock();
         m_sizes[sequence % m_slots] = size;

@@ -16,6 +16,8 @@ struct ReadAheadBlock {
     std::size_t size;     // 0 at the end of the input
     std::size_t sequence; // counts the blocks from 0
     std::size_t slot;     // which of ReadAhead::SlotCount(source) buffers holds it
+    bool onHelper;        // read on the helper thread
+    std::size_t lead;     // on the helper: blocks read ahead that the caller has not finished with
 };
 
 // Reads a source in blocks ahead of its caller. With a file, a helper thread copies the next blocks out of
@@ -38,7 +40,8 @@ public:
     Block Next();
 
     // How many blocks a reader of `source` keeps at once.
-    static std::size_t SlotCount(const ByteSource& source);
+    static std::size_t SlotCount(const ByteSource& source) { return SlotCount(source.worthReadingAhead()); }
+    static std::size_t SlotCount(bool readingAhead);
 
 private:
     unsigned char* Slot(std::size_t sequence);
