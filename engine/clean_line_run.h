@@ -46,7 +46,7 @@ CleanLineRunFn SelectCleanLineRun(ByteKernel kernel);
 
 // The same run for lines proven before the brace history before them is known: started with no brace counted
 // and the flag clear, it also fills `closeAfterCloseIfClosed` and `noQuote`, which say what the true history
-// would have changed (see SegmentProof).
+// would have changed (see BlockProof::Join).
 CleanLineRunFn SelectCleanLineRunFromUnknownStart(ByteKernel kernel);
 
 // What the rules make of one whole line, judged from the same bit masks instead of character by character.
