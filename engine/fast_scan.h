@@ -21,9 +21,10 @@ struct ReadAheadBlock;
 // every call the checker made, are those of the per-character scan.
 class FastScanner {
 public:
-    // Reads of 64 KiB stay in the cache; on Linux, reads of 128 KiB and more from the page cache took four
-    // times as long per byte.
-    static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+    // With the reads on a helper thread, 128 KiB blocks halve the reads, hand-overs and block starts of
+    // 64 KiB ones at no cost in copying from the page cache (measured with scripts/bench.sh); 16 of them with
+    // their carry room stay within a few MiB.
+    static constexpr std::size_t kDefaultBlockSize = 128 * 1024;
 
     FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize = kDefaultBlockSize,
                 ByteKernel kernel = ByteKernel::Best);
