@@ -31,8 +31,13 @@ generate "$data/broken-1m.txt" --lines 1000000 --broken-per-million 1000000 --se
 generate "$data/broken-2m.txt" --lines 2000000 --broken-per-million 1000000 --seed 7
 
 # Best of $runs runs, interleaved with the other commands; prints "seconds peak-KiB".
+# Wall time by the shell's own clock, in milliseconds (/usr/bin/time gives only hundredths, too coarse for the
+# ratios); peak memory from /usr/bin/time in a run of its own.
 measure() {
-    { /usr/bin/time -f 'MEASURED %e %M' "$@" 2>&1 >/dev/null || true; } | awk '/^MEASURED/ {print $2, $3}'
+    local TIMEFORMAT=%R seconds kib
+    seconds=$({ time "$@" >/dev/null 2>&1; } 2>&1)
+    kib=$({ /usr/bin/time -f 'MEASURED %M' "$@" 2>&1 >/dev/null || true; } | awk '/^MEASURED/ {print $2}')
+    echo "$seconds $kib"
 }
 best() { # the line with the lowest first field
     sort -n | head -1
