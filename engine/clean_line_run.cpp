@@ -694,46 +694,48 @@ bool IsKernelAvailable(ByteKernel kernel) {
     return false;
 }
 
-CleanLineRunFn SelectCleanLineRun(ByteKernel kernel) {
+namespace {
+
+// The scan's entry points for one byte classifier.
+struct KernelVariants {
+    CleanLineRunFn run;
+    CleanLineRunFn runFromUnknownStart;
+    JudgeLineFn judge;
+};
+
+constexpr KernelVariants kPortableVariants{RunPortable, RunPortableFromUnknownStart, JudgePortable};
+#if QUORVEL_X86_64
+constexpr KernelVariants kSse2Variants{RunSse2, RunSse2FromUnknownStart, JudgeSse2};
+constexpr KernelVariants kAvx2Variants{RunAvx2, RunAvx2FromUnknownStart, JudgeAvx2};
+#endif
+
+// The classifier asked for: AVX2 where the processor has it, SSE2 on any x86-64, else the portable one.
+const KernelVariants& SelectVariants(ByteKernel kernel) {
 #if QUORVEL_X86_64
     if ((kernel == ByteKernel::Best || kernel == ByteKernel::Avx2) && HasAvx2()) {
-        return RunAvx2;
+        return kAvx2Variants;
     }
     if (kernel != ByteKernel::Portable) {
-        return RunSse2;
+        return kSse2Variants;
     }
 #else
     (void)kernel;
 #endif
-    return RunPortable;
+    return kPortableVariants;
+}
+
+} // namespace
+
+CleanLineRunFn SelectCleanLineRun(ByteKernel kernel) {
+    return SelectVariants(kernel).run;
 }
 
 CleanLineRunFn SelectCleanLineRunFromUnknownStart(ByteKernel kernel) {
-#if QUORVEL_X86_64
-    if ((kernel == ByteKernel::Best || kernel == ByteKernel::Avx2) && HasAvx2()) {
-        return RunAvx2FromUnknownStart;
-    }
-    if (kernel != ByteKernel::Portable) {
-        return RunSse2FromUnknownStart;
-    }
-#else
-    (void)kernel;
-#endif
-    return RunPortableFromUnknownStart;
+    return SelectVariants(kernel).runFromUnknownStart;
 }
 
 JudgeLineFn SelectJudgeLine(ByteKernel kernel) {
-#if QUORVEL_X86_64
-    if ((kernel == ByteKernel::Best || kernel == ByteKernel::Avx2) && HasAvx2()) {
-        return JudgeAvx2;
-    }
-    if (kernel != ByteKernel::Portable) {
-        return JudgeSse2;
-    }
-#else
-    (void)kernel;
-#endif
-    return JudgePortable;
+    return SelectVariants(kernel).judge;
 }
 
 } // namespace quorvel::engine

@@ -1,5 +1,6 @@
 // Whole check runs: the report byte for byte, files on disk, state between runs, and the real menus.
 
+#include "real_menus.h"
 #include "report_capture.h"
 
 #include "engine/menu_checker.h"
@@ -20,13 +21,6 @@ using testing::ReportCapture;
 namespace fs = std::filesystem;
 
 const std::string kHyphens75(75, '-');
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -149,23 +143,11 @@ TEST(CheckRun, FileOnDiskMatchesTheSameBytesInMemory) {
     EXPECT_EQ(capture.report, CheckBytes(menu));
 }
 
-class RealMenus : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!fs::is_directory(QUORVEL_REAL_CORPUS_DIR)) {
-            GTEST_SKIP() << "the real menu files are not here: " << QUORVEL_REAL_CORPUS_DIR;
-        }
-    }
-};
+using RealMenus = testing::RealMenusTest;
 
 TEST_F(RealMenus, CheckWithoutFaultAndAgreeForLfAndCrLf) {
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(QUORVEL_REAL_CORPUS_DIR)) {
-        if (entry.path().filename() == "SOURCES.md") {
-            continue;
-        }
-        ++files;
-        const std::string bytes = ReadFile(entry.path());
+    const auto menus = testing::ReadRealMenus();
+    for (const auto& [path, bytes] : menus) {
         std::string lf;
         std::string crlf;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -176,11 +158,11 @@ TEST_F(RealMenus, CheckWithoutFaultAndAgreeForLfAndCrLf) {
             crlf += bytes[i] == '\n' ? std::string("\r\n") : std::string(1, bytes[i]);
         }
         const std::string report = CheckBytes(bytes);
-        EXPECT_TRUE(report.starts_with(kHeader)) << entry.path();
-        EXPECT_EQ(CheckBytes(lf), report) << entry.path();
-        EXPECT_EQ(CheckBytes(crlf), report) << entry.path();
+        EXPECT_TRUE(report.starts_with(kHeader)) << path;
+        EXPECT_EQ(CheckBytes(lf), report) << path;
+        EXPECT_EQ(CheckBytes(crlf), report) << path;
     }
-    EXPECT_GT(files, 0);
+    EXPECT_GT(menus.size(), 0u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/clean_line_run.h"
 #include "engine/scan_comparison.h"
+#include "real_menus.h"
 #include "report_capture.h"
 
 #include <gtest/gtest.h>
@@ -147,28 +148,14 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
     EXPECT_EQ(fast.refreshes, perCharacter.refreshes);
 }
 
-class RealMenuFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!fs::is_directory(QUORVEL_REAL_CORPUS_DIR)) {
-            GTEST_SKIP() << "the real menu files are not here: " << QUORVEL_REAL_CORPUS_DIR;
-        }
-    }
-};
+using RealMenuFiles = testing::RealMenusTest;
 
 TEST_F(RealMenuFiles, FastScanMatchesThePerCharacterScan) {
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(QUORVEL_REAL_CORPUS_DIR)) {
-        if (entry.path().filename() == "SOURCES.md") {
-            continue;
-        }
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        ExpectSameAsPerCharacter(bytes.str(), entry.path().filename().string());
-        ++files;
+    const auto menus = testing::ReadRealMenus();
+    for (const auto& [path, bytes] : menus) {
+        ExpectSameAsPerCharacter(bytes, path.filename().string());
     }
-    EXPECT_GT(files, 0);
+    EXPECT_GT(menus.size(), 0u);
 }
 
 } // namespace

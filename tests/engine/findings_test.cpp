@@ -1,6 +1,7 @@
 // Findings beside the report: they never change it, they name exactly what it names, and each stands on a
 // byte that breaks its rule. Checked over generated menus and the real ones.
 
+#include "real_menus.h"
 #include "report_capture.h"
 
 #include "engine/findings.h"
@@ -153,22 +154,18 @@ TEST(Findings, AgreeWithTheReportOverGeneratedMenus) {
     }
 }
 
-TEST(Findings, AgreeWithTheReportOverTheRealMenus) {
-    if (!fs::is_directory(QUORVEL_REAL_CORPUS_DIR)) {
-        GTEST_SKIP() << "the real menu files are not here: " << QUORVEL_REAL_CORPUS_DIR;
-    }
-    for (const auto& entry : fs::directory_iterator(QUORVEL_REAL_CORPUS_DIR)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        ExpectFindingsAgree(bytes.str());
+using RealMenuFindings = testing::RealMenusTest;
+
+TEST_F(RealMenuFindings, AgreeWithTheReportOverTheRealMenus) {
+    for (const auto& [path, bytes] : testing::ReadRealMenus()) {
+        ExpectFindingsAgree(bytes);
 
         // A file is read again to place a bracket finding; it must land where the bytes in memory put it.
         CheckState state;
         ReportCapture report;
         FindingCapture fromFile;
-        MenuChecker(state, report, &fromFile).OnStartCheck(MenuFileNames{entry.path().string(), "x"});
-        EXPECT_EQ(fromFile.findings, CheckWithFindings(bytes.str()).findings) << entry.path();
+        MenuChecker(state, report, &fromFile).OnStartCheck(MenuFileNames{path.string(), "x"});
+        EXPECT_EQ(fromFile.findings, CheckWithFindings(bytes).findings) << path;
     }
 }
 
