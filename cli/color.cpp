@@ -4,13 +4,9 @@
 #include <string_view>
 
 #ifdef _WIN32
-#include <io.h>
-#define QUORVEL_ISATTY _isatty
-#define QUORVEL_FILENO _fileno
+#include "cli/windows_console.h"
 #else
 #include <unistd.h>
-#define QUORVEL_ISATTY isatty
-#define QUORVEL_FILENO fileno
 #endif
 
 namespace quorvel::cli {
@@ -32,7 +28,11 @@ bool ShouldUseColor(ColorMode mode, std::FILE* out) {
     if (term != nullptr && std::string_view(term) == "dumb") {
         return false;
     }
-    return QUORVEL_ISATTY(QUORVEL_FILENO(out)) != 0;
+#ifdef _WIN32
+    return windows::EnableConsoleColor(out);
+#else
+    return isatty(fileno(out)) != 0;
+#endif
 }
 
 } // namespace quorvel::cli

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #ifndef QUORVEL_VERSION
@@ -63,10 +64,12 @@ constexpr const char* kHelp =
 
 constexpr const char* kDefaultMenuFile = "commandmenu.txt";
 
-// The report header names the file without its folder, as the window does.
+// The report header names the file without its folder, as the window does. Names are UTF-8 on every
+// system; a path made from a plain string would read them in the Windows code page and lose letters.
 std::string HeaderName(const std::string& file) {
-    std::string name = std::filesystem::path(file).filename().string();
-    return name.empty() ? file : name;
+    const std::u8string_view utf8(reinterpret_cast<const char8_t*>(file.data()), file.size());
+    const std::u8string name = std::filesystem::path(utf8).filename().u8string();
+    return name.empty() ? file : std::string(name.begin(), name.end());
 }
 
 std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out) {

@@ -1,20 +1,15 @@
 #include "engine/text_mode_reader.h"
 
+#include "engine/open_menu_file.h"
+
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace quorvel::engine {
 
 FileByteSource::FileByteSource(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenMenuFile(path);
     if (file == nullptr) {
-        return;
-    }
-    // A folder opens like a file on some systems; it cannot be read as a menu.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & S_IFMT) == S_IFDIR) {
-        std::fclose(file);
         return;
     }
     // Whole blocks are read at once; the stream's own buffer would only add a copy.

@@ -1,13 +1,11 @@
 #include "platform/desktop.h"
+#include "platform/win32/process_win32.h"
 #include "platform/win32/system_menu_win32.h"
 #include "platform/win32/web_browser_win32.h"
+#include "platform/win32/wide_text.h"
 #include "platform/windows_command_line.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <shellapi.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -17,14 +15,31 @@ namespace quorvel::platform {
 namespace {
 
 // The shell starts the program and shows its own message box when it cannot; the result is not needed.
-void ShellStart(const std::string& file, const std::string& parameters, int show) {
-    SHELLEXECUTEINFOA info{};
+void shellStart(const std::wstring& file, const std::string& parameters, int show) {
+    const std::wstring wideParameters = win32::Wide(parameters);
+    SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = 0;
     info.lpFile = file.c_str();
-    info.lpParameters = parameters.c_str();
+    info.lpParameters = wideParameters.c_str();
     info.nShow = show;
-    ShellExecuteExA(&info);
+    ShellExecuteExW(&info);
+}
+
+std::wstring expandEnvironment(const wchar_t* text) {
+    std::wstring expanded(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size =
+            ExpandEnvironmentStringsW(text, expanded.data(), static_cast<DWORD>(expanded.size()));
+        if (size == 0) {
+            return text;
+        }
+        if (size <= expanded.size()) {
+            expanded.resize(size - 1);
+            return expanded;
+        }
+        expanded.resize(size);
+    }
 }
 
 class Win32Desktop final : public Desktop {
@@ -32,13 +47,11 @@ public:
     bool findTopLevelWindow(std::string_view title) override { return platform::findTopLevelWindow(title); }
 
     void openInTextEditor(const std::string& file) override {
-        char notepad[262] = {};
-        ExpandEnvironmentStringsA("%WINDIR%\\notepad.exe", notepad, sizeof notepad);
-        ShellStart(notepad, quoteWindowsArgument(file), SW_SHOWNORMAL);
+        shellStart(expandEnvironment(L"%WINDIR%\\notepad.exe"), quoteWindowsArgument(file), SW_SHOWNORMAL);
     }
 
     void openHelpPage(const std::string& page) override {
-        ShellStart("explorer.exe", quoteWindowsArgument(page), SW_SHOWMAXIMIZED);
+        shellStart(L"explorer.exe", quoteWindowsArgument(page), SW_SHOWMAXIMIZED);
     }
 
     LaunchResult openUrl(const std::string& url) override { return win32::openUrl(url); }
@@ -54,9 +67,9 @@ public:
 } // namespace
 
 bool findTopLevelWindow(std::string_view title) {
-    // FindWindowA searches the top-level windows by whole title and ignores letter case.
-    const std::string text(title);
-    return FindWindowA(nullptr, text.c_str()) != nullptr;
+    // FindWindowW searches the top-level windows by whole title and ignores letter case.
+    const std::wstring text = win32::Wide(title);
+    return FindWindowW(nullptr, text.c_str()) != nullptr;
 }
 
 bool startDetached(const std::string& program, const std::vector<std::string>& arguments) {
@@ -65,18 +78,8 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
         commandLine += ' ';
         commandLine += quoteWindowsArgument(argument);
     }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::vector<char> buffer(commandLine.begin(), commandLine.end());
-    buffer.push_back('\0');
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
-                        &startup, &process)) {
-        return false;
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
+    // A console program started from the window gets no console window of its own.
+    return win32::startProcess(commandLine, DETACHED_PROCESS, SW_SHOWNORMAL) == ERROR_SUCCESS;
 }
 
 Desktop& systemDesktop() {
@@ -91,8 +94,8 @@ void appendSystemMenuItem(std::uintptr_t window, unsigned commandId, const std::
     if (menu == nullptr || text.empty()) {
         return;
     }
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, commandId, text.c_str());
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, commandId, Wide(text).c_str());
 }
 
 long systemCommandOf(const void* message) {

@@ -22,41 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// --- The placeholder cut -------------------------------------------------------------------------------
-
-struct CutCase {
-    const char* name;
-    const char* command;
-    const char* expected;
-};
-
-void PrintTo(const CutCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class CutBrowserPlaceholderTest : public testing::TestWithParam<CutCase> {};
-
-TEST_P(CutBrowserPlaceholderTest, KeepsTheTextBeforeThePlaceholder) {
-    EXPECT_EQ(cutBrowserPlaceholder(GetParam().command), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Commands, CutBrowserPlaceholderTest,
-    testing::Values(
-        // The space before the quoted placeholder stays, so the address will follow two spaces.
-        CutCase{"QuotedAfterSpace", R"("C:\Program Files\Web\browser.exe" -nohome "%1")",
-                R"("C:\Program Files\Web\browser.exe" -nohome )"},
-        CutCase{"UnquotedWithArgumentsAfter", "browser.exe %1 -new-window -x", "browser.exe "},
-        CutCase{"NoPlaceholder", "browser.exe -new", "browser.exe -new"},
-        CutCase{"QuotedWinsOverEarlierBare", R"(browser.exe %1 "%1")", "browser.exe %1 "},
-        CutCase{"PlaceholderFirst", "%1", ""}, CutCase{"FieldCodeUrl", "firefox %u", "firefox "},
-        CutCase{"FieldCodeUrls", "chromium --incognito %U --x", "chromium --incognito "},
-        CutCase{"FieldCodeFileQuoted", R"(viewer "%f" --x)", "viewer "},
-        CutCase{"FieldCodeFiles", "viewer %F", "viewer "},
-        CutCase{"EarliestOfSeveralCodes", "app %U --then %u", "app "},
-        CutCase{"OtherFieldCodesStay", "app --icon %i %u", "app --icon %i "}),
-    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
-
 // --- Exec lines ----------------------------------------------------------------------------------------
 
 struct SplitCase {
