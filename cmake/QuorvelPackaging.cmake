@@ -1,22 +1,76 @@
-# A Debian package of the installed tree: `cpack -G DEB` in the build folder.
+# Packages of the installed tree: on Windows a portable zip and an installer (`cpack -G ZIP`,
+# `cpack -G NSIS`), elsewhere a Debian package (`cpack -G DEB`), each in the build folder. Every package
+# carries the license.
 set(CPACK_PACKAGE_NAME quorvel)
-set(CPACK_PACKAGE_VENDOR "Quorvel")
+set(CPACK_PACKAGE_VENDOR "The Quorvel developers")
 set(CPACK_PACKAGE_CONTACT "Quorvel developers <quorvel@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Checks the command menu files of Half-Life engine games")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_INSTALL_DIRECTORY quorvel)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Shared-library dependencies come from the binaries themselves; xdg-open is started by name.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quorvel checks the command menu file (commandmenu.txt) of Half-Life engine games, Counter-Strike \
-first, and tells you line by line what is broken. The package holds the desktop window quorvel and the \
-command-line checker quorvel-check.")
+if(WIN32)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/README.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY
+                   NEWLINE_STYLE CRLF)
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+
+    # A 64-bit installer for the 64-bit programs: it installs where 64-bit programs go, and it runs where
+    # only 64-bit programs can (Wine on a kernel without 32-bit support).
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(CPACK_SYSTEM_NAME win64)
+        set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+        set(quorvel_nsis_target "Target amd64-unicode")
+    else()
+        set(CPACK_SYSTEM_NAME win32)
+        set(quorvel_nsis_target "Unicode true")
+    endif()
+    set(CPACK_GENERATOR ZIP NSIS)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY Quorvel)
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quorvel)
+    set(CPACK_NSIS_PACKAGE_NAME Quorvel)
+    set(CPACK_NSIS_DISPLAY_NAME Quorvel)
+    set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/app_icon.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/app_icon.ico)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME quorvel-check.exe)
+    # An administrator installs for all users; anyone else for themselves, without being asked to elevate.
+    set(CPACK_NSIS_DEFINES "${quorvel_nsis_target}\nRequestExecutionLevel highest")
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    # Start menu: the window once there is one, and the help page. No file type is registered.
+    if(TARGET quorvel)
+        set(CPACK_PACKAGE_EXECUTABLES quorvel Quorvel)
+    endif()
+    set(CPACK_NSIS_MENU_LINKS readme.html "Quorvel Help")
+else()
+    # What Debian asks of every package: the copyright file and the changelog in the package's doc folder,
+    # compressed as the manual pages are.
+    set(quorvel_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quorvel)
+    set(quorvel_changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+    add_custom_command(OUTPUT ${quorvel_changelog}
+                       COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/cmake/debian/changelog > ${quorvel_changelog}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog VERBATIM)
+    add_custom_target(quorvel_changelog ALL DEPENDS ${quorvel_changelog})
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${quorvel_changelog} DESTINATION ${quorvel_doc_dir})
+
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY quorvel)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    # Shared-library dependencies come from the binaries themselves; xdg-open is started by name.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+        "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+Quorvel checks the command menu file (commandmenu.txt) of Half-Life engine
+games, Counter-Strike first, and tells you line by line what is broken:
+quotation marks that do not pair up, stray text between the quoted strings,
+and curly brackets that do not balance.
+.
+The package holds the desktop window quorvel and the command-line checker
+quorvel-check, which prints the same report or one line per finding for
+editors and scripts.")
+endif()
 
 include(CPack)

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the Windows zip and installer and checks what a Windows user gets: the programs need no DLL beside
+# them, both packages hold the checker, the help page, the license and the read-me; the installer installs
+# silently into a folder of our choosing, the installed checker works, and the uninstaller leaves nothing.
+#   check_windows_packages.sh BUILD_DIR OBJDUMP EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
+set -euo pipefail
+build_dir=$1
+objdump=$2
+shift 2
+emulator=("$@")
+start_menu="${emulator[1]}/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quorvel"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+windows_path() { echo "Z:$(sed 's|/|\\|g' <<<"$1")"; }
+
+# Only the system's own DLLs: the C and C++ runtimes are linked in.
+for exe in "$build_dir"/cli/quorvel-check.exe "$build_dir"/app/quorvel.exe; do
+    [[ -e "$exe" ]] || continue
+    imports=$("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+    others=$(grep -vxE 'kernel32\.dll|msvcrt\.dll|user32\.dll|gdi32\.dll|shell32\.dll|advapi32\.dll|comctl32\.dll|comdlg32\.dll|ole32\.dll|ws2_32\.dll' <<<"$imports" || true)
+    [[ -z "$others" ]] || fail "$(basename "$exe") needs DLLs beside it: $others"
+done
+
+(cd "$build_dir" && cpack -G "ZIP;NSIS" -B "$work/packages" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+zip=$(ls "$work"/packages/*.zip)
+installer=$(ls "$work"/packages/*.exe)
+
+expected=(quorvel-check.exe readme.html LICENSE.txt README.txt)
+listing=$(unzip -Z1 "$zip")
+echo "$(basename "$zip"):"
+sed 's/^/  /' <<<"$listing"
+for file in "${expected[@]}"; do
+    grep -qE "^[^/]+/$file\$" <<<"$listing" || fail "not in the zip: $file"
+done
+
+# The installer, silently, into a folder with letters outside ASCII in its name. (A space would need the
+# unquoted /D=C:\Program Files\X that a Windows command prompt passes; Wine quotes an argument with spaces.)
+target="$work/Programme/Quorvel-Ünï"
+"${emulator[@]}" "$installer" /S "/D=$(windows_path "$target")" || fail "the installer failed"
+echo "$(basename "$installer") installed:"
+(cd "$target" && find . -type f | sort | sed 's|^\./|  |')
+for file in "${expected[@]}" Uninstall.exe; do
+    [[ -f "$target/$file" ]] || fail "not installed: $file"
+done
+[[ -f "$start_menu/Quorvel Help.lnk" ]] || fail "no Start menu entry for the help page"
+"${emulator[@]}" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvel' >/dev/null 2>&1 ||
+    fail "the installer wrote no uninstall entry"
+
+printf '"1" "Chat"\r\n{\r\n\t"1" "Hi" "say hi"\r\n' >"$work/commandmenu.txt"
+set +e
+report=$("${emulator[@]}" "$target/quorvel-check.exe" -f gcc "$(windows_path "$work/commandmenu.txt")")
+status=$?
+set -e
+[[ $status -eq 1 ]] || fail "installed quorvel-check: exit status $status"
+grep -q 'commandmenu.txt:2:1: error: .*\[QV202\]' <<<"$report" || fail "installed quorvel-check: $report"
+
+# The uninstaller copies itself away and returns at once; the folder goes when it is done.
+"${emulator[@]}" "$target/Uninstall.exe" /S || fail "the uninstaller failed"
+for _ in $(seq 100); do
+    [[ -e "$target" ]] || break
+    sleep 0.2
+done
+if [[ -e "$target" ]]; then
+    find "$target" >&2
+    fail "the uninstaller left the folder behind"
+fi
+[[ ! -e "$start_menu" ]] || fail "the uninstaller left the Start menu entries behind"
+for root in HKLM HKCU; do
+    if "${emulator[@]}" reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvel" >/dev/null 2>&1; then
+        fail "the uninstaller left its registry key in $root"
+    fi
+done
+echo "zip and installer: ok"
