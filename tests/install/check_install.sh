@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop user gets: the two programs, the
-# desktop entry, the icons, the AppStream data, the help page and the man pages; then builds the Debian
-# package and checks its contents.
+# desktop entry, the icons, the AppStream data, the help page, the man pages, the copyright and the
+# changelog; then builds the Debian package, checks its contents and lets lintian judge it.
 #   check_install.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
@@ -20,8 +20,10 @@ required=(
     share/metainfo/$app_id.metainfo.xml
     share/icons/hicolor/scalable/apps/$app_id.svg
     share/quorvel/readme.html
-    share/man/man1/quorvel.1
-    share/man/man1/quorvel-check.1
+    share/man/man1/quorvel.1.gz
+    share/man/man1/quorvel-check.1.gz
+    share/doc/quorvel/copyright
+    share/doc/quorvel/changelog.gz
 )
 for size in 16 32 48 64 128 256; do
     required+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -73,4 +75,12 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "package dependencies lack Qt: $depends"
 grep -q 'libxcb1' <<<"$depends" || fail "package dependencies lack xcb: $depends"
+[[ "$(dpkg-deb -f "$deb" Section)" == utils ]] || fail "package section"
+
+# lintian, as Debian's archive would run it: no error and no warning.
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning --suppress-tags-from-file /dev/null "$deb" || fail "lintian"
+else
+    echo "lintian is not installed: the package was not judged"
+fi
 echo "install and package: ok ($(basename "$deb"))"
