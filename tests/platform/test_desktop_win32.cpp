@@ -3,6 +3,7 @@
 // programs do.
 #include "platform/browser_command.h"
 #include "platform/desktop.h"
+#include "platform/win32/system_menu_win32.h"
 #include "platform/win32/web_browser_win32.h"
 #include "platform/win32/wide_text.h"
 
@@ -345,6 +346,33 @@ TEST(WindowSearchWin32, IgnoresLongerTitlesAndChildWindows) {
     ASSERT_TRUE(found);
     EXPECT_FALSE(findTopLevelWindow("Counter-Strike"));
     EXPECT_FALSE(findTopLevelWindow("Counter"));
+}
+
+TEST(SystemMenuWin32, AboutItemAtTheEndAndItsCommand) {
+    const HWND window = CreateWindowExW(0, L"STATIC", L"Quorvel", WS_OVERLAPPEDWINDOW | WS_SYSMENU, 0, 0, 100,
+                                        100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) {
+        GTEST_SKIP() << "no window could be made: Wine has no display (DISPLAY is not set)";
+    }
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    ASSERT_NE(menu, nullptr);
+    const int before = GetMenuItemCount(menu);
+    win32::appendSystemMenuItem(reinterpret_cast<std::uintptr_t>(window), 16, "&About Quorvel...");
+    win32::appendSystemMenuItem(reinterpret_cast<std::uintptr_t>(window), 17, "");
+    ASSERT_EQ(GetMenuItemCount(menu), before + 2);
+    EXPECT_EQ(GetMenuState(menu, before, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, 16, text, 64, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"&About Quorvel...");
+    DestroyWindow(window);
+
+    MSG message{};
+    message.message = WM_SYSCOMMAND;
+    message.wParam = 16;
+    EXPECT_EQ(win32::systemCommandOf(&message), 16);
+    message.message = WM_COMMAND;
+    EXPECT_EQ(win32::systemCommandOf(&message), -1);
+    EXPECT_EQ(win32::systemCommandOf(nullptr), -1);
 }
 
 TEST(WarningBeepWin32, SoundsWithoutFailing) {
