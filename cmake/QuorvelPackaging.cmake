@@ -2,7 +2,7 @@
 # `cpack -G NSIS`), elsewhere a Debian package (`cpack -G DEB`), each in the build folder. Every package
 # carries the license.
 set(CPACK_PACKAGE_NAME quorvel)
-set(CPACK_PACKAGE_VENDOR "The Quorvel developers")
+set(CPACK_PACKAGE_VENDOR Quorvel)
 set(CPACK_PACKAGE_CONTACT "Quorvel developers <quorvel@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Checks the command menu files of Half-Life engine games")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -34,7 +34,14 @@ if(WIN32)
     set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/app_icon.ico)
     set(CPACK_NSIS_INSTALLED_ICON_NAME quorvel-check.exe)
     # An administrator installs for all users; anyone else for themselves, without being asked to elevate.
-    set(CPACK_NSIS_DEFINES "${quorvel_nsis_target}\nRequestExecutionLevel highest")
+    # The installer keeps its settings in Software\Quorvel\Quorvel; the uninstaller removes that key, and
+    # here the then empty Software\Quorvel too, so that nothing is left behind.
+    string(JOIN "\n" CPACK_NSIS_DEFINES
+           "${quorvel_nsis_target}"
+           "RequestExecutionLevel highest"
+           "Function un.onUninstSuccess"
+           "  DeleteRegKey /ifempty SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}'"
+           "FunctionEnd")
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     # Start menu: the window once there is one, and the help page. No file type is registered.
     if(TARGET quorvel)

@@ -67,8 +67,10 @@ if [[ -e "$target" ]]; then
 fi
 [[ ! -e "$start_menu" ]] || fail "the uninstaller left the Start menu entries behind"
 for root in HKLM HKCU; do
-    if "${emulator[@]}" reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvel" >/dev/null 2>&1; then
-        fail "the uninstaller left its registry key in $root"
-    fi
+    for key in 'Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvel' 'Software\Quorvel'; do
+        if "${emulator[@]}" reg query "$root\\$key" >/dev/null 2>&1; then
+            fail "the uninstaller left $root\\$key in the registry"
+        fi
+    done
 done
 echo "zip and installer: ok"
