@@ -54,11 +54,13 @@ constexpr const char* kHelp =
     "  QV201  missing-left-brace   a Left { curly bracket missing, or a Right } too many\n"
     "  QV202  missing-right-brace  a Right } curly bracket missing, or a Left { too many\n"
     "  QV301  file-not-found       the file cannot be opened\n"
+    "  QV302  file-not-found       reading the file failed before its end\n"
     "\n"
     "Exit status:\n"
     "  0  every file is clean\n"
     "  1  something was found in a file\n"
-    "  2  a file could not be opened (the others are still checked), or the output not written\n"
+    "  2  a file could not be opened or read (the others are still checked), or the output not\n"
+    "     written\n"
     "  3  bad usage\n";
 
 constexpr const char* kDefaultMenuFile = "commandmenu.txt";
@@ -83,7 +85,7 @@ std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out)
     return std::make_unique<ReportWriter>(out);
 }
 
-std::string ReadAll(std::FILE* in) {
+std::string ReadAll(std::FILE* in, int& readError) {
     std::string bytes;
     if (in == nullptr) {
         return bytes;
@@ -91,8 +93,12 @@ std::string ReadAll(std::FILE* in) {
     char buffer[64 * 1024];
     std::size_t count;
     // A read failure ends the input, as it does for a file.
+    errno = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
         bytes.append(buffer, count);
+    }
+    if (std::ferror(in)) {
+        readError = errno != 0 ? errno : EIO;
     }
     return bytes;
 }
@@ -112,8 +118,13 @@ std::string OpenFailure(const std::string& path) {
     return std::generic_category().message(EIO);
 }
 
+std::string Reason(int error) {
+    return std::generic_category().message(error);
+}
+
 // Checks one file into `format`; returns its exit status.
-int CheckOne(const std::string& file, const Options& options, std::FILE* in, OutputFormat& format) {
+int CheckOne(const std::string& file, const Options& options, std::FILE* in, std::FILE* err,
+             OutputFormat& format) {
     const bool standardInput = file == kStandardInput;
     const std::string headerName = options.name.value_or(standardInput ? file : HeaderName(file));
     format.beginFile(options.name.value_or(file));
@@ -122,8 +133,10 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, Out
     engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr);
     engine::CheckOutcome outcome;
     if (standardInput) {
-        const std::string bytes = ReadAll(in);
+        int readError = 0;
+        const std::string bytes = ReadAll(in, readError);
         outcome = checker.OnStartCheck(headerName, bytes);
+        outcome.readError = readError;
     } else {
         outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
     }
@@ -133,6 +146,14 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, Out
         const std::string message =
             std::string(engine::FindingMessage(engine::FindingKind::FileNotFound)) + ": " + OpenFailure(file);
         format.problem({engine::FindingKind::FileNotFound, 1, 1}, message);
+        status = kExitUnreadable;
+    }
+    if (outcome.readError != 0) {
+        // The report ends where the input ended, as its rules say; the run must not pass for clean.
+        const std::string reason = Reason(outcome.readError);
+        std::fprintf(err, "quorvel-check: %s: cannot read: %s\n", file.c_str(), reason.c_str());
+        format.problem({engine::FindingKind::ReadFailed, 1, 1},
+                       std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " + reason);
         status = kExitUnreadable;
     }
     format.endFile();
@@ -165,7 +186,7 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     const std::unique_ptr<OutputFormat> format = MakeFormat(options, out);
     int status = kExitClean;
     for (const std::string& file : files) {
-        const int fileStatus = CheckOne(file, options, in, *format);
+        const int fileStatus = CheckOne(file, options, in, err, *format);
         status = std::max(status, fileStatus);
     }
     format->finish();

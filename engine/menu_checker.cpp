@@ -74,19 +74,24 @@ std::string_view UpToNul(std::string_view text) {
 CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
     WriteHeader(names.g_menuFileName);
     ScanMenuFile(names.g_menuPath);
-    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened};
+    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened, m_openError, m_readError};
     ResetCheckState();
     return outcome;
 }
 
 CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_view fileBytes) {
-    WriteHeader(fileName);
-    m_fileOpened = true;
     m_inputBytes = fileBytes;
     MemoryByteSource source(fileBytes);
+    return OnStartCheck(fileName, static_cast<ByteSource&>(source));
+}
+
+CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, ByteSource& source) {
+    WriteHeader(fileName);
+    m_fileOpened = true;
+    m_openError = 0;
     ScanInput(source);
     FinishInput();
-    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened};
+    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened, m_openError, m_readError};
     ResetCheckState();
     return outcome;
 }
@@ -104,6 +109,7 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
     m_inputBytes.reset();
     FileByteSource source(menuPath);
     m_fileOpened = source.isOpen();
+    m_openError = source.openError();
     if (!m_fileOpened) {
         for (std::string_view text : kMissingFileTexts) {
             m_report.append(text);
@@ -117,6 +123,12 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
 }
 
 void MenuChecker::ScanInput(ByteSource& source) {
+    ScanSource(source);
+    // The report keeps the rule that a read failure ends the input; the caller hears of it.
+    m_readError = source.readError();
+}
+
+void MenuChecker::ScanSource(ByteSource& source) {
     if (m_options.mode == ScanMode::Fast) {
         FastScanner(*this, m_state,
                     m_options.blockSize != 0 ? m_options.blockSize : FastScanner::kDefaultBlockSize,

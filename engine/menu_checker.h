@@ -23,6 +23,8 @@ struct MenuFileNames {
 struct CheckOutcome {
     bool errorsFound = false;
     bool fileOpened = false;
+    int openError = 0; // the system's error number when the file could not be opened
+    int readError = 0; // the system's error number of a read that failed and so ended the input
 };
 
 // How a run reads its input. Both modes give the same report and leave the same state; the per-character
@@ -56,6 +58,8 @@ public:
     CheckOutcome OnStartCheck(const MenuFileNames& names);
     // Same run over bytes already in memory, read as if they were the file's content.
     CheckOutcome OnStartCheck(std::string_view fileName, std::string_view fileBytes);
+    // Same run over an input that is already open, such as standard input.
+    CheckOutcome OnStartCheck(std::string_view fileName, ByteSource& source);
 
     int ScanMenuFile(const std::string& menuPath);
     // The scan loop: every character of `source`, after text-mode translation, through ScanChar.
@@ -78,6 +82,7 @@ public:
     void FinishInput();
 
 private:
+    void ScanSource(ByteSource& source);
     void WriteHeader(std::string_view fileName);
     void AppendLineBlock(std::string_view header, std::string_view separator, std::string_view prevLine,
                          std::string_view line);
@@ -92,6 +97,8 @@ private:
     FindingSink* m_findings;
     ScanOptions m_options;
     bool m_fileOpened = false;
+    int m_openError = 0;
+    int m_readError = 0;
     // The input of the current run, read once more only to place a bracket finding.
     std::string m_inputPath;
     std::optional<std::string_view> m_inputBytes;

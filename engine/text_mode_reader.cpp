@@ -1,25 +1,43 @@
 #include "engine/text_mode_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
 namespace quorvel::engine {
 
-FileByteSource::FileByteSource(const std::string& path) {
+namespace {
+
+// Opens `path` for reading in binary mode, or gives the system's reason in `error`. The one place where a
+// menu file is opened, so that each system can open it its own way.
+std::FILE* OpenForReading(const std::string& path, int& error) {
+    errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        return;
+        error = errno != 0 ? errno : ENOENT;
+        return nullptr;
     }
-    // A folder opens like a file on some systems; it cannot be read as a menu.
+    // A folder opens like a file on some systems; it cannot be read as a menu. Asked of the open file, so
+    // that what is checked is what is read.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & S_IFMT) == S_IFDIR) {
+    if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
+        error = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace
+
+FileByteSource::FileByteSource(const std::string& path) {
+    m_file = OpenForReading(path, m_openError);
+    if (m_file == nullptr) {
         return;
     }
     // Whole blocks are read at once; the stream's own buffer would only add a copy.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    m_file = file;
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_owned = true;
 }
 
@@ -32,13 +50,14 @@ FileByteSource::~FileByteSource() {
 }
 
 std::size_t FileByteSource::read(char* buffer, std::size_t capacity) {
-    if (m_file == nullptr || m_failed) {
+    if (m_file == nullptr || m_readError != 0) {
         return 0;
     }
+    errno = 0;
     const std::size_t count = std::fread(buffer, 1, capacity, m_file);
     if (count < capacity && std::ferror(m_file)) {
         // A read failure ends the input like the end of the file; what was read before it still counts.
-        m_failed = true;
+        m_readError = errno != 0 ? errno : EIO;
     }
     return count;
 }

@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace quorvel::cli {
 namespace {
@@ -92,6 +98,68 @@ TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
     std::fclose(full);
     std::fclose(err);
 }
+
+#ifndef _WIN32
+
+// One run with standard input from `openInput` (opened after the outputs, so that a descriptor it closes
+// is not taken by them).
+CheckResult CheckWithInput(const std::vector<std::string>& arguments,
+                           const std::function<std::FILE*()>& openInput) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::FILE* in = openInput();
+    const int status = RunQuorvelCheck(arguments, in, out, err);
+    CheckResult run{status, testing::Contents(out), testing::Contents(err)};
+    if (in != nullptr) {
+        std::fclose(in);
+    }
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+// Inputs whose reading fails: the run must fail too, never pass as a clean file.
+struct UnreadableInput {
+    const char* name;
+    std::string file;                 // the FILE argument
+    std::function<std::FILE*()> open; // standard input, or nullptr
+    const char* reason;
+};
+
+TEST_F(QuorvelCheck, AReadErrorFailsTheRunInEveryFormat) {
+    const std::string folder = m_folder.string();
+    const UnreadableInput inputs[] = {
+        {"a folder on standard input", "-", [&] { return std::fopen(folder.c_str(), "rb"); },
+         "Is a directory"},
+        {"a closed standard input", "-",
+         [] {
+             // A stream whose descriptor is closed, as after `<&-`.
+             std::FILE* stream = std::tmpfile();
+             ::close(::fileno(stream));
+             return stream;
+         },
+         "Bad file descriptor"},
+        // Reading this process's own memory at address 0 fails with an I/O error.
+        {"/proc/self/mem", "/proc/self/mem", [] { return nullptr; }, "Input/output error"},
+    };
+    for (const UnreadableInput& input : inputs) {
+        if (input.file != "-" && !fs::exists(input.file)) {
+            continue;
+        }
+        for (const char* format : {"report", "gcc", "json", "quiet"}) {
+            SCOPED_TRACE(std::string(input.name) + ", " + format);
+            const CheckResult run = CheckWithInput({"-f", format, input.file}, input.open);
+            EXPECT_EQ(run.status, kExitUnreadable);
+            EXPECT_EQ(run.err, "quorvel-check: " + input.file + ": cannot read: " + input.reason + "\n");
+            // The report ends where the input did, as its rules say; only the run's result tells.
+            if (std::string_view(format) == "json") {
+                EXPECT_NE(run.out.find("\"code\":\"QV302\""), std::string::npos) << run.out;
+            }
+        }
+    }
+}
+
+#endif
 
 } // namespace
 } // namespace quorvel::cli
