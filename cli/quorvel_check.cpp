@@ -1,6 +1,7 @@
 #include "cli/quorvel_check.h"
 
 #include "cli/color.h"
+#include "cli/file_identity.h"
 #include "cli/gcc_writer.h"
 #include "cli/json_writer.h"
 #include "cli/options.h"
@@ -184,8 +185,16 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     const std::vector<std::string> files =
         options.files.empty() ? std::vector<std::string>{kDefaultMenuFile} : options.files;
     const std::unique_ptr<OutputFormat> format = MakeFormat(options, out);
+    // Known before any input is opened, as an input opened later could take a closed output's place.
+    const std::optional<FileIdentity> output = OutputFileIdentity(out);
     int status = kExitClean;
     for (const std::string& file : files) {
+        if (output && InputFileIdentity(file, in) == output) {
+            // Reading the output while writing it would check the report it writes, without end.
+            std::fprintf(err, "quorvel-check: %s: input file is output file\n", file.c_str());
+            status = kExitUnreadable;
+            continue;
+        }
         const int fileStatus = CheckOne(file, options, in, err, *format);
         status = std::max(status, fileStatus);
     }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,41 @@ TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
 }
 
 #ifndef _WIN32
+
+TEST_F(QuorvelCheck, TheOutputFileIsNotReadAsAnInput) {
+    const std::string before = "\"1\" \"broken\n";
+    const std::string results = Write("results.txt", before);
+    const std::string other = Write("other.txt", "\"1\n");
+    for (const char* format : {"report", "gcc", "json"}) {
+        SCOPED_TRACE(format);
+        Write("results.txt", before);
+        // As `quorvel-check results.txt other.txt >> results.txt`.
+        std::FILE* out = std::fopen(results.c_str(), "ab");
+        std::FILE* err = std::tmpfile();
+        const int status = RunQuorvelCheck({"-f", format, results, other}, nullptr, out, err);
+        std::fclose(out);
+        EXPECT_EQ(status, kExitUnreadable);
+        EXPECT_EQ(testing::Contents(err), "quorvel-check: " + results + ": input file is output file\n");
+        std::fclose(err);
+        // Only the other file was checked: its name follows the first contents, which are not named.
+        std::ifstream written(results, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(text.starts_with(before)) << text;
+        EXPECT_EQ(text.find("results.txt", before.size()), std::string::npos) << text;
+        EXPECT_NE(text.find("other.txt", before.size()), std::string::npos) << text;
+    }
+
+    // Standard input that is the output file, as `quorvel-check - < results.txt >> results.txt`.
+    Write("results.txt", before);
+    std::FILE* in = std::fopen(results.c_str(), "rb");
+    std::FILE* out = std::fopen(results.c_str(), "ab");
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunQuorvelCheck({"-"}, in, out, err), kExitUnreadable);
+    EXPECT_EQ(testing::Contents(err), "quorvel-check: -: input file is output file\n");
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+}
 
 // One run with standard input from `openInput` (opened after the outputs, so that a descriptor it closes
 // is not taken by them).
