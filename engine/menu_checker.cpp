@@ -80,7 +80,6 @@ CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
 }
 
 CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_view fileBytes) {
-    m_inputBytes = fileBytes;
     MemoryByteSource source(fileBytes);
     return OnStartCheck(fileName, static_cast<ByteSource&>(source));
 }
@@ -105,8 +104,6 @@ void MenuChecker::WriteHeader(std::string_view fileName) {
 }
 
 int MenuChecker::ScanMenuFile(const std::string& menuPath) {
-    m_inputPath = menuPath;
-    m_inputBytes.reset();
     FileByteSource source(menuPath);
     m_fileOpened = source.isOpen();
     m_openError = source.openError();
@@ -129,16 +126,24 @@ void MenuChecker::ScanInput(ByteSource& source) {
 }
 
 void MenuChecker::ScanSource(ByteSource& source) {
+    m_braces.reset();
+    if (m_findings != nullptr) {
+        m_braces.emplace();
+    }
+    BraceTracker* const braces = m_braces ? &*m_braces : nullptr;
     if (m_options.mode == ScanMode::Fast) {
         FastScanner(*this, m_state,
                     m_options.blockSize != 0 ? m_options.blockSize : FastScanner::kDefaultBlockSize,
-                    m_options.kernel)
+                    m_options.kernel, braces)
             .Scan(source);
         return;
     }
     TextModeReader reader(source,
                           m_options.blockSize != 0 ? m_options.blockSize : TextModeReader::kDefaultBlockSize);
     for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
+        if (braces != nullptr) {
+            braces->Text(block);
+        }
         for (char c : block) {
             ScanChar(static_cast<unsigned char>(c));
         }
@@ -455,17 +460,9 @@ void MenuChecker::ReportBracketFinding(FindingKind kind) {
     }
     const std::int64_t finalDepth =
         static_cast<std::int64_t>(m_state.g_leftBraces) - static_cast<std::int64_t>(m_state.g_rightBraces);
-    std::optional<BracePosition> position;
-    if (m_inputBytes) {
-        MemoryByteSource source(*m_inputBytes);
-        TextModeReader reader(source);
-        position = LocateBracketFinding(kind, finalDepth, reader);
-    } else {
-        FileByteSource source(m_inputPath);
-        TextModeReader reader(source);
-        position = LocateBracketFinding(kind, finalDepth, reader);
-    }
-    // A file that changed under the check may no longer hold the brace: the finding then stands for the file.
+    const std::optional<BracePosition> position =
+        m_braces ? m_braces->Locate(kind, finalDepth) : std::nullopt;
+    // A file that leaves more braces open than their places are kept for: the finding stands for the file.
     const BracePosition where = position.value_or(BracePosition{1, 1});
     m_findings->finding({kind, where.line, where.column});
 }

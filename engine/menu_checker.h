@@ -2,6 +2,7 @@
 
 #include "engine/check_state.h"
 #include "engine/clean_line_run.h"
+#include "engine/finding_locator.h"
 #include "engine/findings.h"
 #include "engine/report_sink.h"
 #include "engine/text_mode_reader.h"
@@ -99,9 +100,8 @@ private:
     bool m_fileOpened = false;
     int m_openError = 0;
     int m_readError = 0;
-    // The input of the current run, read once more only to place a bracket finding.
-    std::string m_inputPath;
-    std::optional<std::string_view> m_inputBytes;
+    // Follows the braces of the current run's input, when findings are to be placed.
+    std::optional<BraceTracker> m_braces;
     std::string m_block; // one line block, kept to reuse its memory
 };
 

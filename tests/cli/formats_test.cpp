@@ -50,7 +50,7 @@ TEST_P(GccLines, FromAFileAndFromStandardInput) {
     EXPECT_EQ(fromFile.out, c.lines);
     EXPECT_EQ(fromFile.status, c.lines.empty() ? kExitClean : kExitFindings);
     EXPECT_EQ(fromFile.err, "");
-    // Standard input places bracket findings from the bytes in memory, a file by reading it again.
+    // Standard input and a file are each read once, bracket findings placed from the same read.
     const CheckResult fromInput = Check({"--format=gcc", "--name=m.txt", "-"}, c.menu);
     EXPECT_EQ(fromInput.out, c.lines);
     EXPECT_EQ(fromInput.status, fromFile.status);
@@ -101,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         GccCase{"TwoSurplusClosesAtTheEnd", "{\n}\n  }\n}\n", "m.txt:3:3" + kQV201},
         GccCase{"OneTrailingSurplusCloseIsTolerated", "{\n\"1\" \"a\"\n}\n}\n", ""},
         GccCase{"NestedGroupClosedAtTheEndBalances", "{\n{\n\"1\" \"a\"\n}\n}\n", ""},
+        GccCase{"MissingCloseInBracesNestedOnOneLine", "{{{{\n}}\n", "m.txt:1:2" + kQV202},
+        GccCase{"MissingCloseInOneOpenPerLine", "{\n{\n{\n}\n", "m.txt:2:1" + kQV202},
+        GccCase{"MissingCloseInUnevenlyNestedBraces", "{\n {\n  {{\n}\n}\n", "m.txt:2:2" + kQV202},
         GccCase{"BracesInStringsAndCommentsDoNotCount", "\"1\" \"{\" \"}}\" // {\n", ""},
         GccCase{"LineFindingsComeBeforeTheBracketFinding", "{\n\"1\n",
                 "m.txt:2:1" + kQV101 + "m.txt:1:1" + kQV202}),

@@ -14,6 +14,11 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #endif
 
@@ -136,6 +141,69 @@ TEST_F(QuorvelCheck, TheOutputFileIsNotReadAsAnInput) {
     std::fclose(in);
     std::fclose(out);
     std::fclose(err);
+}
+
+// A menu whose bracket finding stands on line 3, column 9, as gcc prints it for a file named `path`.
+const std::string kUnclosedMenu = "{\n}\n\"1\" \"a\" {\n";
+std::string UnclosedMenuLine(const std::string& path) {
+    return path + ":3:9: error: Missing one or more Right } curly brackets, or too many Left { curly "
+                  "brackets [QV202]\n";
+}
+
+TEST_F(QuorvelCheck, AFifoIsReadOnceAndItsBracesPlaced) {
+    const std::string fifo = (m_folder / "menu.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> readAgain = false;
+    std::atomic<bool> checked = false;
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY); // waits for the checker
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, kUnclosedMenu.data(), kUnclosedMenu.size()),
+                  static_cast<ssize_t>(kUnclosedMenu.size()));
+        ::close(fd);
+        // A checker that opens the FIFO a second time would wait for a writer for ever. Once the first read
+        // is long over, be that writer, with nothing to say, and note it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        while (!checked) {
+            const int again = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (again >= 0) {
+                readAgain = true;
+                ::close(again);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    });
+    const CheckResult run = Check({"-f", "gcc", fifo});
+    checked = true;
+    writer.join();
+    EXPECT_FALSE(readAgain);
+    EXPECT_EQ(run.out, UnclosedMenuLine(fifo));
+    EXPECT_EQ(run.status, kExitFindings);
+}
+
+TEST_F(QuorvelCheck, APipeNamedByPathIsReadOnceAndItsBracesPlaced) {
+    if (!fs::exists("/proc/self/fd")) {
+        GTEST_SKIP() << "this system has no /proc/self/fd";
+    }
+    for (const char* format : {"gcc", "json"}) {
+        SCOPED_TRACE(format);
+        // As /dev/stdin or <(...): a path to a pipe that is already open, holding the whole menu.
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::write(ends[1], kUnclosedMenu.data(), kUnclosedMenu.size()),
+                  static_cast<ssize_t>(kUnclosedMenu.size()));
+        ::close(ends[1]);
+        const CheckResult run =
+            Check({"-f", format, "--name", "p", "/proc/self/fd/" + std::to_string(ends[0])});
+        ::close(ends[0]);
+        EXPECT_EQ(run.status, kExitFindings);
+        if (std::string_view(format) == "gcc") {
+            EXPECT_EQ(run.out, UnclosedMenuLine("p"));
+        } else {
+            EXPECT_NE(run.out.find("\"line\":3,\"column\":9,\"code\":\"QV202\""), std::string::npos)
+                << run.out;
+        }
+    }
 }
 
 // One run with standard input from `openInput` (opened after the outputs, so that a descriptor it closes
