@@ -74,7 +74,8 @@ std::string_view UpToNul(std::string_view text) {
 CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
     WriteHeader(names.g_menuFileName);
     ScanMenuFile(names.g_menuPath);
-    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened, m_openError, m_readError};
+    const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
+                               m_readError};
     ResetCheckState();
     return outcome;
 }
@@ -90,7 +91,8 @@ CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, ByteSource& so
     m_openError = 0;
     ScanInput(source);
     FinishInput();
-    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened, m_openError, m_readError};
+    const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
+                               m_readError};
     ResetCheckState();
     return outcome;
 }
@@ -443,10 +445,16 @@ void MenuChecker::ReportLineFinding(FindingKind kind, std::string_view line) {
 void MenuChecker::ReportUnendedLine() {
     // The report never names a last line without a line feed, yet its stray text keeps the run from being
     // clean; the findings name it, so that a failed check always says why.
+    // An unclosed quotation mark there (a file saved without a last line feed) fails the check the same way.
+    const bool quoteError = !IsOutsideStrings(m_state.g_quoteCount);
+    m_unendedLineBroken = quoteError;
     if (m_findings == nullptr) {
         return;
     }
-    if (m_state.g_textOutside == 1) {
+    if (quoteError) {
+        ReportLineFinding(FindingKind::QuoteCount, m_state.g_curLine);
+    }
+    if (m_state.g_textOutside == 1 && !quoteError) {
         ReportLineFinding(FindingKind::TextOutside, m_state.g_curLine);
     }
     if (m_state.g_textBefore == 1) {

@@ -22,6 +22,8 @@ struct MenuFileNames {
 
 // What a finished run found, for callers that need more than the report text.
 struct CheckOutcome {
+    // The report named an error, or the last line, which has no line feed and so is not judged by the
+    // report, has an unclosed quotation mark.
     bool errorsFound = false;
     bool fileOpened = false;
     int openError = 0; // the system's error number when the file could not be opened
@@ -100,6 +102,7 @@ private:
     bool m_fileOpened = false;
     int m_openError = 0;
     int m_readError = 0;
+    bool m_unendedLineBroken = false; // the last line, without a line feed, breaks the quote-count rule
     // Follows the braces of the current run's input, when findings are to be placed.
     std::optional<BraceTracker> m_braces;
     std::string m_block; // one line block, kept to reuse its memory

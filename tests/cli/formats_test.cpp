@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The report never names a last line without a line feed; its stray text still fails the check.
         GccCase{"UnendedLastLineWithStrayText", "\"1\" \"a\"\nfoo \"b\" z",
                 "m.txt:2:9" + kQV102 + "m.txt:2:1" + kQV103},
-        GccCase{"UnendedLastLineWithAnOddCountIsClean", "\"1\" \"a\"\n\"b", ""},
+        // ... and so does an unclosed quotation mark there, as Notepad saves a file without a last line feed.
+        GccCase{"UnendedLastLineWithAnOddCount", "\"1\" \"a\"\r\n\"2\" \"AK\" \"buy ak47",
+                "m.txt:2:10" + kQV101},
+        GccCase{"UnendedLastLineWithAnOddCountHidesTextOutside", "\"1\" x \"a", "m.txt:1:7" + kQV101},
         GccCase{"CtrlZEndsTheInput", "\"1\" \"a\"\n\x1a\"b\n}\n", ""},
         // Bracket findings: the brace where the imbalance shows.
         GccCase{"MissingCloseIsTheLastUnclosedOpen", "{\n\"1\" \"a\"\n  {\n\"2\" \"b\"\n}\n",
@@ -214,6 +217,8 @@ class FileSets : public testing::FolderTest {};
 TEST_F(FileSets, ExitStatusOfEverySetInEveryFormat) {
     const std::string clean = Write("clean.txt", "\"1\" \"a\"\n");
     const std::string broken = Write("broken.txt", "\"1\" \"a\" }\n");
+    // The report says "No errors found." as its rules say, but the run fails.
+    const std::string unclosedLast = Write("last.txt", "\"1\" \"Buy\"\r\n\"2\" \"AK\" \"buy ak47");
     const std::string missing = Missing();
     const std::string folder = (m_folder / "sub folder").string();
     struct Set {
@@ -229,6 +234,7 @@ TEST_F(FileSets, ExitStatusOfEverySetInEveryFormat) {
         {{folder}, kExitUnreadable},
         {{broken, missing, clean}, kExitUnreadable},
         {{missing, broken}, kExitUnreadable},
+        {{unclosedLast}, kExitFindings},
     };
     for (const char* format : {"report", "gcc", "json", "quiet"}) {
         for (const Set& set : sets) {
