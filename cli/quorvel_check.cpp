@@ -104,21 +104,6 @@ std::string ReadAll(std::FILE* in, int& readError) {
     return bytes;
 }
 
-// Why the engine could not open `path`, in the system's words.
-std::string OpenFailure(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        return std::generic_category().message(EISDIR);
-    }
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return std::generic_category().message(errno != 0 ? errno : ENOENT);
-    }
-    std::fclose(file);
-    return std::generic_category().message(EIO);
-}
-
 std::string Reason(int error) {
     return std::generic_category().message(error);
 }
@@ -144,9 +129,14 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
 
     int status = outcome.errorsFound ? kExitFindings : kExitClean;
     if (!outcome.fileOpened) {
-        const std::string message =
-            std::string(engine::FindingMessage(engine::FindingKind::FileNotFound)) + ": " + OpenFailure(file);
-        format.problem({engine::FindingKind::FileNotFound, 1, 1}, message);
+        const std::string reason = Reason(outcome.openError != 0 ? outcome.openError : ENOENT);
+        format.problem({engine::FindingKind::FileNotFound, 1, 1},
+                       std::string(engine::FindingMessage(engine::FindingKind::FileNotFound)) + ": " +
+                           reason);
+        // The report's own text names no reason (and always names commandmenu.txt).
+        if (options.format == Format::Report) {
+            std::fprintf(err, "quorvel-check: %s: cannot open: %s\n", file.c_str(), reason.c_str());
+        }
         status = kExitUnreadable;
     }
     if (outcome.readError != 0) {

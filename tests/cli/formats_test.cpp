@@ -242,7 +242,9 @@ TEST_F(FileSets, ExitStatusOfEverySetInEveryFormat) {
             arguments.insert(arguments.end(), set.files.begin(), set.files.end());
             const CheckResult run = Check(arguments);
             EXPECT_EQ(run.status, set.status) << format << " " << ::testing::PrintToString(set.files);
-            EXPECT_EQ(run.err, "");
+            // Only the report, whose text gives no reason, needs standard error to say why.
+            const bool sayWhy = set.status == kExitUnreadable && std::string_view(format) == "report";
+            EXPECT_EQ(run.err.empty(), !sayWhy) << format << " " << run.err;
             if (std::string_view(format) == "quiet") {
                 EXPECT_EQ(run.out, "");
             }
@@ -260,6 +262,38 @@ TEST_F(FileSets, AnUnreadableFileDoesNotStopTheOthers) {
                            ":1:1: error: Cannot open the menu file: Is a directory [QV301]\n" + broken +
                            ":1:1: error: Too few or too many quotation marks (\") [QV101]\n");
 }
+
+#ifndef _WIN32
+
+// Files that cannot be opened: every format says why, the report format on standard error.
+TEST_F(FileSets, EveryFormatSaysWhyAFileCannotBeOpened) {
+    const std::string loop = (m_folder / "loop.txt").string();
+    std::filesystem::create_symlink("loop.txt", loop);
+    const std::string locked = Write("locked.txt", "\"1\"\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    struct Unopenable {
+        std::string file;
+        std::string reason;
+    };
+    std::vector<Unopenable> files = {{Missing(), "No such file or directory"},
+                                     {(m_folder / "sub folder").string(), "Is a directory"},
+                                     {loop, "Too many levels of symbolic links"}};
+    if (::geteuid() != 0) { // permissions do not stop the superuser
+        files.push_back({locked, "Permission denied"});
+    }
+    for (const Unopenable& f : files) {
+        SCOPED_TRACE(f.file);
+        const CheckResult report = Check({f.file});
+        EXPECT_EQ(report.status, kExitUnreadable);
+        EXPECT_NE(report.out.find("ERROR: Cannot find the commandmenu.txt file"), std::string::npos);
+        EXPECT_EQ(report.err, "quorvel-check: " + f.file + ": cannot open: " + f.reason + "\n");
+        const CheckResult gcc = Check({"-f", "gcc", f.file});
+        EXPECT_EQ(gcc.out, f.file + ":1:1: error: Cannot open the menu file: " + f.reason + " [QV301]\n");
+        EXPECT_EQ(gcc.err, "");
+    }
+}
+
+#endif
 
 TEST_F(FileSets, ReportsFollowOneAnotherAfterAnEmptyLine) {
     const std::string clean = Write("clean.txt", "\"1\" \"a\"\n");
