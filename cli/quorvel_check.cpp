@@ -151,6 +151,17 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     return status;
 }
 
+// Whatever was printed must have reached the output: a full disk or a closed output fails the run, and
+// standard error says so, as ls and cat do.
+bool WroteAll(std::FILE* out, std::FILE* err) {
+    if (std::fflush(out) == 0 && !std::ferror(out)) {
+        return true;
+    }
+    const int error = errno;
+    std::fprintf(err, "quorvel-check: write error: %s\n", Reason(error != 0 ? error : EIO).c_str());
+    return false;
+}
+
 } // namespace
 
 int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out,
@@ -165,11 +176,11 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     if (options.showHelp) {
         std::fputs(kUsage, out);
         std::fputs(kHelp, out);
-        return kExitClean;
+        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
     }
     if (options.showVersion) {
         std::fputs("quorvel-check " QUORVEL_VERSION "\n", out);
-        return kExitClean;
+        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
     }
 
     const std::vector<std::string> files =
@@ -190,13 +201,7 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     }
     format->finish();
 
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        const int error = errno;
-        std::fprintf(err, "quorvel-check: cannot write the output: %s\n",
-                     std::generic_category().message(error != 0 ? error : EIO).c_str());
-        return kExitUnreadable;
-    }
-    return status;
+    return WroteAll(out, err) ? status : kExitUnreadable;
 }
 
 } // namespace quorvel::cli

@@ -203,10 +203,12 @@ TEST_F(JsonFormat, AnyFileNameMakesValidJson) {
     const JsonValue document = ParseDocument(run.out);
     const JsonValue& file = document["files"][0];
     EXPECT_EQ(file["findings"][0]["file"].str(), file["file"].str());
-    // Bytes outside UTF-8 come back as the characters of their numbers.
-    EXPECT_EQ(file["file"].str(),
-              "a\"b\\c\td\x01\x7f \xc3\xa4 \xe2\x82\xac \xc3\xbf\xc3\x83(\xc3\xad\xc2\xa0\xc2\x80.txt");
+    // Every byte comes back as it was, bytes outside UTF-8 included.
+    EXPECT_EQ(file["file"].str(), name);
     EXPECT_EQ(JsonString("\x1f\n\r/"), "\"\\u001f\\n\\r/\"");
+    // The byte 0xFF and the character \u00ff are told apart.
+    EXPECT_EQ(JsonString("\xff"), "\"\\udcff\"");
+    EXPECT_EQ(JsonString("\xc3\xbf"), "\"\xc3\xbf\"");
 }
 
 // ---------------------------------------------------------------------------------------------------------

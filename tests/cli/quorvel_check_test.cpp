@@ -68,7 +68,9 @@ TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
                                                       {"-f", "xml"},
                                                       {"--format="},
                                                       {"--color=sometimes"},
-                                                      {"-", "-"}}) {
+                                                      {"-", "-"},
+                                                      {"-hx"},
+                                                      {"-Vf"}}) {
         const CheckResult run = Check(arguments);
         EXPECT_EQ(run.status, kExitBadUsage);
         EXPECT_EQ(run.out, "");
@@ -91,6 +93,11 @@ TEST_F(QuorvelCheck, HelpAndVersion) {
     const CheckResult version = Check({"--version"});
     EXPECT_EQ(version.status, kExitClean);
     EXPECT_TRUE(version.out.starts_with("quorvel-check 1.")) << version.out;
+    // Short options combine, as with any command.
+    EXPECT_EQ(Check({"-hV"}).out, help.out);
+    EXPECT_EQ(Check({"-V"}).out, version.out);
+    EXPECT_EQ(Check({"-Vh"}).status, kExitClean);
+    EXPECT_EQ(Check({"-Vfgcc", "-"}).out, version.out);
 }
 
 TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
@@ -100,8 +107,27 @@ TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
     }
     const std::string clean = Write("clean.txt", "\"1\" \"a\"\n");
     std::FILE* err = std::tmpfile();
+    const std::string diskFull = "quorvel-check: write error: No space left on device\n";
     EXPECT_EQ(RunQuorvelCheck({"-f", "gcc", clean, Missing()}, nullptr, full, err), kExitUnreadable);
-    EXPECT_TRUE(testing::Contents(err).starts_with("quorvel-check: cannot write the output: "));
+    EXPECT_EQ(testing::Contents(err), diskFull);
+    // The help and the version too, as `--help > /dev/full` and `--version >&-`.
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        std::FILE* optionErr = std::tmpfile();
+        std::clearerr(full);
+        EXPECT_EQ(RunQuorvelCheck({option}, nullptr, full, optionErr), kExitUnreadable);
+        EXPECT_EQ(testing::Contents(optionErr), diskFull);
+        std::fclose(optionErr);
+#ifndef _WIN32
+        optionErr = std::tmpfile();
+        std::FILE* closed = std::tmpfile(); // after the other, which would take its descriptor
+        ::close(::fileno(closed));
+        EXPECT_EQ(RunQuorvelCheck({option}, nullptr, closed, optionErr), kExitUnreadable);
+        EXPECT_EQ(testing::Contents(optionErr), "quorvel-check: write error: Bad file descriptor\n");
+        std::fclose(optionErr);
+        std::fclose(closed);
+#endif
+    }
     std::fclose(full);
     std::fclose(err);
 }
