@@ -86,24 +86,6 @@ std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out)
     return std::make_unique<ReportWriter>(out);
 }
 
-std::string ReadAll(std::FILE* in, int& readError) {
-    std::string bytes;
-    if (in == nullptr) {
-        return bytes;
-    }
-    char buffer[64 * 1024];
-    std::size_t count;
-    // A read failure ends the input, as it does for a file.
-    errno = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        bytes.append(buffer, count);
-    }
-    if (std::ferror(in)) {
-        readError = errno != 0 ? errno : EIO;
-    }
-    return bytes;
-}
-
 std::string Reason(int error) {
     return std::generic_category().message(error);
 }
@@ -119,10 +101,9 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr);
     engine::CheckOutcome outcome;
     if (standardInput) {
-        int readError = 0;
-        const std::string bytes = ReadAll(in, readError);
-        outcome = checker.OnStartCheck(headerName, bytes);
-        outcome.readError = readError;
+        // Streamed through the same reader as a file, never held whole.
+        engine::FileByteSource source(in);
+        outcome = checker.OnStartCheck(headerName, source);
     } else {
         outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
     }
