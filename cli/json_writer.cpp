@@ -41,11 +41,13 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
     return length;
 }
 
-void AppendEscaped(std::string& out, unsigned int code) {
+// "\\u" and four hex digits: `high` gives the first two, the byte the last two.
+void AppendEscaped(std::string& out, std::string_view high, unsigned int byte) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\u00";
-    out += kHex[(code >> 4) & 0xFu];
-    out += kHex[code & 0xFu];
+    out += "\\u";
+    out += high;
+    out += kHex[(byte >> 4) & 0xFu];
+    out += kHex[byte & 0xFu];
 }
 
 } // namespace
@@ -76,7 +78,7 @@ std::string JsonString(std::string_view bytes) {
                 break;
             default:
                 if (c < 0x20 || c == 0x7F) {
-                    AppendEscaped(out, c);
+                    AppendEscaped(out, "00", c);
                 } else {
                     out += static_cast<char>(c);
                 }
@@ -88,7 +90,10 @@ std::string JsonString(std::string_view bytes) {
             out.append(bytes.substr(i, length));
             i += length;
         } else {
-            AppendEscaped(out, c);
+            // A byte outside UTF-8 becomes the lone surrogate U+DC80 to U+DCFF, which no character is: a
+            // reader tells it from the character of the same number and gets the byte back (as Python's
+            // "surrogateescape" does).
+            AppendEscaped(out, "dc", c);
             ++i;
         }
     }

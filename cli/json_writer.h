@@ -30,7 +30,8 @@ private:
 };
 
 // `bytes` as a JSON string with its quotation marks. Valid UTF-8 passes unchanged; a byte that is not part
-// of valid UTF-8 stands for the character of the same number (as in Latin-1), so nothing is lost.
+// of valid UTF-8 is written \udcXX (XX its value), a lone surrogate that no character is, so that nothing is
+// lost and a byte is never taken for a character.
 std::string JsonString(std::string_view bytes);
 
 } // namespace quorvel::cli

@@ -65,6 +65,21 @@ bool IsOption(const std::string& argument, std::string_view name) {
     return argument == name || (argument.starts_with(name) && argument[name.size()] == '=');
 }
 
+// One or more short options after a single hyphen, such as "-h", "-hV" or "-fgcc".
+bool IsShortOptions(const std::string& argument) {
+    return argument.size() >= 2 && argument[0] == '-' && argument[1] != '-';
+}
+
+bool SetFormat(const std::string& name, Options& options, ParseResult& result) {
+    const std::optional<Format> format = FormatNamed(name);
+    if (!format) {
+        result.error = "unknown format '" + name + "' (choose report, gcc, json or quiet)";
+        return false;
+    }
+    options.format = *format;
+    return true;
+}
+
 } // namespace
 
 ParseResult ParseArguments(const std::vector<std::string>& arguments) {
@@ -78,9 +93,9 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
             options.files.push_back(argument); // "-" included: standard input
         } else if (argument == "--") {
             onlyFiles = true;
-        } else if (argument == "-h" || argument == "--help") {
+        } else if (argument == "--help") {
             options.showHelp = true;
-        } else if (argument == "-V" || argument == "--version") {
+        } else if (argument == "--version") {
             options.showVersion = true;
         } else if (IsOption(argument, "--name")) {
             const std::optional<std::string> value = cursor.valueOf(argument, 6);
@@ -89,20 +104,40 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
                 return result;
             }
             options.name = *value;
-        } else if (IsOption(argument, "--format") || argument.starts_with("-f")) {
-            const bool isShort = argument.starts_with("-f");
-            const std::optional<std::string> value = cursor.valueOf(argument, isShort ? 2 : 8);
-            const std::string shownName = isShort ? "-f" : "--format";
+        } else if (IsShortOptions(argument)) {
+            // Short options may be combined, as in "-hV" or "-Vfgcc"; -f takes the rest as its value.
+            std::size_t at = 1;
+            for (; at < argument.size() && argument[at] != 'f'; ++at) {
+                if (argument[at] == 'h') {
+                    options.showHelp = true;
+                } else if (argument[at] == 'V') {
+                    options.showVersion = true;
+                } else {
+                    result.error = std::string("unknown option '-") + argument[at] + "'";
+                    return result;
+                }
+            }
+            if (at == argument.size()) {
+                continue;
+            }
+            const std::string formatOption = "-" + argument.substr(at);
+            const std::optional<std::string> value = cursor.valueOf(formatOption, 2);
             if (!value) {
-                result.error = "option '" + shownName + "' needs a value (report, gcc, json or quiet)";
+                result.error = "option '-f' needs a value (report, gcc, json or quiet)";
                 return result;
             }
-            const std::optional<Format> format = FormatNamed(*value);
-            if (!format) {
-                result.error = "unknown format '" + *value + "' (choose report, gcc, json or quiet)";
+            if (!SetFormat(*value, options, result)) {
                 return result;
             }
-            options.format = *format;
+        } else if (IsOption(argument, "--format")) {
+            const std::optional<std::string> value = cursor.valueOf(argument, 8);
+            if (!value) {
+                result.error = "option '--format' needs a value (report, gcc, json or quiet)";
+                return result;
+            }
+            if (!SetFormat(*value, options, result)) {
+                return result;
+            }
         } else if (argument == "--color") {
             options.color = ColorMode::Always;
         } else if (argument.starts_with("--color=")) {

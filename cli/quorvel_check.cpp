@@ -1,6 +1,7 @@
 #include "cli/quorvel_check.h"
 
 #include "cli/color.h"
+#include "cli/file_identity.h"
 #include "cli/gcc_writer.h"
 #include "cli/json_writer.h"
 #include "cli/options.h"
@@ -55,11 +56,13 @@ constexpr const char* kHelp =
     "  QV201  missing-left-brace   a Left { curly bracket missing, or a Right } too many\n"
     "  QV202  missing-right-brace  a Right } curly bracket missing, or a Left { too many\n"
     "  QV301  file-not-found       the file cannot be opened\n"
+    "  QV302  file-not-found       reading the file failed before its end\n"
     "\n"
     "Exit status:\n"
     "  0  every file is clean\n"
     "  1  something was found in a file\n"
-    "  2  a file could not be opened (the others are still checked), or the output not written\n"
+    "  2  a file could not be opened or read (the others are still checked), or the output not\n"
+    "     written\n"
     "  3  bad usage\n";
 
 constexpr const char* kDefaultMenuFile = "commandmenu.txt";
@@ -86,37 +89,13 @@ std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out)
     return std::make_unique<ReportWriter>(out);
 }
 
-std::string ReadAll(std::FILE* in) {
-    std::string bytes;
-    if (in == nullptr) {
-        return bytes;
-    }
-    char buffer[64 * 1024];
-    std::size_t count;
-    // A read failure ends the input, as it does for a file.
-    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        bytes.append(buffer, count);
-    }
-    return bytes;
-}
-
-// Why the engine could not open `path`, in the system's words.
-std::string OpenFailure(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        return std::generic_category().message(EISDIR);
-    }
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return std::generic_category().message(errno != 0 ? errno : ENOENT);
-    }
-    std::fclose(file);
-    return std::generic_category().message(EIO);
+std::string Reason(int error) {
+    return std::generic_category().message(error);
 }
 
 // Checks one file into `format`; returns its exit status.
-int CheckOne(const std::string& file, const Options& options, std::FILE* in, OutputFormat& format) {
+int CheckOne(const std::string& file, const Options& options, std::FILE* in, std::FILE* err,
+             OutputFormat& format) {
     const bool standardInput = file == kStandardInput;
     const std::string headerName = options.name.value_or(standardInput ? file : HeaderName(file));
     format.beginFile(options.name.value_or(file));
@@ -125,21 +104,46 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, Out
     engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr);
     engine::CheckOutcome outcome;
     if (standardInput) {
-        const std::string bytes = ReadAll(in);
-        outcome = checker.OnStartCheck(headerName, bytes);
+        // Streamed through the same reader as a file, never held whole.
+        engine::FileByteSource source(in);
+        outcome = checker.OnStartCheck(headerName, source);
     } else {
         outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
     }
 
     int status = outcome.errorsFound ? kExitFindings : kExitClean;
     if (!outcome.fileOpened) {
-        const std::string message =
-            std::string(engine::FindingMessage(engine::FindingKind::FileNotFound)) + ": " + OpenFailure(file);
-        format.problem({engine::FindingKind::FileNotFound, 1, 1}, message);
+        const std::string reason = Reason(outcome.openError != 0 ? outcome.openError : ENOENT);
+        format.problem({engine::FindingKind::FileNotFound, 1, 1},
+                       std::string(engine::FindingMessage(engine::FindingKind::FileNotFound)) + ": " +
+                           reason);
+        // The report's own text names no reason (and always names commandmenu.txt).
+        if (options.format == Format::Report) {
+            std::fprintf(err, "quorvel-check: %s: cannot open: %s\n", file.c_str(), reason.c_str());
+        }
+        status = kExitUnreadable;
+    }
+    if (outcome.readError != 0) {
+        // The report ends where the input ended, as its rules say; the run must not pass for clean.
+        const std::string reason = Reason(outcome.readError);
+        std::fprintf(err, "quorvel-check: %s: cannot read: %s\n", file.c_str(), reason.c_str());
+        format.problem({engine::FindingKind::ReadFailed, 1, 1},
+                       std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " + reason);
         status = kExitUnreadable;
     }
     format.endFile();
     return status;
+}
+
+// Whatever was printed must have reached the output: a full disk or a closed output fails the run, and
+// standard error says so, as ls and cat do.
+bool WroteAll(std::FILE* out, std::FILE* err) {
+    if (std::fflush(out) == 0 && !std::ferror(out)) {
+        return true;
+    }
+    const int error = errno;
+    std::fprintf(err, "quorvel-check: write error: %s\n", Reason(error != 0 ? error : EIO).c_str());
+    return false;
 }
 
 } // namespace
@@ -156,30 +160,32 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     if (options.showHelp) {
         std::fputs(kUsage, out);
         std::fputs(kHelp, out);
-        return kExitClean;
+        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
     }
     if (options.showVersion) {
         std::fputs("quorvel-check " QUORVEL_VERSION "\n", out);
-        return kExitClean;
+        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
     }
 
     const std::vector<std::string> files =
         options.files.empty() ? std::vector<std::string>{kDefaultMenuFile} : options.files;
     const std::unique_ptr<OutputFormat> format = MakeFormat(options, out);
+    // Known before any input is opened, as an input opened later could take a closed output's place.
+    const std::optional<FileIdentity> output = OutputFileIdentity(out);
     int status = kExitClean;
     for (const std::string& file : files) {
-        const int fileStatus = CheckOne(file, options, in, *format);
+        if (output && InputFileIdentity(file, in) == output) {
+            // Reading the output while writing it would check the report it writes, without end.
+            std::fprintf(err, "quorvel-check: %s: input file is output file\n", file.c_str());
+            status = kExitUnreadable;
+            continue;
+        }
+        const int fileStatus = CheckOne(file, options, in, err, *format);
         status = std::max(status, fileStatus);
     }
     format->finish();
 
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        const int error = errno;
-        std::fprintf(err, "quorvel-check: cannot write the output: %s\n",
-                     std::generic_category().message(error != 0 ? error : EIO).c_str());
-        return kExitUnreadable;
-    }
-    return status;
+    return WroteAll(out, err) ? status : kExitUnreadable;
 }
 
 } // namespace quorvel::cli

@@ -1,5 +1,6 @@
 #include "engine/fast_scan.h"
 
+#include "engine/finding_locator.h"
 #include "engine/lead.h"
 #include "engine/menu_checker.h"
 #include "engine/read_ahead.h"
@@ -44,11 +45,12 @@ void AssignLineText(std::string& text, const unsigned char* begin, const unsigne
 
 } // namespace
 
-FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel)
+FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel,
+                         BraceTracker* braces)
     : m_checker(checker), m_state(state), m_blockSize(std::max<std::size_t>(blockSize, 1)),
       m_carryLimit(std::max<std::size_t>(m_blockSize / 2, 1)), m_runCleanLines(SelectCleanLineRun(kernel)),
-      m_runFromUnknownStart(SelectCleanLineRunFromUnknownStart(kernel)),
-      m_judgeLine(SelectJudgeLine(kernel)) {}
+      m_runFromUnknownStart(SelectCleanLineRunFromUnknownStart(kernel)), m_judgeLine(SelectJudgeLine(kernel)),
+      m_braces(braces) {}
 
 void FastScanner::Scan(ByteSource& source) {
     m_inSlowLine = false;
@@ -138,6 +140,9 @@ std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
         const std::size_t runStart = pos;
         pos = RunCleanLines(pos, end);
         StoreCounts(runStart, pos);
+        if (m_braces != nullptr) {
+            m_braces->Lines(m_data + runStart, m_data + pos);
+        }
         if (m_run.badLine && TakeJudgedLine(pos, end)) {
             continue;
         }
@@ -157,6 +162,9 @@ bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
     const LineJudgement judgement = m_judgeLine(data, pos, end, counts);
     if (!judgement.judged) {
         return false;
+    }
+    if (m_braces != nullptr) {
+        m_braces->Lines(data + pos, data + judgement.lineFeed + 1);
     }
     m_state.g_leftBraces = static_cast<std::int32_t>(counts.leftBraces);
     m_state.g_rightBraces = static_cast<std::int32_t>(counts.rightBraces);
@@ -210,6 +218,9 @@ std::size_t FastScanner::ScanSlowly(std::size_t pos, std::size_t end, bool final
         } else {
             ++at;
         }
+    }
+    if (m_braces != nullptr) {
+        m_braces->Text(m_text);
     }
     m_checker.ScanChars(m_text);
     return stop;

@@ -12,6 +12,7 @@
 
 namespace quorvel::engine {
 
+class BraceTracker;
 class MenuChecker;
 struct ReadAheadBlock;
 
@@ -26,8 +27,9 @@ public:
     // their carry room stay within a few MiB.
     static constexpr std::size_t kDefaultBlockSize = 128 * 1024;
 
+    // `braces`, when given, is shown every byte of the input, in order.
     FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize = kDefaultBlockSize,
-                ByteKernel kernel = ByteKernel::Best);
+                ByteKernel kernel = ByteKernel::Best, BraceTracker* braces = nullptr);
 
     // Reads `source` to its end (or its first 0x1A); the state is left as after the last character.
     void Scan(ByteSource& source);
@@ -59,6 +61,7 @@ private:
     CleanLineRunFn m_runCleanLines;
     CleanLineRunFn m_runFromUnknownStart;
     JudgeLineFn m_judgeLine;
+    BraceTracker* m_braces;
     unsigned char* m_data = nullptr; // the buffer being scanned, from its carried bytes on
     std::string m_text;              // a line for ScanChars, translated
     std::string m_lineText;

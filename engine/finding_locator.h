@@ -1,17 +1,15 @@
 #pragma once
 
 #include "engine/findings.h"
-#include "engine/text_mode_reader.h"
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::engine {
 
-// Places findings by the scanner's own rules, after the fact: the scan keeps no positions, so that its loop
-// does no work for them. A line is looked at again only when it broke a rule, the file only when its braces
-// do not balance.
+// Places findings by the scanner's own rules: a line is looked at again only when it broke a rule, and
+// braces are followed beside the scan.
 
 // The 1-based column in `line` (a line's text as the scanner built it) of the byte that breaks the rule of
 // a line kind: the last quotation mark counted, the first stray byte between the quoted strings, the first
@@ -21,13 +19,49 @@ std::int64_t LineFindingColumn(FindingKind kind, std::string_view line);
 struct BracePosition {
     std::int64_t line;
     std::int64_t column;
+
+    bool operator==(const BracePosition&) const = default;
 };
 
-// Reads the input again to find the brace where a bracket finding shows. With d the counted '{' less the
-// counted '}' so far: for too many '}' the first '}' that takes d below zero; for too many '{' the last
-// '{' that raised d to `finalDepth` (the count at the end of the input), which nothing closed after it.
-// Empty when the input holds no such brace, for instance because the file changed.
-std::optional<BracePosition> LocateBracketFinding(FindingKind kind, std::int64_t finalDepth,
-                                                  TextModeReader& input);
+// Follows the counted braces of an input while it is scanned, so that a bracket finding is placed from the
+// same single read: an input may be a pipe that cannot be read again. Keeps only what a place needs: the
+// first '}' that takes the depth below zero, and the '{' still open at each depth, as runs of evenly spaced
+// places (so that "{{{{" or one '{' per line takes one run). Lines count in 64 bits.
+class BraceTracker {
+public:
+    // Translated bytes of the input, in order, from anywhere in a line.
+    void Text(std::string_view bytes);
+    // Whole lines of raw bytes from a line start, each ended by its line feed, none holding a 0x1A: the same
+    // as Text on them (a CR before a line feed is neutral and ends nothing), but it looks only at the lines
+    // that hold a brace.
+    void Lines(const unsigned char* begin, const unsigned char* end);
+
+    // With d the counted '{' less the counted '}' so far: for too many '}' the first '}' that took d below
+    // zero; for too many '{' the last '{' that raised d to `finalDepth`, which nothing closed after it.
+    // Empty when there is no such brace, or when too many braces stayed open to keep all their places.
+    std::optional<BracePosition> Locate(FindingKind kind, std::int64_t finalDepth) const;
+    std::int64_t depth() const { return m_depth; }
+
+private:
+    struct OpenRun {
+        BracePosition first;
+        BracePosition step;
+        std::int64_t count;
+    };
+
+    void Byte(unsigned char c);
+    void Open(BracePosition where);
+    void Close();
+
+    std::int64_t m_line = 1;
+    std::int64_t m_column = 0;
+    std::int64_t m_quotes = 0;
+    bool m_inComment = false;
+    unsigned char m_prev = '\0';
+    std::int64_t m_depth = 0;
+    std::optional<BracePosition> m_firstBelowZero;
+    std::vector<OpenRun> m_open; // the open '{' of depths 1 to m_depth, outermost first
+    bool m_openLost = false;     // more runs were open than are kept
+};
 
 } // namespace quorvel::engine

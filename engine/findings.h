@@ -14,6 +14,7 @@ enum class FindingKind {
     MissingLeftBrace,  // QV201: too many '}'
     MissingRightBrace, // QV202: too many '{'
     FileNotFound,      // QV301: the menu file cannot be opened
+    ReadFailed,        // QV302: reading the menu file failed before its end
 };
 
 // Where a problem shows: the line number as the report gives it, and the 1-based byte column on that line

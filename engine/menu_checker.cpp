@@ -74,19 +74,25 @@ std::string_view UpToNul(std::string_view text) {
 CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
     WriteHeader(names.g_menuFileName);
     ScanMenuFile(names.g_menuPath);
-    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened};
+    const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
+                               m_readError};
     ResetCheckState();
     return outcome;
 }
 
 CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_view fileBytes) {
+    MemoryByteSource source(fileBytes);
+    return OnStartCheck(fileName, static_cast<ByteSource&>(source));
+}
+
+CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, ByteSource& source) {
     WriteHeader(fileName);
     m_fileOpened = true;
-    m_inputBytes = fileBytes;
-    MemoryByteSource source(fileBytes);
+    m_openError = 0;
     ScanInput(source);
     FinishInput();
-    const CheckOutcome outcome{m_state.g_errorsFound != 0, m_fileOpened};
+    const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
+                               m_readError};
     ResetCheckState();
     return outcome;
 }
@@ -100,10 +106,9 @@ void MenuChecker::WriteHeader(std::string_view fileName) {
 }
 
 int MenuChecker::ScanMenuFile(const std::string& menuPath) {
-    m_inputPath = menuPath;
-    m_inputBytes.reset();
     FileByteSource source(menuPath);
     m_fileOpened = source.isOpen();
+    m_openError = source.openError();
     if (!m_fileOpened) {
         for (std::string_view text : kMissingFileTexts) {
             m_report.append(text);
@@ -117,16 +122,30 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
 }
 
 void MenuChecker::ScanInput(ByteSource& source) {
+    ScanSource(source);
+    // The report keeps the rule that a read failure ends the input; the caller hears of it.
+    m_readError = source.readError();
+}
+
+void MenuChecker::ScanSource(ByteSource& source) {
+    m_braces.reset();
+    if (m_findings != nullptr) {
+        m_braces.emplace();
+    }
+    BraceTracker* const braces = m_braces ? &*m_braces : nullptr;
     if (m_options.mode == ScanMode::Fast) {
         FastScanner(*this, m_state,
                     m_options.blockSize != 0 ? m_options.blockSize : FastScanner::kDefaultBlockSize,
-                    m_options.kernel)
+                    m_options.kernel, braces)
             .Scan(source);
         return;
     }
     TextModeReader reader(source,
                           m_options.blockSize != 0 ? m_options.blockSize : TextModeReader::kDefaultBlockSize);
     for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
+        if (braces != nullptr) {
+            braces->Text(block);
+        }
         for (char c : block) {
             ScanChar(static_cast<unsigned char>(c));
         }
@@ -426,10 +445,16 @@ void MenuChecker::ReportLineFinding(FindingKind kind, std::string_view line) {
 void MenuChecker::ReportUnendedLine() {
     // The report never names a last line without a line feed, yet its stray text keeps the run from being
     // clean; the findings name it, so that a failed check always says why.
+    // An unclosed quotation mark there (a file saved without a last line feed) fails the check the same way.
+    const bool quoteError = !IsOutsideStrings(m_state.g_quoteCount);
+    m_unendedLineBroken = quoteError;
     if (m_findings == nullptr) {
         return;
     }
-    if (m_state.g_textOutside == 1) {
+    if (quoteError) {
+        ReportLineFinding(FindingKind::QuoteCount, m_state.g_curLine);
+    }
+    if (m_state.g_textOutside == 1 && !quoteError) {
         ReportLineFinding(FindingKind::TextOutside, m_state.g_curLine);
     }
     if (m_state.g_textBefore == 1) {
@@ -443,17 +468,9 @@ void MenuChecker::ReportBracketFinding(FindingKind kind) {
     }
     const std::int64_t finalDepth =
         static_cast<std::int64_t>(m_state.g_leftBraces) - static_cast<std::int64_t>(m_state.g_rightBraces);
-    std::optional<BracePosition> position;
-    if (m_inputBytes) {
-        MemoryByteSource source(*m_inputBytes);
-        TextModeReader reader(source);
-        position = LocateBracketFinding(kind, finalDepth, reader);
-    } else {
-        FileByteSource source(m_inputPath);
-        TextModeReader reader(source);
-        position = LocateBracketFinding(kind, finalDepth, reader);
-    }
-    // A file that changed under the check may no longer hold the brace: the finding then stands for the file.
+    const std::optional<BracePosition> position =
+        m_braces ? m_braces->Locate(kind, finalDepth) : std::nullopt;
+    // A file that leaves more braces open than their places are kept for: the finding stands for the file.
     const BracePosition where = position.value_or(BracePosition{1, 1});
     m_findings->finding({kind, where.line, where.column});
 }

@@ -2,6 +2,7 @@
 
 #include "engine/check_state.h"
 #include "engine/clean_line_run.h"
+#include "engine/finding_locator.h"
 #include "engine/findings.h"
 #include "engine/report_sink.h"
 #include "engine/text_mode_reader.h"
@@ -21,8 +22,12 @@ struct MenuFileNames {
 
 // What a finished run found, for callers that need more than the report text.
 struct CheckOutcome {
+    // The report named an error, or the last line, which has no line feed and so is not judged by the
+    // report, has an unclosed quotation mark.
     bool errorsFound = false;
     bool fileOpened = false;
+    int openError = 0; // the system's error number when the file could not be opened
+    int readError = 0; // the system's error number of a read that failed and so ended the input
 };
 
 // How a run reads its input. Both modes give the same report and leave the same state; the per-character
@@ -56,6 +61,8 @@ public:
     CheckOutcome OnStartCheck(const MenuFileNames& names);
     // Same run over bytes already in memory, read as if they were the file's content.
     CheckOutcome OnStartCheck(std::string_view fileName, std::string_view fileBytes);
+    // Same run over an input that is already open, such as standard input.
+    CheckOutcome OnStartCheck(std::string_view fileName, ByteSource& source);
 
     int ScanMenuFile(const std::string& menuPath);
     // The scan loop: every character of `source`, after text-mode translation, through ScanChar.
@@ -78,6 +85,7 @@ public:
     void FinishInput();
 
 private:
+    void ScanSource(ByteSource& source);
     void WriteHeader(std::string_view fileName);
     void AppendLineBlock(std::string_view header, std::string_view separator, std::string_view prevLine,
                          std::string_view line);
@@ -92,9 +100,11 @@ private:
     FindingSink* m_findings;
     ScanOptions m_options;
     bool m_fileOpened = false;
-    // The input of the current run, read once more only to place a bracket finding.
-    std::string m_inputPath;
-    std::optional<std::string_view> m_inputBytes;
+    int m_openError = 0;
+    int m_readError = 0;
+    bool m_unendedLineBroken = false; // the last line, without a line feed, breaks the quote-count rule
+    // Follows the braces of the current run's input, when findings are to be placed.
+    std::optional<BraceTracker> m_braces;
     std::string m_block; // one line block, kept to reuse its memory
 };
 

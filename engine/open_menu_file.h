@@ -5,9 +5,9 @@
 
 namespace quorvel::engine {
 
-// Opens the regular file at `path` (UTF-8) for reading its bytes; null when it is missing, unreadable or a
-// folder. On Windows the name goes through the wide API, so that every letter of it counts, not only those
-// of the system's code page.
-std::FILE* OpenMenuFile(const std::string& path);
+// Opens the regular file at `path` (UTF-8) for reading its bytes, or gives the system's reason (an errno
+// value) in `error` and null when it is missing, unreadable or a folder. On Windows the name goes through the
+// wide API, so that every letter of it counts, not only those of the system's code page.
+std::FILE* OpenMenuFile(const std::string& path, int& error);
 
 } // namespace quorvel::engine

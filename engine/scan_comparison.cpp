@@ -18,12 +18,22 @@ private:
     ScanResult& m_result;
 };
 
+class FindingList final : public FindingSink {
+public:
+    explicit FindingList(ScanResult& result) : m_result(result) {}
+    void finding(const Finding& finding) override { m_result.findings.push_back(finding); }
+
+private:
+    ScanResult& m_result;
+};
+
 } // namespace
 
 ScanResult ScanForComparison(std::string_view bytes, const ScanOptions& options) {
     ScanResult result;
     ReportText report(result);
-    MenuChecker checker(result.state, report, nullptr, options);
+    FindingList findings(result);
+    MenuChecker checker(result.state, report, &findings, options);
     MemoryByteSource source(bytes);
     checker.ScanInput(source);
     checker.FinishInput();

@@ -5,15 +5,18 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::engine {
 
-// One scan of `bytes` as a check run makes it, stopped before the state is reset: the report and the final
-// state. Tests and the fuzz target compare the fast scan with the per-character one through it.
+// One scan of `bytes` as a check run makes it, stopped before the state is reset: the report, the final
+// state and the findings. Tests and the fuzz target compare the fast scan with the per-character one through
+// it.
 struct ScanResult {
     std::string report;
     CheckState state;
     int refreshes = 0;
+    std::vector<Finding> findings;
 
     bool operator==(const ScanResult&) const = default;
 };

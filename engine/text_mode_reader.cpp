@@ -3,18 +3,18 @@
 #include "engine/open_menu_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace quorvel::engine {
 
 FileByteSource::FileByteSource(const std::string& path) {
-    std::FILE* file = OpenMenuFile(path);
-    if (file == nullptr) {
+    m_file = OpenMenuFile(path, m_openError);
+    if (m_file == nullptr) {
         return;
     }
     // Whole blocks are read at once; the stream's own buffer would only add a copy.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    m_file = file;
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_owned = true;
 }
 
@@ -27,13 +27,14 @@ FileByteSource::~FileByteSource() {
 }
 
 std::size_t FileByteSource::read(char* buffer, std::size_t capacity) {
-    if (m_file == nullptr || m_failed) {
+    if (m_file == nullptr || m_readError != 0) {
         return 0;
     }
+    errno = 0;
     const std::size_t count = std::fread(buffer, 1, capacity, m_file);
     if (count < capacity && std::ferror(m_file)) {
         // A read failure ends the input like the end of the file; what was read before it still counts.
-        m_failed = true;
+        m_readError = errno != 0 ? errno : EIO;
     }
     return count;
 }

@@ -17,11 +17,13 @@ public:
     virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
     // Each read copies from the operating system, which a helper thread can do while the scan goes on.
     virtual bool worthReadingAhead() const { return false; }
+    // Why the input ended early: the system's error number of a failed read, 0 when it ended normally.
+    virtual int readError() const { return 0; }
 };
 
 class FileByteSource final : public ByteSource {
 public:
-    // Opens a regular file for reading; a folder or a missing file gives an unopened source.
+    // Opens a file for reading; a folder or a missing file gives an unopened source, and openError says why.
     explicit FileByteSource(const std::string& path);
     // Reads a stream that is already open (standard input); the stream stays the caller's.
     explicit FileByteSource(std::FILE* stream);
@@ -30,13 +32,17 @@ public:
     FileByteSource& operator=(const FileByteSource&) = delete;
 
     bool isOpen() const { return m_file != nullptr; }
+    // The system's error number of the failed open, 0 when open.
+    int openError() const { return m_openError; }
     std::size_t read(char* buffer, std::size_t capacity) override;
-    bool worthReadingAhead() const override { return m_owned; }
+    bool worthReadingAhead() const override { return m_file != nullptr; }
+    int readError() const override { return m_readError; }
 
 private:
     std::FILE* m_file = nullptr;
     bool m_owned = false;
-    bool m_failed = false;
+    int m_openError = 0;
+    int m_readError = 0;
 };
 
 class MemoryByteSource final : public ByteSource {

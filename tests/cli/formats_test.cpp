@@ -50,7 +50,7 @@ TEST_P(GccLines, FromAFileAndFromStandardInput) {
     EXPECT_EQ(fromFile.out, c.lines);
     EXPECT_EQ(fromFile.status, c.lines.empty() ? kExitClean : kExitFindings);
     EXPECT_EQ(fromFile.err, "");
-    // Standard input places bracket findings from the bytes in memory, a file by reading it again.
+    // Standard input and a file are each read once, bracket findings placed from the same read.
     const CheckResult fromInput = Check({"--format=gcc", "--name=m.txt", "-"}, c.menu);
     EXPECT_EQ(fromInput.out, c.lines);
     EXPECT_EQ(fromInput.status, fromFile.status);
@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The report never names a last line without a line feed; its stray text still fails the check.
         GccCase{"UnendedLastLineWithStrayText", "\"1\" \"a\"\nfoo \"b\" z",
                 "m.txt:2:9" + kQV102 + "m.txt:2:1" + kQV103},
-        GccCase{"UnendedLastLineWithAnOddCountIsClean", "\"1\" \"a\"\n\"b", ""},
+        // ... and so does an unclosed quotation mark there, as Notepad saves a file without a last line feed.
+        GccCase{"UnendedLastLineWithAnOddCount", "\"1\" \"a\"\r\n\"2\" \"AK\" \"buy ak47",
+                "m.txt:2:10" + kQV101},
+        GccCase{"UnendedLastLineWithAnOddCountHidesTextOutside", "\"1\" x \"a", "m.txt:1:7" + kQV101},
         GccCase{"CtrlZEndsTheInput", "\"1\" \"a\"\n\x1a\"b\n}\n", ""},
         // Bracket findings: the brace where the imbalance shows.
         GccCase{"MissingCloseIsTheLastUnclosedOpen", "{\n\"1\" \"a\"\n  {\n\"2\" \"b\"\n}\n",
@@ -101,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         GccCase{"TwoSurplusClosesAtTheEnd", "{\n}\n  }\n}\n", "m.txt:3:3" + kQV201},
         GccCase{"OneTrailingSurplusCloseIsTolerated", "{\n\"1\" \"a\"\n}\n}\n", ""},
         GccCase{"NestedGroupClosedAtTheEndBalances", "{\n{\n\"1\" \"a\"\n}\n}\n", ""},
+        GccCase{"MissingCloseInBracesNestedOnOneLine", "{{{{\n}}\n", "m.txt:1:2" + kQV202},
+        GccCase{"MissingCloseInOneOpenPerLine", "{\n{\n{\n}\n", "m.txt:2:1" + kQV202},
+        GccCase{"MissingCloseInUnevenlyNestedBraces", "{\n {\n  {{\n}\n}\n", "m.txt:2:2" + kQV202},
         GccCase{"BracesInStringsAndCommentsDoNotCount", "\"1\" \"{\" \"}}\" // {\n", ""},
         GccCase{"LineFindingsComeBeforeTheBracketFinding", "{\n\"1\n",
                 "m.txt:2:1" + kQV101 + "m.txt:1:1" + kQV202}),
@@ -197,10 +203,12 @@ TEST_F(JsonFormat, AnyFileNameMakesValidJson) {
     const JsonValue document = ParseDocument(run.out);
     const JsonValue& file = document["files"][0];
     EXPECT_EQ(file["findings"][0]["file"].str(), file["file"].str());
-    // Bytes outside UTF-8 come back as the characters of their numbers.
-    EXPECT_EQ(file["file"].str(),
-              "a\"b\\c\td\x01\x7f \xc3\xa4 \xe2\x82\xac \xc3\xbf\xc3\x83(\xc3\xad\xc2\xa0\xc2\x80.txt");
+    // Every byte comes back as it was, bytes outside UTF-8 included.
+    EXPECT_EQ(file["file"].str(), name);
     EXPECT_EQ(JsonString("\x1f\n\r/"), "\"\\u001f\\n\\r/\"");
+    // The byte 0xFF and the character \u00ff are told apart.
+    EXPECT_EQ(JsonString("\xff"), "\"\\udcff\"");
+    EXPECT_EQ(JsonString("\xc3\xbf"), "\"\xc3\xbf\"");
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -211,6 +219,8 @@ class FileSets : public testing::FolderTest {};
 TEST_F(FileSets, ExitStatusOfEverySetInEveryFormat) {
     const std::string clean = Write("clean.txt", "\"1\" \"a\"\n");
     const std::string broken = Write("broken.txt", "\"1\" \"a\" }\n");
+    // The report says "No errors found." as its rules say, but the run fails.
+    const std::string unclosedLast = Write("last.txt", "\"1\" \"Buy\"\r\n\"2\" \"AK\" \"buy ak47");
     const std::string missing = Missing();
     const std::string folder = (m_folder / "sub folder").string();
     struct Set {
@@ -226,6 +236,7 @@ TEST_F(FileSets, ExitStatusOfEverySetInEveryFormat) {
         {{folder}, kExitUnreadable},
         {{broken, missing, clean}, kExitUnreadable},
         {{missing, broken}, kExitUnreadable},
+        {{unclosedLast}, kExitFindings},
     };
     for (const char* format : {"report", "gcc", "json", "quiet"}) {
         for (const Set& set : sets) {
@@ -233,7 +244,9 @@ TEST_F(FileSets, ExitStatusOfEverySetInEveryFormat) {
             arguments.insert(arguments.end(), set.files.begin(), set.files.end());
             const CheckResult run = Check(arguments);
             EXPECT_EQ(run.status, set.status) << format << " " << ::testing::PrintToString(set.files);
-            EXPECT_EQ(run.err, "");
+            // Only the report, whose text gives no reason, needs standard error to say why.
+            const bool sayWhy = set.status == kExitUnreadable && std::string_view(format) == "report";
+            EXPECT_EQ(run.err.empty(), !sayWhy) << format << " " << run.err;
             if (std::string_view(format) == "quiet") {
                 EXPECT_EQ(run.out, "");
             }
@@ -251,6 +264,38 @@ TEST_F(FileSets, AnUnreadableFileDoesNotStopTheOthers) {
                            ":1:1: error: Cannot open the menu file: Is a directory [QV301]\n" + broken +
                            ":1:1: error: Too few or too many quotation marks (\") [QV101]\n");
 }
+
+#ifndef _WIN32
+
+// Files that cannot be opened: every format says why, the report format on standard error.
+TEST_F(FileSets, EveryFormatSaysWhyAFileCannotBeOpened) {
+    const std::string loop = (m_folder / "loop.txt").string();
+    std::filesystem::create_symlink("loop.txt", loop);
+    const std::string locked = Write("locked.txt", "\"1\"\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    struct Unopenable {
+        std::string file;
+        std::string reason;
+    };
+    std::vector<Unopenable> files = {{Missing(), "No such file or directory"},
+                                     {(m_folder / "sub folder").string(), "Is a directory"},
+                                     {loop, "Too many levels of symbolic links"}};
+    if (::geteuid() != 0) { // permissions do not stop the superuser
+        files.push_back({locked, "Permission denied"});
+    }
+    for (const Unopenable& f : files) {
+        SCOPED_TRACE(f.file);
+        const CheckResult report = Check({f.file});
+        EXPECT_EQ(report.status, kExitUnreadable);
+        EXPECT_NE(report.out.find("ERROR: Cannot find the commandmenu.txt file"), std::string::npos);
+        EXPECT_EQ(report.err, "quorvel-check: " + f.file + ": cannot open: " + f.reason + "\n");
+        const CheckResult gcc = Check({"-f", "gcc", f.file});
+        EXPECT_EQ(gcc.out, f.file + ":1:1: error: Cannot open the menu file: " + f.reason + " [QV301]\n");
+        EXPECT_EQ(gcc.err, "");
+    }
+}
+
+#endif
 
 TEST_F(FileSets, ReportsFollowOneAnotherAfterAnEmptyLine) {
     const std::string clean = Write("clean.txt", "\"1\" \"a\"\n");

@@ -161,8 +161,12 @@ private:
                 }
                 const unsigned long code = std::stoul(std::string(m_text.substr(m_pos, 4)), nullptr, 16);
                 m_pos += 4;
+                if (code >= 0xDC80 && code <= 0xDCFF) {
+                    out += static_cast<char>(code & 0xFF); // a byte outside UTF-8, as the writer escapes it
+                    break;
+                }
                 if (code >= 0xD800 && code <= 0xDFFF) {
-                    return std::nullopt; // the writer never needs surrogates
+                    return std::nullopt; // the writer writes no other surrogates
                 }
                 // As UTF-8.
                 if (code < 0x80) {

@@ -5,9 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#endif
 
 namespace quorvel::cli {
 namespace {
@@ -55,7 +68,9 @@ TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
                                                       {"-f", "xml"},
                                                       {"--format="},
                                                       {"--color=sometimes"},
-                                                      {"-", "-"}}) {
+                                                      {"-", "-"},
+                                                      {"-hx"},
+                                                      {"-Vf"}}) {
         const CheckResult run = Check(arguments);
         EXPECT_EQ(run.status, kExitBadUsage);
         EXPECT_EQ(run.out, "");
@@ -78,6 +93,11 @@ TEST_F(QuorvelCheck, HelpAndVersion) {
     const CheckResult version = Check({"--version"});
     EXPECT_EQ(version.status, kExitClean);
     EXPECT_TRUE(version.out.starts_with("quorvel-check 1.")) << version.out;
+    // Short options combine, as with any command.
+    EXPECT_EQ(Check({"-hV"}).out, help.out);
+    EXPECT_EQ(Check({"-V"}).out, version.out);
+    EXPECT_EQ(Check({"-Vh"}).status, kExitClean);
+    EXPECT_EQ(Check({"-Vfgcc", "-"}).out, version.out);
 }
 
 TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
@@ -87,11 +107,190 @@ TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
     }
     const std::string clean = Write("clean.txt", "\"1\" \"a\"\n");
     std::FILE* err = std::tmpfile();
+    const std::string diskFull = "quorvel-check: write error: No space left on device\n";
     EXPECT_EQ(RunQuorvelCheck({"-f", "gcc", clean, Missing()}, nullptr, full, err), kExitUnreadable);
-    EXPECT_TRUE(testing::Contents(err).starts_with("quorvel-check: cannot write the output: "));
+    EXPECT_EQ(testing::Contents(err), diskFull);
+    // The help and the version too, as `--help > /dev/full` and `--version >&-`.
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        std::FILE* optionErr = std::tmpfile();
+        std::clearerr(full);
+        EXPECT_EQ(RunQuorvelCheck({option}, nullptr, full, optionErr), kExitUnreadable);
+        EXPECT_EQ(testing::Contents(optionErr), diskFull);
+        std::fclose(optionErr);
+#ifndef _WIN32
+        optionErr = std::tmpfile();
+        std::FILE* closed = std::tmpfile(); // after the other, which would take its descriptor
+        ::close(::fileno(closed));
+        EXPECT_EQ(RunQuorvelCheck({option}, nullptr, closed, optionErr), kExitUnreadable);
+        EXPECT_EQ(testing::Contents(optionErr), "quorvel-check: write error: Bad file descriptor\n");
+        std::fclose(optionErr);
+        std::fclose(closed);
+#endif
+    }
     std::fclose(full);
     std::fclose(err);
 }
+
+#ifndef _WIN32
+
+TEST_F(QuorvelCheck, TheOutputFileIsNotReadAsAnInput) {
+    const std::string before = "\"1\" \"broken\n";
+    const std::string results = Write("results.txt", before);
+    const std::string other = Write("other.txt", "\"1\n");
+    for (const char* format : {"report", "gcc", "json"}) {
+        SCOPED_TRACE(format);
+        Write("results.txt", before);
+        // As `quorvel-check results.txt other.txt >> results.txt`.
+        std::FILE* out = std::fopen(results.c_str(), "ab");
+        std::FILE* err = std::tmpfile();
+        const int status = RunQuorvelCheck({"-f", format, results, other}, nullptr, out, err);
+        std::fclose(out);
+        EXPECT_EQ(status, kExitUnreadable);
+        EXPECT_EQ(testing::Contents(err), "quorvel-check: " + results + ": input file is output file\n");
+        std::fclose(err);
+        // Only the other file was checked: its name follows the first contents, which are not named.
+        std::ifstream written(results, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(text.starts_with(before)) << text;
+        EXPECT_EQ(text.find("results.txt", before.size()), std::string::npos) << text;
+        EXPECT_NE(text.find("other.txt", before.size()), std::string::npos) << text;
+    }
+
+    // Standard input that is the output file, as `quorvel-check - < results.txt >> results.txt`.
+    Write("results.txt", before);
+    std::FILE* in = std::fopen(results.c_str(), "rb");
+    std::FILE* out = std::fopen(results.c_str(), "ab");
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunQuorvelCheck({"-"}, in, out, err), kExitUnreadable);
+    EXPECT_EQ(testing::Contents(err), "quorvel-check: -: input file is output file\n");
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+}
+
+// A menu whose bracket finding stands on line 3, column 9, as gcc prints it for a file named `path`.
+const std::string kUnclosedMenu = "{\n}\n\"1\" \"a\" {\n";
+std::string UnclosedMenuLine(const std::string& path) {
+    return path + ":3:9: error: Missing one or more Right } curly brackets, or too many Left { curly "
+                  "brackets [QV202]\n";
+}
+
+TEST_F(QuorvelCheck, AFifoIsReadOnceAndItsBracesPlaced) {
+    const std::string fifo = (m_folder / "menu.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> readAgain = false;
+    std::atomic<bool> checked = false;
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY); // waits for the checker
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, kUnclosedMenu.data(), kUnclosedMenu.size()),
+                  static_cast<ssize_t>(kUnclosedMenu.size()));
+        ::close(fd);
+        // A checker that opens the FIFO a second time would wait for a writer for ever. Once the first read
+        // is long over, be that writer, with nothing to say, and note it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        while (!checked) {
+            const int again = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (again >= 0) {
+                readAgain = true;
+                ::close(again);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    });
+    const CheckResult run = Check({"-f", "gcc", fifo});
+    checked = true;
+    writer.join();
+    EXPECT_FALSE(readAgain);
+    EXPECT_EQ(run.out, UnclosedMenuLine(fifo));
+    EXPECT_EQ(run.status, kExitFindings);
+}
+
+TEST_F(QuorvelCheck, APipeNamedByPathIsReadOnceAndItsBracesPlaced) {
+    if (!fs::exists("/proc/self/fd")) {
+        GTEST_SKIP() << "this system has no /proc/self/fd";
+    }
+    for (const char* format : {"gcc", "json"}) {
+        SCOPED_TRACE(format);
+        // As /dev/stdin or <(...): a path to a pipe that is already open, holding the whole menu.
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::write(ends[1], kUnclosedMenu.data(), kUnclosedMenu.size()),
+                  static_cast<ssize_t>(kUnclosedMenu.size()));
+        ::close(ends[1]);
+        const CheckResult run =
+            Check({"-f", format, "--name", "p", "/proc/self/fd/" + std::to_string(ends[0])});
+        ::close(ends[0]);
+        EXPECT_EQ(run.status, kExitFindings);
+        if (std::string_view(format) == "gcc") {
+            EXPECT_EQ(run.out, UnclosedMenuLine("p"));
+        } else {
+            EXPECT_NE(run.out.find("\"line\":3,\"column\":9,\"code\":\"QV202\""), std::string::npos)
+                << run.out;
+        }
+    }
+}
+
+// One run with standard input from `openInput` (opened after the outputs, so that a descriptor it closes
+// is not taken by them).
+CheckResult CheckWithInput(const std::vector<std::string>& arguments,
+                           const std::function<std::FILE*()>& openInput) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::FILE* in = openInput();
+    const int status = RunQuorvelCheck(arguments, in, out, err);
+    CheckResult run{status, testing::Contents(out), testing::Contents(err)};
+    if (in != nullptr) {
+        std::fclose(in);
+    }
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+// Inputs whose reading fails: the run must fail too, never pass as a clean file.
+struct UnreadableInput {
+    const char* name;
+    std::string file;                 // the FILE argument
+    std::function<std::FILE*()> open; // standard input, or nullptr
+    const char* reason;
+};
+
+TEST_F(QuorvelCheck, AReadErrorFailsTheRunInEveryFormat) {
+    const std::string folder = m_folder.string();
+    const UnreadableInput inputs[] = {
+        {"a folder on standard input", "-", [&] { return std::fopen(folder.c_str(), "rb"); },
+         "Is a directory"},
+        {"a closed standard input", "-",
+         [] {
+             // A stream whose descriptor is closed, as after `<&-`.
+             std::FILE* stream = std::tmpfile();
+             ::close(::fileno(stream));
+             return stream;
+         },
+         "Bad file descriptor"},
+        // Reading this process's own memory at address 0 fails with an I/O error.
+        {"/proc/self/mem", "/proc/self/mem", [] { return nullptr; }, "Input/output error"},
+    };
+    for (const UnreadableInput& input : inputs) {
+        if (input.file != "-" && !fs::exists(input.file)) {
+            continue;
+        }
+        for (const char* format : {"report", "gcc", "json", "quiet"}) {
+            SCOPED_TRACE(std::string(input.name) + ", " + format);
+            const CheckResult run = CheckWithInput({"-f", format, input.file}, input.open);
+            EXPECT_EQ(run.status, kExitUnreadable);
+            EXPECT_EQ(run.err, "quorvel-check: " + input.file + ": cannot read: " + input.reason + "\n");
+            // The report ends where the input did, as its rules say; only the run's result tells.
+            if (std::string_view(format) == "json") {
+                EXPECT_NE(run.out.find("\"code\":\"QV302\""), std::string::npos) << run.out;
+            }
+        }
+    }
+}
+
+#endif
 
 } // namespace
 } // namespace quorvel::cli

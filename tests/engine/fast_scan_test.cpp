@@ -116,7 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"brace history carried into lines proven ahead",
               Repeat("}\n{\n}\n}\n// \"x\n}\n\"1\" \"a\"\n}\n\t}\n{\n", 25)},
         Input{"close after close kept through lines proven ahead without quotation marks",
-              "}\n}\n" + Repeat("{\n  \n// \"c\n", 40)}));
+              "}\n}\n" + Repeat("{\n  \n// \"c\n", 40)},
+        // Where a bracket finding stands: open braces kept as runs of evenly spaced places.
+        Input{"unclosed braces nested on one line, one per line and unevenly",
+              Repeat("{", 70) + "\n" + Repeat("{\n", 30) + Repeat(" {\t{\n", 9) + Repeat("}\n", 100)},
+        Input{"too many closing braces, first one below zero in a clean run",
+              Repeat(kCleanLine, 3) + "{\n}\n\"1\" \"a\" }\n" + Repeat(kCleanLine, 3) + "}\n\"1\"\n"}));
 
 // A file is read ahead on a helper thread, many blocks at a time: the run over it must still see every
 // block once and in order, also where the helper waits for free room and is woken again.

@@ -114,6 +114,7 @@ void ExpectFindingsAgree(std::string_view bytes) {
             EXPECT_EQ(c, '{') << "line " << f.line << " column " << f.column;
             break;
         case FindingKind::FileNotFound:
+        case FindingKind::ReadFailed:
             ADD_FAILURE() << "bytes in memory are always there";
             break;
         }
@@ -177,6 +178,7 @@ TEST(Findings, CodesAndHelpIdsAreStable) {
         {FindingKind::MissingLeftBrace, "QV201 missing-left-brace"},
         {FindingKind::MissingRightBrace, "QV202 missing-right-brace"},
         {FindingKind::FileNotFound, "QV301 file-not-found"},
+        {FindingKind::ReadFailed, "QV302 file-not-found"},
     };
     for (const auto& [kind, codeAndId] : expected) {
         EXPECT_EQ(std::string(FindingCode(kind)) + " " + std::string(FindingHelpId(kind)), codeAndId);
