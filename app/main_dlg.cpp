@@ -4,6 +4,7 @@
 #include "app/app_icon.h"
 #include "app/core/check_job.h"
 #include "app/core/check_progress.h"
+#include "app/core/launch_messages.h"
 #include "app/dialog_units.h"
 #include "app/help_page.h"
 #include "app/menu_files.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -182,6 +184,8 @@ void CMainDlg::CreateControls() {
     // Often enough that a short check's report appears at once.
     m_checkTimer.setInterval(20);
     connect(&m_checkTimer, &QTimer::timeout, this, &CMainDlg::OnCheckTick);
+    m_launchTimer.setInterval(50);
+    connect(&m_launchTimer, &QTimer::timeout, this, &CMainDlg::OnLaunchTick);
 }
 
 // A panel over the middle of the report box, shown while a long check runs.
@@ -367,11 +371,55 @@ std::optional<QString> CMainDlg::RunFileDialog() {
 }
 
 void CMainDlg::OnOpenMenuInNotepad() {
-    m_desktop.openInTextEditor(g_menuFiles.g_menuPath);
+    Follow(m_desktop.startTextEditor(g_menuFiles.g_menuPath), core::LaunchPurpose::TextEditor,
+           g_menuFiles.g_menuPath);
 }
 
 void CMainDlg::OnFileOpenInNotepad() {
-    m_desktop.openInTextEditor(g_menuFiles.g_menuFileName);
+    Follow(m_desktop.startTextEditor(g_menuFiles.g_menuFileName), core::LaunchPurpose::TextEditor,
+           g_menuFiles.g_menuFileName);
+}
+
+void CMainDlg::Follow(std::unique_ptr<platform::Launch> launch, core::LaunchPurpose purpose,
+                      std::string target) {
+    if (launch->decided()) {
+        if (const auto failure = launch->failure()) {
+            ShowLaunchFailure(purpose, target, *failure);
+        }
+        return;
+    }
+    m_launches.push_back({std::move(launch), purpose, std::move(target)});
+    m_launchTimer.start();
+}
+
+void CMainDlg::OnLaunchTick() {
+    std::vector<FollowedLaunch> ended;
+    for (auto it = m_launches.begin(); it != m_launches.end();) {
+        if (it->launch->decided()) {
+            ended.push_back(std::move(*it));
+            it = m_launches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_launches.empty()) {
+        m_launchTimer.stop();
+    }
+    for (const FollowedLaunch& launch : ended) {
+        if (const auto failure = launch.launch->failure()) {
+            ShowLaunchFailure(launch.purpose, launch.target, *failure);
+        }
+    }
+}
+
+void CMainDlg::ShowLaunchFailure(core::LaunchPurpose purpose, const std::string& target,
+                                 const platform::LaunchFailure& failure) {
+    const QString text = ReportToDisplayText(core::LaunchFailureMessage(purpose, target, failure));
+    RunNestedModal([&] {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), text, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("LaunchFailure"));
+        box.exec();
+    });
 }
 
 void CMainDlg::OnExit() {
@@ -386,7 +434,8 @@ void CMainDlg::OnHelpAbout() {
 }
 
 void CMainDlg::OnHelpReadme() {
-    m_desktop.openHelpPage(ToLocalPath(HelpPageFor(QDir::current())));
+    std::string page = ToLocalPath(HelpPageFor(QDir::current()));
+    Follow(m_desktop.startHelpPage(page), core::LaunchPurpose::HelpPage, page);
 }
 
 void CMainDlg::OnTimer() {

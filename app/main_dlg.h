@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -31,7 +32,8 @@ namespace quorvel::app {
 
 namespace core {
 class CheckJob;
-}
+enum class LaunchPurpose;
+} // namespace core
 class CReportBox;
 
 // The main window: the report box every check writes into, the commands of the menu bar and the two
@@ -106,6 +108,11 @@ private:
     // Follows a running check: its progress once it has run a while, its report once it has ended.
     void OnCheckTick();
     void FinishCheck();
+    // Follows a program started for the user until it is known to work; a failure shows an error box.
+    void Follow(std::unique_ptr<platform::Launch> launch, core::LaunchPurpose purpose, std::string target);
+    void OnLaunchTick();
+    void ShowLaunchFailure(core::LaunchPurpose purpose, const std::string& target,
+                           const platform::LaunchFailure& failure);
     static std::optional<QString> DroppedMenu(const QMimeData* data);
     void CreateMenuBar();
     void CreateLinkLabel(const QRect& geometry);
@@ -136,6 +143,14 @@ private:
     QLabel* m_progressText = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QPushButton* m_btnCancelCheck = nullptr;
+
+    struct FollowedLaunch {
+        std::unique_ptr<platform::Launch> launch;
+        core::LaunchPurpose purpose;
+        std::string target;
+    };
+    std::vector<FollowedLaunch> m_launches;
+    QTimer m_launchTimer;
     int m_nNestedModal = 0;
     bool m_bEndPending = false;
 };

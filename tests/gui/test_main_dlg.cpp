@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +120,8 @@ private slots:
     void fileDialogStartsWithAllFiles();
     void editorCommands();
     void enterOnOpenInNotepadStartsNoCheck();
+    void failedLaunchShowsErrorBox_data();
+    void failedLaunchShowsErrorBox();
     void ends_data();
     void ends();
     void gameWindowWatch_data();
@@ -483,6 +487,62 @@ void TestMainDlg::enterOnOpenInNotepadStartsNoCheck() {
     QTest::keyClick(button("IDC_OPEN_IN_NOTEPAD"), Qt::Key_Return);
     QCOMPARE(CallsOf(m_desktop, "openInTextEditor").size(), std::size_t(1));
     QCOMPARE(m_dlg->ReportText(), std::string(kIntroduction));
+    QVERIFY(m_dlg->isVisible());
+}
+
+// A program that cannot be started, or whose launcher fails a moment later, is reported in an error box
+// with the reason; a launch that works shows none.
+void TestMainDlg::failedLaunchShowsErrorBox_data() {
+    using quorvel::platform::LaunchFailure;
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("undecidedLooks");
+    QTest::addColumn<std::optional<LaunchFailure>>("failure");
+    QTest::addColumn<QString>("message");
+    const QString noXdgOpen = "\n\n\"xdg-open\" could not be found. It comes with the package xdg-utils.";
+    QTest::newRow("button, no xdg-open")
+        << int(res::IDC_OPEN_IN_NOTEPAD) << 0 << std::optional(LaunchFailure::NotStarted("xdg-open", ENOENT))
+        << "Quorvel could not open \"commandmenu.txt\" in a text editor." + noXdgOpen;
+    QTest::newRow("menu item, no handler, known a moment later")
+        << int(res::ID_FILE_OPENINNOTEPAD) << 3 << std::optional(LaunchFailure::Ended("xdg-open", 3))
+        << "Quorvel could not open \"commandmenu.txt\" in a text editor.\n\n\"xdg-open\" found no program "
+           "for "
+           "this kind of file (exit status 3).";
+    QTest::newRow("help, editor ends badly")
+        << int(res::ID_HELP_HELP) << 2 << std::optional(LaunchFailure::Ended("viewer", 1))
+        << "Quorvel could not open the help page \"%1\".\n\n\"viewer\" failed (exit status 1).";
+    QTest::newRow("button, works") << int(res::IDC_OPEN_IN_NOTEPAD) << 3 << std::optional<LaunchFailure>()
+                                   << QString();
+}
+
+void TestMainDlg::failedLaunchShowsErrorBox() {
+    QFETCH(int, command);
+    QFETCH(int, undecidedLooks);
+    QFETCH(std::optional<quorvel::platform::LaunchFailure>, failure);
+    QFETCH(QString, message);
+    m_desktop.undecidedLooks = undecidedLooks;
+    m_desktop.textEditorFailure = failure;
+    m_desktop.helpPageFailure = failure;
+    if (message.contains(QStringLiteral("%1"))) {
+        message = message.arg(quorvel::app::HelpPageFor(QDir::current()));
+    }
+
+    QStringList boxes;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            box->accept();
+        }
+    });
+    answer.start(10);
+    m_dlg->OnCommand(command);
+    if (message.isEmpty()) {
+        QTest::qWait(300);
+        QCOMPARE(boxes, QStringList());
+    } else {
+        QTRY_COMPARE(boxes, QStringList{message});
+    }
     QVERIFY(m_dlg->isVisible());
 }
 
