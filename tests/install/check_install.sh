@@ -37,6 +37,8 @@ done
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null || fail "AppStream data"
 grep -q '^Exec=quorvel %f$' "$prefix/share/applications/$app_id.desktop" || fail "Exec line"
+# Quorvel claims no file type, so that it never becomes what opens a text file.
+! grep -q '^MimeType=' "$prefix/share/applications/$app_id.desktop" || fail "the desktop entry claims a file type"
 
 # The installed checker works from any folder.
 mkdir -p "$work/pack"
@@ -50,7 +52,8 @@ if [[ -n "${DISPLAY:-}" ]]; then
     window_pid=$!
     found=""
     for _ in $(seq 50); do
-        if xwininfo -root -tree 2>/dev/null | grep -q '"Quorvel 1.0 - By Tobbin"'; then
+        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Quorvel 1.0 - By Tobbin"/ {print $1; exit}')
+        if [[ -n "$window" ]]; then
             found=yes
             break
         fi
