@@ -37,7 +37,9 @@ done
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null || fail "AppStream data"
 grep -q '^Exec=quorvel %f$' "$prefix/share/applications/$app_id.desktop" || fail "Exec line"
-# Quorvel claims no file type, so that it never becomes what opens a text file.
+# One application id everywhere: the entry's name, the window class it names, and (below) the running
+# window's class. Quorvel claims no file type, so that it never becomes what opens a text file.
+grep -qx "StartupWMClass=$app_id" "$prefix/share/applications/$app_id.desktop" || fail "StartupWMClass"
 ! grep -q '^MimeType=' "$prefix/share/applications/$app_id.desktop" || fail "the desktop entry claims a file type"
 
 # The installed checker works from any folder.
@@ -59,6 +61,10 @@ if [[ -n "${DISPLAY:-}" ]]; then
         fi
         sleep 0.1
     done
+    if [[ -n "$found" ]]; then
+        wm_class=$(xprop -id "$window" WM_CLASS)
+        [[ "$wm_class" == *", \"$app_id\"" ]] || fail "window class is not the application id: $wm_class"
+    fi
     kill "$window_pid" 2>/dev/null || true
     wait "$window_pid" 2>/dev/null || true
     [[ -n "$found" ]] || fail "the installed quorvel showed no window"
