@@ -9,7 +9,12 @@
 namespace quorvel::app {
 
 bool CMainApp::InitInstance() {
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
+    // One identity on the desktop: the desktop entry's name is the Wayland app id and the X11 window class,
+    // so that docks and task bars find the entry and its icon.
+    const QString applicationId = QString::fromLatin1(
+        platform::kApplicationId.data(), static_cast<qsizetype>(platform::kApplicationId.size()));
+    QGuiApplication::setDesktopFileName(applicationId);
+    QCoreApplication::setApplicationName(applicationId);
     QGuiApplication::setWindowIcon(AppIcon());
 
     CMainDlg dlg(m_desktop != nullptr ? *m_desktop : platform::systemDesktop());

@@ -2,6 +2,9 @@
 
 #include "app/about_dlg.h"
 #include "app/app_icon.h"
+#include "app/core/check_job.h"
+#include "app/core/check_progress.h"
+#include "app/core/launch_messages.h"
 #include "app/dialog_units.h"
 #include "app/help_page.h"
 #include "app/menu_files.h"
@@ -17,19 +20,22 @@
 #include "platform/win32/system_menu_win32.h"
 #endif
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -137,7 +143,7 @@ void CMainDlg::CreateControls() {
     m_btnStartCheck->setDefault(true);
     connect(m_btnStartCheck, &QPushButton::clicked, this, [this] { OnCommand(res::IDOK); });
 
-    m_report = new QPlainTextEdit(m_client);
+    m_report = new CReportBox(m_strReport, m_client);
     m_report->setObjectName(QStringLiteral("IDC_REPORT"));
     m_report->setGeometry(units.toPixels(t::kReport));
     m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -155,6 +161,7 @@ void CMainDlg::CreateControls() {
     connect(m_btnOpenInNotepad, &QPushButton::clicked, this, [this] { OnCommand(res::IDC_OPEN_IN_NOTEPAD); });
 
     CreateLinkLabel(units.toPixels(t::kLink));
+    CreateProgressPanel(units.toPixels(t::kReport));
 
     auto* tip = new QLabel(FromUtf8(t::kTipText), m_client);
     tip->setTextFormat(Qt::PlainText);
@@ -174,6 +181,36 @@ void CMainDlg::CreateControls() {
     connect(help, &QShortcut::activated, this, [this] { OnCommand(res::ID_HELP); });
     m_timer.setInterval(kWatchIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &CMainDlg::OnTimer);
+    // Often enough that a short check's report appears at once.
+    m_checkTimer.setInterval(20);
+    connect(&m_checkTimer, &QTimer::timeout, this, &CMainDlg::OnCheckTick);
+    m_launchTimer.setInterval(50);
+    connect(&m_launchTimer, &QTimer::timeout, this, &CMainDlg::OnLaunchTick);
+}
+
+// A panel over the middle of the report box, shown while a long check runs.
+void CMainDlg::CreateProgressPanel(const QRect& reportRect) {
+    m_progressPanel = new QFrame(m_client);
+    m_progressPanel->setObjectName(QStringLiteral("CheckProgress"));
+    m_progressPanel->setFrameShape(QFrame::StyledPanel);
+    m_progressPanel->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(m_progressPanel);
+    m_progressText = new QLabel(m_progressPanel);
+    m_progressText->setTextFormat(Qt::PlainText);
+    m_progressBar = new QProgressBar(m_progressPanel);
+    m_progressBar->setRange(0, 1000);
+    m_progressBar->setTextVisible(false);
+    m_btnCancelCheck = new QPushButton(tr("Cancel"), m_progressPanel);
+    m_btnCancelCheck->setObjectName(QStringLiteral("CancelCheck"));
+    connect(m_btnCancelCheck, &QPushButton::clicked, this, &CMainDlg::CancelCheck);
+    layout->addWidget(m_progressText);
+    layout->addWidget(m_progressBar);
+    layout->addWidget(m_btnCancelCheck, 0, Qt::AlignRight);
+    const QSize size(reportRect.width() * 2 / 3, m_progressPanel->sizeHint().height());
+    m_progressPanel->setGeometry(
+        QRect(QPoint(reportRect.center().x() - size.width() / 2, reportRect.center().y() - size.height() / 2),
+              size));
+    m_progressPanel->hide();
 }
 
 // ---- Link label, control 1006 ------------------------------------------------------------------------
@@ -222,15 +259,66 @@ bool CMainDlg::OnCmdMsg(int id) {
 }
 
 void CMainDlg::OnStartCheck() {
-    // The check runs here, on the UI thread, without handling events; the box shows the finished report
-    // once, at its end, which is what showing every refresh in turn would end with.
-    m_bInCheck = true;
-    engine::MenuChecker checker(g_checkState, *this);
-    checker.OnStartCheck(g_menuFiles);
-    m_bInCheck = false;
-    if (m_bRefreshPending) {
-        m_bRefreshPending = false;
-        UpdateData();
+    if (m_job) {
+        return;
+    }
+    m_job = std::make_unique<core::CheckJob>(g_menuFiles);
+    m_checkClock.start();
+    m_checkTimer.start();
+}
+
+void CMainDlg::OnCheckTick() {
+    if (!m_job) {
+        m_checkTimer.stop();
+        return;
+    }
+    if (m_job->Finished()) {
+        FinishCheck();
+        return;
+    }
+    if (m_job->Cancelled()) {
+        // A named pipe may need another writer's knock before the check notices.
+        m_job->Cancel();
+    }
+    if (m_checkClock.elapsed() < core::kShowProgressAfterMs) {
+        return;
+    }
+    const std::uint64_t read = m_job->BytesRead();
+    const auto& size = m_job->FileSize();
+    QString text = QString::fromStdString("Checking " + g_menuFiles.g_menuFileName + ": " +
+                                          core::CheckProgressText(read, size));
+    if (m_job->Cancelled()) {
+        text = tr("Cancelling the check...");
+    }
+    m_progressText->setText(text);
+    if (size && *size > 0) {
+        m_progressBar->setRange(0, 1000);
+        m_progressBar->setValue(static_cast<int>(std::min<double>(1.0, double(read) / double(*size)) * 1000));
+    } else {
+        m_progressBar->setRange(0, 0); // busy: the end is unknown
+    }
+    if (!m_progressPanel->isVisible()) {
+        m_progressPanel->show();
+        m_progressPanel->raise();
+        m_btnCancelCheck->setFocus();
+    }
+}
+
+void CMainDlg::FinishCheck() {
+    m_checkTimer.stop();
+    m_strReport = m_job->TakeReport();
+    m_job.reset();
+    const bool hadFocus = m_progressPanel->isAncestorOf(QApplication::focusWidget());
+    m_progressPanel->hide();
+    if (hadFocus) {
+        m_btnStartCheck->setFocus();
+    }
+    UpdateData();
+}
+
+void CMainDlg::CancelCheck() {
+    if (m_job) {
+        m_job->Cancel();
     }
 }
 
@@ -244,6 +332,10 @@ void CMainDlg::OnSelectMenuToCheck() {
 }
 
 void CMainDlg::SelectMenu(const QString& path) {
+    // The report is about to name another file; a check of the one before has nothing left to say.
+    m_checkTimer.stop();
+    m_job.reset();
+    m_progressPanel->hide();
     const QFileInfo file(path);
     g_menuFiles.g_menuPath = ToLocalPath(file.absoluteFilePath());
     g_menuFiles.g_menuFileName = ToLocalPath(file.fileName());
@@ -279,11 +371,55 @@ std::optional<QString> CMainDlg::RunFileDialog() {
 }
 
 void CMainDlg::OnOpenMenuInNotepad() {
-    m_desktop.openInTextEditor(g_menuFiles.g_menuPath);
+    Follow(m_desktop.startTextEditor(g_menuFiles.g_menuPath), core::LaunchPurpose::TextEditor,
+           g_menuFiles.g_menuPath);
 }
 
 void CMainDlg::OnFileOpenInNotepad() {
-    m_desktop.openInTextEditor(g_menuFiles.g_menuFileName);
+    Follow(m_desktop.startTextEditor(g_menuFiles.g_menuFileName), core::LaunchPurpose::TextEditor,
+           g_menuFiles.g_menuFileName);
+}
+
+void CMainDlg::Follow(std::unique_ptr<platform::Launch> launch, core::LaunchPurpose purpose,
+                      std::string target) {
+    if (launch->decided()) {
+        if (const auto failure = launch->failure()) {
+            ShowLaunchFailure(purpose, target, *failure);
+        }
+        return;
+    }
+    m_launches.push_back({std::move(launch), purpose, std::move(target)});
+    m_launchTimer.start();
+}
+
+void CMainDlg::OnLaunchTick() {
+    std::vector<FollowedLaunch> ended;
+    for (auto it = m_launches.begin(); it != m_launches.end();) {
+        if (it->launch->decided()) {
+            ended.push_back(std::move(*it));
+            it = m_launches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_launches.empty()) {
+        m_launchTimer.stop();
+    }
+    for (const FollowedLaunch& launch : ended) {
+        if (const auto failure = launch.launch->failure()) {
+            ShowLaunchFailure(launch.purpose, launch.target, *failure);
+        }
+    }
+}
+
+void CMainDlg::ShowLaunchFailure(core::LaunchPurpose purpose, const std::string& target,
+                                 const platform::LaunchFailure& failure) {
+    const QString text = ReportToDisplayText(core::LaunchFailureMessage(purpose, target, failure));
+    RunNestedModal([&] {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), text, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("LaunchFailure"));
+        box.exec();
+    });
 }
 
 void CMainDlg::OnExit() {
@@ -298,7 +434,8 @@ void CMainDlg::OnHelpAbout() {
 }
 
 void CMainDlg::OnHelpReadme() {
-    m_desktop.openHelpPage(ToLocalPath(HelpPageFor(QDir::current())));
+    std::string page = ToLocalPath(HelpPageFor(QDir::current()));
+    Follow(m_desktop.startHelpPage(page), core::LaunchPurpose::HelpPage, page);
 }
 
 void CMainDlg::OnTimer() {
@@ -308,6 +445,7 @@ void CMainDlg::OnTimer() {
 }
 
 void CMainDlg::OnCancel() {
+    CancelCheck();
     if (m_nNestedModal > 0) {
         m_bEndPending = true;
         return;
@@ -343,10 +481,6 @@ void CMainDlg::append(std::string_view text) {
 }
 
 void CMainDlg::refresh() {
-    if (m_bInCheck) {
-        m_bRefreshPending = true;
-        return;
-    }
     UpdateData();
 }
 
@@ -378,6 +512,16 @@ void CMainDlg::dropEvent(QDropEvent* event) {
         event->acceptProposedAction();
         SelectMenu(*path);
     }
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    // While a check runs, Escape stops the check, not the program.
+    if (m_job && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CancelCheck();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -5,18 +5,23 @@
 #include "platform/desktop.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+class QFrame;
+class QLabel;
 class QMenuBar;
 class QMimeData;
-class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace quorvel::controls {
@@ -24,6 +29,12 @@ class CLinkLabel;
 }
 
 namespace quorvel::app {
+
+namespace core {
+class CheckJob;
+enum class LaunchPurpose;
+} // namespace core
+class CReportBox;
 
 // The main window: the report box every check writes into, the commands of the menu bar and the two
 // buttons, and the once-a-second watch that ends the program when the game's window appears. It ends only
@@ -46,7 +57,11 @@ public:
     bool OnCmdMsg(int id) override;
     void SetNextCommandTarget(CCmdTarget* target) { m_pNextTarget = target; }
 
+    // Starts a check on a thread of its own; the report box shows its report when it ends. A check that
+    // takes a while shows its progress and can be cancelled (Escape or Cancel).
     void OnStartCheck();
+    bool IsChecking() const { return m_job != nullptr; }
+    void CancelCheck();
     void OnSelectMenuToCheck();
     // What a confirmed selection does: the names, the current folder and the report. Also reached by
     // `quorvel FILE` and by dropping a file on the window.
@@ -78,6 +93,7 @@ public slots:
     void reject() override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -88,6 +104,15 @@ protected:
 
 private:
     void CreateControls();
+    void CreateProgressPanel(const QRect& reportRect);
+    // Follows a running check: its progress once it has run a while, its report once it has ended.
+    void OnCheckTick();
+    void FinishCheck();
+    // Follows a program started for the user until it is known to work; a failure shows an error box.
+    void Follow(std::unique_ptr<platform::Launch> launch, core::LaunchPurpose purpose, std::string target);
+    void OnLaunchTick();
+    void ShowLaunchFailure(core::LaunchPurpose purpose, const std::string& target,
+                           const platform::LaunchFailure& failure);
     static std::optional<QString> DroppedMenu(const QMimeData* data);
     void CreateMenuBar();
     void CreateLinkLabel(const QRect& geometry);
@@ -104,15 +129,28 @@ private:
     QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QPushButton* m_btnStartCheck = nullptr;
-    QPlainTextEdit* m_report = nullptr;
+    CReportBox* m_report = nullptr;
     QPushButton* m_btnOpenInNotepad = nullptr;
     controls::CLinkLabel* m_linkLabel = nullptr;
     QTimer m_timer;
     CCmdTarget* m_pNextTarget = nullptr;
     FileDialogAnswer m_fileDialogAnswer;
 
-    bool m_bInCheck = false;
-    bool m_bRefreshPending = false;
+    std::unique_ptr<core::CheckJob> m_job;
+    QTimer m_checkTimer;
+    QElapsedTimer m_checkClock;
+    QFrame* m_progressPanel = nullptr;
+    QLabel* m_progressText = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QPushButton* m_btnCancelCheck = nullptr;
+
+    struct FollowedLaunch {
+        std::unique_ptr<platform::Launch> launch;
+        core::LaunchPurpose purpose;
+        std::string target;
+    };
+    std::vector<FollowedLaunch> m_launches;
+    QTimer m_launchTimer;
     int m_nNestedModal = 0;
     bool m_bEndPending = false;
 };

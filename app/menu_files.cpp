@@ -3,6 +3,5 @@
 namespace quorvel::app {
 
 engine::MenuFileNames g_menuFiles;
-engine::CheckState g_checkState;
 
 } // namespace quorvel::app

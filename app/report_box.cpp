@@ -1,7 +1,9 @@
 #include "app/report_box.h"
 
+#include "app/report_text.h"
+
 #include <QAbstractTextDocumentLayout>
-#include <QPlainTextEdit>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -21,6 +23,7 @@ void SetReportBoxText(QPlainTextEdit* box, QString text) {
     const qsizetype lines = text.count(u'\n') + 1;
     if (lines <= kMaxLinesAsParagraphs) {
         box->setPlainText(text);
+        box->document()->setModified(false);
         return;
     }
     int lineInParagraph = 0;
@@ -32,6 +35,7 @@ void SetReportBoxText(QPlainTextEdit* box, QString text) {
         }
     }
     box->setPlainText(text);
+    box->document()->setModified(false);
 
     // The box counts a paragraph it has not laid out yet as one line. Without wrapping its line count is
     // known (its separators plus one); telling the document keeps the vertical scroll bar exact from the
@@ -42,6 +46,22 @@ void SetReportBoxText(QPlainTextEdit* box, QString text) {
     }
     QAbstractTextDocumentLayout* layout = document->documentLayout();
     emit layout->documentSizeChanged(layout->documentSize());
+}
+
+CReportBox::CReportBox(const std::string& report, QWidget* parent)
+    : QPlainTextEdit(parent), m_report(report) {}
+
+QMimeData* CReportBox::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    const bool wholeBox =
+        cursor.selectionStart() == 0 && cursor.selectionEnd() >= document()->characterCount() - 1;
+    // What the user typed into the box is theirs to copy; the report only while the box still shows it.
+    if (!wholeBox || document()->isModified()) {
+        return QPlainTextEdit::createMimeDataFromSelection();
+    }
+    auto* data = new QMimeData;
+    data->setText(ReportToCopiedText(m_report));
+    return data;
 }
 
 } // namespace quorvel::app

@@ -1,13 +1,28 @@
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QString>
 
-class QPlainTextEdit;
+#include <string>
 
 namespace quorvel::app {
 
 // Replaces the whole content of the report box with `text` (lines separated by '\n'), in time linear in
 // its length, so that even a report of hundreds of thousands of lines appears at once.
 void SetReportBoxText(QPlainTextEdit* box, QString text);
+
+// The report box: shows the report as ReportToDisplayText pictures it, and copies it whole. When the whole
+// box is selected (Ctrl+A), a copy gives the report itself, lines cut for display included.
+class CReportBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    CReportBox(const std::string& report, QWidget* parent);
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    const std::string& m_report;
+};
 
 } // namespace quorvel::app

@@ -1,5 +1,9 @@
 #include "app/report_text.h"
 
+#include "app/core/display_line.h"
+
+#include <algorithm>
+
 #include <array>
 #include <cstdint>
 
@@ -58,25 +62,14 @@ int DecodeUtf8(std::string_view s, char32_t& codePoint) {
     return length;
 }
 
-} // namespace
-
-QString ReportToDisplayText(std::string_view bytes) {
-    // Written through a raw pointer: appending one QChar at a time costs several times as much on a
-    // report of many megabytes. No byte gives more than one UTF-16 unit, so the size is an upper bound.
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    char16_t* const begin = out;
+// Decodes `bytes`, which hold no line feed, to `out`; returns the end of what was written.
+char16_t* DecodeLine(std::string_view bytes, char16_t* out) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\r') {
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                *out++ = u'\n';
-                i += 2;
-            } else {
-                *out++ = kCarriageReturnSymbol;
-                ++i;
-            }
+            *out++ = kCarriageReturnSymbol;
+            ++i;
         } else if (c < 0x80) {
             *out++ = c;
             ++i;
@@ -96,8 +89,50 @@ QString ReportToDisplayText(std::string_view bytes) {
             }
         }
     }
+    return out;
+}
+
+QString ReportToText(std::string_view bytes, bool cutLongLines) {
+    // Written through a raw pointer: appending one QChar at a time costs several times as much on a
+    // report of many megabytes. No byte gives more than one UTF-16 unit, and a cut mark is far shorter than
+    // what it stands for, so the size is an upper bound.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const begin = out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        const bool lineFeed = end != std::string_view::npos;
+        if (!lineFeed) {
+            end = bytes.size();
+        }
+        std::string_view line = bytes.substr(start, end - start);
+        if (lineFeed && line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        const std::size_t shown = cutLongLines ? core::DisplayedLineBytes(line) : line.size();
+        out = DecodeLine(line.substr(0, shown), out);
+        if (shown < line.size()) {
+            const QString mark = QString::fromStdString(core::CutLineMark(line.size()));
+            out = std::copy(mark.utf16(), mark.utf16() + mark.size(), out);
+        }
+        if (lineFeed) {
+            *out++ = u'\n';
+        }
+        start = end + 1;
+    }
     text.truncate(out - begin);
     return text;
+}
+
+} // namespace
+
+QString ReportToDisplayText(std::string_view bytes) {
+    return ReportToText(bytes, true);
+}
+
+QString ReportToCopiedText(std::string_view bytes) {
+    return ReportToText(bytes, false);
 }
 
 } // namespace quorvel::app

@@ -18,8 +18,8 @@ namespace quorvel::controls {
 
 namespace {
 
-// What an empty address returns: nothing to open counts as opened.
-constexpr platform::LaunchResult kEmptyAddressResult = 36;
+// How often a click's launch is looked at until its outcome is known.
+constexpr int kLaunchLookPeriodMs = 50;
 
 } // namespace
 
@@ -76,6 +76,9 @@ CLinkLabel::CLinkLabel(platform::Desktop& desktop, QWidget* parent) : QLabel(par
 CLinkLabel::~CLinkLabel() {
     if (m_nHoverTimerID != 0) {
         killTimer(m_nHoverTimerID);
+    }
+    if (m_nLaunchTimerID != 0) {
+        killTimer(m_nLaunchTimerID);
     }
 }
 
@@ -212,6 +215,10 @@ void CLinkLabel::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CLinkLabel::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_nLaunchTimerID) {
+        FollowLaunch();
+        return;
+    }
     // The pointer is read at the tick itself; the right and bottom edges are outside.
     const QPoint pointer = mapFromGlobal(QCursor::pos());
     const bool inside =
@@ -264,30 +271,54 @@ void CLinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CLinkLabel::OnLinkClicked() {
     m_bHover = false;
-    const platform::LaunchResult result = LaunchURL(m_strLinkURL);
-    m_bFollowed = result > 32;
-    if (!m_bFollowed) {
+    if (m_launch) {
+        return; // the click before is still being followed
+    }
+    if (m_strLinkURL.isEmpty()) {
+        EndClick(true);
+        return;
+    }
+    m_launch = m_desktop.startUrl(m_strLinkURL.toStdString());
+    m_bLastTry = false;
+    FollowLaunch();
+}
+
+void CLinkLabel::FollowLaunch() {
+    while (m_launch && m_launch->decided()) {
+        if (!m_launch->failure()) {
+            EndClick(true);
+            return;
+        }
+        std::optional<std::string> command;
+        if (!m_bLastTry) {
+            command = m_desktop.registeredWebBrowserCommand();
+        }
+        if (!command) {
+            EndClick(false);
+            return;
+        }
+        m_launch = m_desktop.startBrowserCommand(platform::cutBrowserPlaceholder(*command),
+                                                 m_strLinkURL.toStdString());
+        m_bLastTry = true;
+    }
+    if (m_launch && m_nLaunchTimerID == 0) {
+        m_nLaunchTimerID = startTimer(kLaunchLookPeriodMs);
+    }
+}
+
+void CLinkLabel::EndClick(bool opened) {
+    m_launch.reset();
+    if (m_nLaunchTimerID != 0) {
+        killTimer(m_nLaunchTimerID);
+        m_nLaunchTimerID = 0;
+    }
+    m_bFollowed = opened;
+    if (!opened) {
         // The colour follows at the next repaint; the beep is the only sign now.
         m_desktop.warningBeep();
         return;
     }
     update();
-}
-
-platform::LaunchResult CLinkLabel::LaunchURL(const QString& strURL) {
-    if (strURL.isEmpty()) {
-        return kEmptyAddressResult;
-    }
-    const std::string url = strURL.toStdString();
-    const platform::LaunchResult desktopResult = m_desktop.openUrl(url);
-    if (static_cast<unsigned>(desktopResult) > 32) {
-        return desktopResult;
-    }
-    const std::optional<std::string> command = m_desktop.registeredWebBrowserCommand();
-    if (!command) {
-        return desktopResult;
-    }
-    return m_desktop.startCommandLine(platform::cutBrowserPlaceholder(*command), url);
 }
 
 } // namespace quorvel::controls

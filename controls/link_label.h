@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvel::controls {
@@ -53,9 +54,8 @@ public:
     void SetLinkURL(QString strLinkURL);
     // Turns the label into a link; called once, after its caption, alignment and place are set.
     void PreSubclassWindow();
-    // Opens `strURL` through the desktop, then through the command registered for web pages. Above 32 is
-    // success; 36 for an empty address, which launches nothing.
-    platform::LaunchResult LaunchURL(const QString& strURL);
+    // True while a click's launch is being followed.
+    bool IsLaunching() const { return m_launch != nullptr; }
 
     bool IsAttached() const { return m_bAttached; }
     bool IsHover() const { return m_bHover; }
@@ -68,6 +68,9 @@ public:
 protected:
     void FitToText();
     void LoadHandCursor();
+    // Opens the address through the desktop (xdg-open), then through the command registered for web pages;
+    // each launch is followed until its outcome is known, without blocking the window. An empty address
+    // opens nothing and counts as opened.
     void OnLinkClicked();
     // The system's pointing-hand cursor, or nothing when the system has none.
     virtual std::optional<QCursor> SystemHandCursor() const;
@@ -86,6 +89,9 @@ private:
 
     // Repaints `clientRect`, which may reach outside the label, with the background erased.
     void InvalidateWithErase(const QRect& clientRect);
+    // Goes on with a click's launch once its outcome is known: the next way to open the address, or the end.
+    void FollowLaunch();
+    void EndClick(bool opened);
 
     platform::Desktop& m_desktop;
     bool m_bAttached = false;
@@ -107,6 +113,10 @@ private:
     } m_wndTip;
     // The running hover timer, 0 while none runs.
     int m_nHoverTimerID = 0;
+    // The launch a click is waiting for, and whether it is the registered browser command, the last try.
+    std::unique_ptr<platform::Launch> m_launch;
+    bool m_bLastTry = false;
+    int m_nLaunchTimerID = 0;
     // The press that opened the address last, to tell a double click from two clicks.
     struct LastClick {
         quint64 timestamp;

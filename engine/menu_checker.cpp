@@ -69,6 +69,25 @@ std::string_view UpToNul(std::string_view text) {
     return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
 }
 
+// A file read under a RunControl: counts what it reads and ends once a stop is asked for.
+class ControlledByteSource final : public ByteSource {
+public:
+    ControlledByteSource(ByteSource& file, RunControl& control) : m_file(file), m_control(control) {}
+    std::size_t read(char* buffer, std::size_t capacity) override {
+        if (m_control.stopRequested.load(std::memory_order_relaxed)) {
+            return 0;
+        }
+        const std::size_t count = m_file.read(buffer, capacity);
+        m_control.bytesRead.fetch_add(count, std::memory_order_relaxed);
+        return count;
+    }
+    bool worthReadingAhead() const override { return m_file.worthReadingAhead(); }
+
+private:
+    ByteSource& m_file;
+    RunControl& m_control;
+};
+
 } // namespace
 
 CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
@@ -116,7 +135,12 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
         m_state.g_errorsFound = 1;
         m_report.refresh();
     }
-    ScanInput(source);
+    if (m_options.control != nullptr) {
+        ControlledByteSource controlled(source, *m_options.control);
+        ScanInput(controlled);
+    } else {
+        ScanInput(source);
+    }
     FinishInput();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/report_sink.h"
 #include "engine/text_mode_reader.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,10 +42,19 @@ struct LineFlags {
     bool textBefore = false;
 };
 
+// Lets another thread follow a run over a file and end it early: a window shows the bytes read and stops a
+// check the user no longer wants, whatever the file (a pipe or a device never ends by itself).
+struct RunControl {
+    std::atomic<std::uint64_t> bytesRead{0};
+    // Ends the input where it stands, as if the file ended there.
+    std::atomic<bool> stopRequested{false};
+};
+
 struct ScanOptions {
     ScanMode mode = ScanMode::Fast;
     std::size_t blockSize = 0; // bytes read at a time; 0 for the mode's own choice
     ByteKernel kernel = ByteKernel::Best;
+    RunControl* control = nullptr; // follows the file a run reads, when given
 };
 
 // One check run over a menu file: the report header, the line blocks, the bracket verdict and the final line,

@@ -6,6 +6,25 @@ namespace quorvel::platform {
 
 namespace {
 
+class SlowLaunch final : public Launch {
+public:
+    SlowLaunch(int undecidedLooks, std::optional<LaunchFailure> failure)
+        : m_undecidedLooks(undecidedLooks), m_failure(std::move(failure)) {}
+    bool decided() override { return m_undecidedLooks-- <= 0; }
+    std::optional<LaunchFailure> failure() const override { return m_failure; }
+
+private:
+    int m_undecidedLooks;
+    std::optional<LaunchFailure> m_failure;
+};
+
+std::optional<LaunchFailure> FailureOf(LaunchResult result, const std::string& program) {
+    if (launchSucceeded(result)) {
+        return std::nullopt;
+    }
+    return LaunchFailure::Ended(program, result);
+}
+
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
@@ -45,6 +64,29 @@ LaunchResult RecordingDesktop::startCommandLine(const std::string& command, cons
 
 void RecordingDesktop::warningBeep() {
     calls.push_back({"warningBeep", {}});
+}
+
+std::unique_ptr<Launch> RecordingDesktop::Answer(std::optional<LaunchFailure> failure) const {
+    return std::make_unique<SlowLaunch>(undecidedLooks, std::move(failure));
+}
+
+std::unique_ptr<Launch> RecordingDesktop::startTextEditor(const std::string& file) {
+    openInTextEditor(file);
+    return Answer(textEditorFailure);
+}
+
+std::unique_ptr<Launch> RecordingDesktop::startHelpPage(const std::string& page) {
+    openHelpPage(page);
+    return Answer(helpPageFailure);
+}
+
+std::unique_ptr<Launch> RecordingDesktop::startUrl(const std::string& url) {
+    return Answer(FailureOf(openUrl(url), "xdg-open"));
+}
+
+std::unique_ptr<Launch> RecordingDesktop::startBrowserCommand(const std::string& command,
+                                                              const std::string& url) {
+    return Answer(FailureOf(startCommandLine(command, url), command));
 }
 
 } // namespace quorvel::platform

@@ -22,6 +22,11 @@ public:
     LaunchResult openUrlResult = kLaunchStarted;
     std::optional<std::string> registeredCommand;
     LaunchResult startCommandLineResult = kLaunchStarted;
+    std::optional<LaunchFailure> textEditorFailure;
+    std::optional<LaunchFailure> helpPageFailure;
+    // How many times each launch answers "not known yet" before it tells its outcome, as a launcher that
+    // takes a moment to fail does.
+    int undecidedLooks = 0;
 
     std::vector<Call> calls;
 
@@ -33,6 +38,15 @@ public:
     // Recorded as the whole command line: `command`, one space and `url`.
     LaunchResult startCommandLine(const std::string& command, const std::string& url) override;
     void warningBeep() override;
+
+    // Recorded under the names of the calls above; they answer with the failures and results set here.
+    std::unique_ptr<Launch> startTextEditor(const std::string& file) override;
+    std::unique_ptr<Launch> startHelpPage(const std::string& page) override;
+    std::unique_ptr<Launch> startUrl(const std::string& url) override;
+    std::unique_ptr<Launch> startBrowserCommand(const std::string& command, const std::string& url) override;
+
+private:
+    std::unique_ptr<Launch> Answer(std::optional<LaunchFailure> failure) const;
 };
 
 } // namespace quorvel::platform

@@ -94,13 +94,17 @@ std::optional<std::string> execOf(const XdgDirectories& dirs, std::string_view d
 }
 
 std::optional<std::string> firstInstalled(const XdgDirectories& dirs, const std::vector<fs::path>& files,
-                                          std::string_view group, std::string_view mimeType) {
+                                          std::string_view group, std::string_view mimeType,
+                                          std::string_view skippedId) {
     for (const fs::path& file : files) {
         const auto ids = readKeyFileValue(file, group, mimeType);
         if (!ids) {
             continue;
         }
         for (const std::string& id : splitList(*ids, ';')) {
+            if (id == skippedId) {
+                continue;
+            }
             if (auto exec = execOf(dirs, id)) {
                 return exec;
             }
@@ -165,19 +169,20 @@ std::optional<fs::path> findDesktopFile(const XdgDirectories& dirs, std::string_
     return std::nullopt;
 }
 
-std::optional<std::string> defaultApplicationCommand(const XdgDirectories& dirs, std::string_view mimeType) {
+std::optional<std::string> defaultApplicationCommand(const XdgDirectories& dirs, std::string_view mimeType,
+                                                     std::string_view skippedId) {
     const std::vector<fs::path> lists = mimeAppsListFiles(dirs);
-    if (auto exec = firstInstalled(dirs, lists, "Default Applications", mimeType)) {
+    if (auto exec = firstInstalled(dirs, lists, "Default Applications", mimeType, skippedId)) {
         return exec;
     }
-    if (auto exec = firstInstalled(dirs, lists, "Added Associations", mimeType)) {
+    if (auto exec = firstInstalled(dirs, lists, "Added Associations", mimeType, skippedId)) {
         return exec;
     }
     std::vector<fs::path> caches;
     for (const fs::path& dir : applicationDirs(dirs)) {
         caches.push_back(dir / "mimeinfo.cache");
     }
-    return firstInstalled(dirs, caches, "MIME Cache", mimeType);
+    return firstInstalled(dirs, caches, "MIME Cache", mimeType, skippedId);
 }
 
 } // namespace quorvel::platform::x11

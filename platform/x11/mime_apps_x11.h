@@ -31,7 +31,9 @@ std::vector<std::filesystem::path> mimeAppsListFiles(const XdgDirectories& dirs)
 std::optional<std::filesystem::path> findDesktopFile(const XdgDirectories& dirs, std::string_view desktopId);
 
 // The Exec line of the application for `mimeType`: the first installed entry among the defaults of the
-// mimeapps.list files, else among their added associations, else in the mimeinfo.cache files.
-std::optional<std::string> defaultApplicationCommand(const XdgDirectories& dirs, std::string_view mimeType);
+// mimeapps.list files, else among their added associations, else in the mimeinfo.cache files. The entry
+// `skippedId` never counts (a program asking for another application skips its own).
+std::optional<std::string> defaultApplicationCommand(const XdgDirectories& dirs, std::string_view mimeType,
+                                                     std::string_view skippedId = {});
 
 } // namespace quorvel::platform::x11

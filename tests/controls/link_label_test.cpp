@@ -342,26 +342,30 @@ private slots:
         QFETCH(int, commandResult);
         QFETCH(int, result);
         QFETCH(Calls, calls);
-        m_desktop.openUrlResult = desktopResult;
-        m_desktop.registeredCommand = registered;
-        m_desktop.startCommandLineResult = commandResult;
-        makeLabel(QString());
-        m_label->SetLinkURL(address);
+        // Launchers tell their outcome at once, or only after a while (xdg-open's exit status), which the
+        // label waits for without blocking.
+        for (const int undecidedLooks : {0, 3}) {
+            m_desktop = {};
+            m_desktop.openUrlResult = desktopResult;
+            m_desktop.registeredCommand = registered;
+            m_desktop.startCommandLineResult = commandResult;
+            m_desktop.undecidedLooks = undecidedLooks;
+            makeLabel(QString());
+            m_label->SetLinkURL(address);
 
-        QCOMPARE(m_label->LaunchURL(address), result);
-        QCOMPARE(m_desktop.calls, calls);
-
-        m_desktop.calls.clear();
-        moveOver(QPoint(1, 1));
-        click();
-        const bool success = result > 32;
-        QCOMPARE(m_label->IsFollowed(), success);
-        QVERIFY(!m_label->IsHover());
-        Calls expected = calls;
-        if (!success) {
-            expected.push_back({"warningBeep", ""});
+            moveOver(QPoint(1, 1));
+            click();
+            QVERIFY(!m_label->IsHover());
+            QCOMPARE(m_label->IsLaunching(), undecidedLooks > 0 && !address.isEmpty());
+            QTRY_VERIFY(!m_label->IsLaunching());
+            const bool success = result > 32;
+            QCOMPARE(m_label->IsFollowed(), success);
+            Calls expected = calls;
+            if (!success) {
+                expected.push_back({"warningBeep", ""});
+            }
+            QCOMPARE(m_desktop.calls, expected);
         }
-        QCOMPARE(m_desktop.calls, expected);
     }
 
     void failedClickAfterSuccessClearsVisitedWithoutRepaint() {

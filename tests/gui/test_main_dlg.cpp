@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: buttons, keys and menu items, with a recording desktop in
 // place of the editor and the page viewer, and real menu files in a temporary folder.
 #include "app/about_dlg.h"
+#include "app/core/check_progress.h"
 #include "app/help_page.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
@@ -13,10 +14,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,14 +29,15 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 using quorvel::app::CAboutDlg;
 using quorvel::app::CMainApp;
 using quorvel::app::CMainDlg;
-using quorvel::app::g_checkState;
 using quorvel::app::g_menuFiles;
 using quorvel::platform::RecordingDesktop;
 namespace res = quorvel::res;
@@ -81,6 +85,11 @@ std::vector<RecordingDesktop::Call> CallsOf(const RecordingDesktop& desktop, con
     return found;
 }
 
+// A check runs on a thread of its own; its report reaches the window soon after it ends.
+void WaitForCheck(CMainDlg* dlg) {
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->IsChecking(), 20000);
+}
+
 // Closes the modal dialog a check ran in when the check returns early, so that a failure cannot hang.
 auto RejectModalAtExit() {
     return qScopeGuard([] {
@@ -103,11 +112,16 @@ private slots:
     void startCheck();
     void typedTextVanishesAtNextRefresh();
     void bigReportIsShownWhole();
+    void longCheckShowsProgressAndCancels_data();
+    void longCheckShowsProgressAndCancels();
+    void longLineIsCutForDisplayAndCopiedWhole();
     void selectMenuThenCheck();
     void selectMenuCancelled();
     void fileDialogStartsWithAllFiles();
     void editorCommands();
     void enterOnOpenInNotepadStartsNoCheck();
+    void failedLaunchShowsErrorBox_data();
+    void failedLaunchShowsErrorBox();
     void ends_data();
     void ends();
     void gameWindowWatch_data();
@@ -137,7 +151,6 @@ void TestMainDlg::init() {
     QVERIFY(m_folder->isValid());
     QVERIFY(QDir::setCurrent(m_folder->path()));
     g_menuFiles = {};
-    g_checkState = {};
     m_desktop = RecordingDesktop{};
     m_dlg = std::make_unique<CMainDlg>(m_desktop);
     m_dlg->show();
@@ -218,16 +231,17 @@ void TestMainDlg::startCheck() {
     } else {
         menuItem("ID_FILE_STARTCHECK")->trigger();
     }
+    WaitForCheck(m_dlg.get());
 
     QCOMPARE(m_dlg->ReportText(), expected);
     QCOMPARE(shown(), quorvel::app::ReportToDisplayText(expected));
     QVERIFY(!shown().contains(QStringLiteral("Click \"Start Check\"")));
     QCOMPARE(reportBox()->textCursor().position(), 0);
     QVERIFY(m_dlg->isVisible());
-    QCOMPARE(g_checkState, quorvel::engine::CheckState{});
 
     // A second run writes the same report.
     menuItem("ID_FILE_STARTCHECK")->trigger();
+    WaitForCheck(m_dlg.get());
     QCOMPARE(m_dlg->ReportText(), expected);
 }
 
@@ -239,6 +253,7 @@ void TestMainDlg::typedTextVanishesAtNextRefresh() {
     QVERIFY(m_dlg->ReportText().find("typed by hand") == std::string::npos);
 
     QTest::keyClick(reportBox(), Qt::Key_Return);
+    WaitForCheck(m_dlg.get());
     QVERIFY(!shown().contains("typed by hand"));
     QCOMPARE(shown(), QStringLiteral("Checking commandmenu.txt . . .\n\n\nNo errors found."));
 }
@@ -252,6 +267,7 @@ void TestMainDlg::bigReportIsShownWhole() {
     }
     WriteFile(m_folder->filePath("commandmenu.txt"), menu);
     menuItem("ID_FILE_STARTCHECK")->trigger();
+    WaitForCheck(m_dlg.get());
     const QString text = shown();
     QCOMPARE(text.count(QStringLiteral("ERROR: Too few or too many quotation marks")), lines);
     QCOMPARE(text.count(QStringLiteral("ERROR: Text before quotation marks")), lines);
@@ -276,6 +292,87 @@ void TestMainDlg::bigReportIsShownWhole() {
                 .contains(QStringLiteral("Line 20000 >>>")));
 }
 
+// A check that never ends by itself (a device, a named pipe nobody writes to) runs while the window goes on
+// answering, shows its progress after half a second, and ends with Escape or Cancel, saying so.
+void TestMainDlg::longCheckShowsProgressAndCancels_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("device, Escape") << "/dev/zero"
+                                    << "escape";
+    QTest::newRow("device, Cancel button") << "/dev/zero"
+                                           << "button";
+    QTest::newRow("named pipe, Cancel button") << "fifo"
+                                               << "button";
+    QTest::newRow("named pipe, window closed") << "fifo"
+                                               << "close";
+}
+
+void TestMainDlg::longCheckShowsProgressAndCancels() {
+    QFETCH(QString, input);
+    QFETCH(QString, how);
+    QString path = input;
+    if (input == "fifo") {
+        path = m_folder->filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    m_dlg->SelectMenu(path);
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    QVERIFY(m_dlg->IsChecking());
+
+    auto* panel = m_dlg->findChild<QWidget*>("CheckProgress");
+    QVERIFY(panel);
+    QVERIFY(!panel->isVisible());
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(m_dlg->IsChecking());
+    const QString progress = panel->findChild<QLabel*>()->text();
+    QVERIFY2(progress.contains(QStringLiteral(" bytes read")), qPrintable(progress));
+
+    if (how == "escape") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (how == "button") {
+        QTest::mouseClick(panel->findChild<QPushButton*>("CancelCheck"), Qt::LeftButton);
+    } else {
+        m_dlg->close();
+        QVERIFY(!m_dlg->isVisible());
+        m_dlg.reset(); // ends the check it ran, and must not hang on the pipe
+        return;
+    }
+    WaitForCheck(m_dlg.get());
+    QVERIFY(m_dlg->isVisible());
+    QVERIFY(!panel->isVisible());
+    const std::string& report = m_dlg->ReportText();
+    QVERIFY2(report.starts_with("Checking " + QFileInfo(path).fileName().toStdString() + " . . .\r\n"),
+             report.c_str());
+    QVERIFY2(report.ends_with(" bytes: the rest of the file was not checked."), report.c_str());
+    QVERIFY(report.find("\r\n\r\nCheck cancelled after ") != std::string::npos);
+    QVERIFY(report.find("No errors found.") == std::string::npos);
+}
+
+// A line of megabytes is shown cut, with a mark that gives its length, and never drawn whole; its bytes stay
+// in the report, and copying the whole box gives them all.
+void TestMainDlg::longLineIsCutForDisplayAndCopiedWhole() {
+    const std::string longLine = "\"1\" \"" + std::string(3 * 1024 * 1024, 'x');
+    WriteFile(m_folder->filePath("commandmenu.txt"),
+              QByteArray::fromStdString("\"0\" \"a\"\r\n" + longLine + "\r\n"));
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
+    QVERIFY(m_dlg->ReportText().find("Line 2 >>>: \t" + longLine + "\r\n") != std::string::npos);
+    const QString text = shown();
+    QVERIFY(text.size() < 64 * 1024);
+    const std::string lineShown = "Line 2 >>>: \t" + longLine;
+    const QString mark =
+        QString::fromStdString("\u2026 cut for display: the line has " +
+                               quorvel::app::core::GroupedNumber(lineShown.size()) + " bytes]");
+    QVERIFY2(text.contains(mark), qPrintable(text.right(300)));
+
+    reportBox()->setFocus();
+    QTest::keySequence(reportBox(), QKeySequence::SelectAll);
+    QTest::keySequence(reportBox(), QKeySequence::Copy);
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, quorvel::app::ReportToCopiedText(m_dlg->ReportText()));
+    QVERIFY(copied.contains(QString::fromStdString(longLine)));
+}
+
 void TestMainDlg::selectMenuThenCheck() {
     const QString chosen = m_folder->filePath("other pack/my menu.txt");
     WriteFile(chosen, kBrokenMenu);
@@ -297,6 +394,7 @@ void TestMainDlg::selectMenuThenCheck() {
                  .arg(QString::fromStdString(path)));
 
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
     QCOMPARE(m_dlg->ReportText(), EngineReport(path, "my menu.txt"));
     QVERIFY(m_dlg->ReportText().starts_with("Checking my menu.txt . . ."));
 }
@@ -357,6 +455,7 @@ void TestMainDlg::fileDialogStartsWithAllFiles() {
     QCOMPARE(g_menuFiles.g_menuPath, QDir(m_folder->path()).absoluteFilePath("(all files)").toStdString());
 
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
     QVERIFY(m_dlg->ReportText().find("ERROR: Cannot find the commandmenu.txt file") != std::string::npos);
 }
 
@@ -388,6 +487,62 @@ void TestMainDlg::enterOnOpenInNotepadStartsNoCheck() {
     QTest::keyClick(button("IDC_OPEN_IN_NOTEPAD"), Qt::Key_Return);
     QCOMPARE(CallsOf(m_desktop, "openInTextEditor").size(), std::size_t(1));
     QCOMPARE(m_dlg->ReportText(), std::string(kIntroduction));
+    QVERIFY(m_dlg->isVisible());
+}
+
+// A program that cannot be started, or whose launcher fails a moment later, is reported in an error box
+// with the reason; a launch that works shows none.
+void TestMainDlg::failedLaunchShowsErrorBox_data() {
+    using quorvel::platform::LaunchFailure;
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("undecidedLooks");
+    QTest::addColumn<std::optional<LaunchFailure>>("failure");
+    QTest::addColumn<QString>("message");
+    const QString noXdgOpen = "\n\n\"xdg-open\" could not be found. It comes with the package xdg-utils.";
+    QTest::newRow("button, no xdg-open")
+        << int(res::IDC_OPEN_IN_NOTEPAD) << 0 << std::optional(LaunchFailure::NotStarted("xdg-open", ENOENT))
+        << "Quorvel could not open \"commandmenu.txt\" in a text editor." + noXdgOpen;
+    QTest::newRow("menu item, no handler, known a moment later")
+        << int(res::ID_FILE_OPENINNOTEPAD) << 3 << std::optional(LaunchFailure::Ended("xdg-open", 3))
+        << "Quorvel could not open \"commandmenu.txt\" in a text editor.\n\n\"xdg-open\" found no program "
+           "for "
+           "this kind of file (exit status 3).";
+    QTest::newRow("help, editor ends badly")
+        << int(res::ID_HELP_HELP) << 2 << std::optional(LaunchFailure::Ended("viewer", 1))
+        << "Quorvel could not open the help page \"%1\".\n\n\"viewer\" failed (exit status 1).";
+    QTest::newRow("button, works") << int(res::IDC_OPEN_IN_NOTEPAD) << 3 << std::optional<LaunchFailure>()
+                                   << QString();
+}
+
+void TestMainDlg::failedLaunchShowsErrorBox() {
+    QFETCH(int, command);
+    QFETCH(int, undecidedLooks);
+    QFETCH(std::optional<quorvel::platform::LaunchFailure>, failure);
+    QFETCH(QString, message);
+    m_desktop.undecidedLooks = undecidedLooks;
+    m_desktop.textEditorFailure = failure;
+    m_desktop.helpPageFailure = failure;
+    if (message.contains(QStringLiteral("%1"))) {
+        message = message.arg(quorvel::app::HelpPageFor(QDir::current()));
+    }
+
+    QStringList boxes;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            box->accept();
+        }
+    });
+    answer.start(10);
+    m_dlg->OnCommand(command);
+    if (message.isEmpty()) {
+        QTest::qWait(300);
+        QCOMPARE(boxes, QStringList());
+    } else {
+        QTRY_COMPARE(boxes, QStringList{message});
+    }
     QVERIFY(m_dlg->isVisible());
 }
 
@@ -560,6 +715,7 @@ void TestMainDlg::fileNamedAtStartIsSelected() {
         }
         shownAtStart = dlg->ReportText();
         dlg->OnCommand(res::IDOK);
+        WaitForCheck(dlg);
         afterCheck = dlg->ReportText();
     });
     app.InitInstance();
@@ -598,6 +754,7 @@ void TestMainDlg::droppedFileIsSelected() {
     QCOMPARE(g_menuFiles.g_menuFileName, std::string("commandmenu.txt"));
     QVERIFY(m_dlg->ReportText().starts_with("New Menu file selected:\r\n"));
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
     QVERIFY(m_dlg->ReportText().ends_with("No errors found."));
 }
 

@@ -39,6 +39,10 @@ done
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null || fail "AppStream data"
 grep -q '^Exec=quorvel %f$' "$prefix/share/applications/$app_id.desktop" || fail "Exec line"
+# One application id everywhere: the entry's name, the window class it names, and (below) the running
+# window's class. Quorvel claims no file type, so that it never becomes what opens a text file.
+grep -qx "StartupWMClass=$app_id" "$prefix/share/applications/$app_id.desktop" || fail "StartupWMClass"
+! grep -q '^MimeType=' "$prefix/share/applications/$app_id.desktop" || fail "the desktop entry claims a file type"
 
 # The installed checker works from any folder.
 mkdir -p "$work/pack"
@@ -52,12 +56,17 @@ if [[ -n "${DISPLAY:-}" ]]; then
     window_pid=$!
     found=""
     for _ in $(seq 50); do
-        if xwininfo -root -tree 2>/dev/null | grep -q '"Quorvel 1.0 - By Tobbin"'; then
+        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Quorvel 1.0 - By Tobbin"/ {print $1; exit}')
+        if [[ -n "$window" ]]; then
             found=yes
             break
         fi
         sleep 0.1
     done
+    if [[ -n "$found" ]]; then
+        wm_class=$(xprop -id "$window" WM_CLASS)
+        [[ "$wm_class" == *", \"$app_id\"" ]] || fail "window class is not the application id: $wm_class"
+    fi
     kill "$window_pid" 2>/dev/null || true
     wait "$window_pid" 2>/dev/null || true
     [[ -n "$found" ]] || fail "the installed quorvel showed no window"

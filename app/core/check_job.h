@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/menu_checker.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace quorvel::app::core {
+
+// One check run on a thread of its own, so that the window keeps answering while a large file, a pipe or a
+// device is read. The report is the engine's, byte for byte; a cancelled run keeps what was written before
+// the stop and ends with a line that says it was cancelled.
+class CheckJob {
+public:
+    explicit CheckJob(engine::MenuFileNames names);
+    // Cancels a run still going and waits for its end; a run stuck in a read nobody can interrupt is left to
+    // end with the process.
+    ~CheckJob();
+    CheckJob(const CheckJob&) = delete;
+    CheckJob& operator=(const CheckJob&) = delete;
+
+    bool Finished() const;
+    // Asks the run to stop; may be asked again while it has not finished (a pipe may need a second try).
+    void Cancel();
+    bool Cancelled() const;
+
+    std::uint64_t BytesRead() const;
+    // The file's size when it is a regular file.
+    const std::optional<std::uint64_t>& FileSize() const { return m_fileSize; }
+
+    // The report of a finished run, handed over once.
+    std::string TakeReport();
+
+private:
+    struct Run;
+    std::shared_ptr<Run> m_run;
+    std::optional<std::uint64_t> m_fileSize;
+    std::thread m_thread;
+};
+
+} // namespace quorvel::app::core

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <string>
+#include <string_view>
+
+// What the window says when a program it started for the user did not do its job.
+namespace quorvel::app::core {
+
+enum class LaunchPurpose { TextEditor, HelpPage };
+
+// The text of the error box: what could not be opened, then why, in the user's words.
+std::string LaunchFailureMessage(LaunchPurpose purpose, std::string_view target,
+                                 const platform::LaunchFailure& failure);
+
+} // namespace quorvel::app::core
