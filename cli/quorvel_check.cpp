@@ -1,12 +1,14 @@
 #include "cli/quorvel_check.h"
 
 #include "cli/color.h"
+#include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
 #include "cli/json_writer.h"
 #include "cli/options.h"
 #include "cli/quiet_writer.h"
 #include "cli/report_writer.h"
 #include "engine/check_state.h"
+#include "engine/game/game_reader.h"
 #include "engine/menu_checker.h"
 
 #include <algorithm>
@@ -27,7 +29,8 @@ constexpr const char* kUsage = "Usage: quorvel-check [OPTION]... [FILE]...\n";
 
 constexpr const char* kHelp =
     "Checks command menu files (commandmenu.txt) of Half-Life engine games: the quotation marks and the\n"
-    "stray text of every line, and the curly brackets of the whole file.\n"
+    "stray text of every line, and the curly brackets of the whole file. A second reading follows the game:\n"
+    "it reads tokens, not lines, builds the menus and buttons as the game does, and says what goes wrong.\n"
     "\n"
     "With no FILE, checks commandmenu.txt in the current folder; FILE - reads standard input.\n"
     "Several FILEs are checked one after another.\n"
@@ -42,6 +45,11 @@ constexpr const char* kHelp =
     "      --color[=WHEN]   colour the gcc format: auto (the default: on a terminal unless NO_COLOR is\n"
     "                       set), always (a bare --color) or never\n"
     "      --name=NAME      show the file under NAME (at most one FILE); standard input shows as -\n"
+    "      --lines-only     only the line rules; gcc, json and quiet carry the game's findings otherwise\n"
+    "      --game-report    report format: add what the game makes of the file after the report\n"
+    "      --tree           report format: add the game's findings and the menu tree as the game builds it\n"
+    "      --menu-limit=N   the most menus the game keeps: 80 (the default) in the published client code,\n"
+    "                       40 in older Counter-Strike headers\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -55,9 +63,25 @@ constexpr const char* kHelp =
     "  QV202  missing-right-brace  a Right } curly bracket missing, or a Left { too many\n"
     "  QV301  file-not-found       the file cannot be opened\n"
     "\n"
+    "Codes of the game's reading (sections game-...; severity error, warning or note):\n"
+    "  QV401  error    a } closes the top level and more follows: the command menu is switched off\n"
+    "  QV402  error    a } where no menu is open: the game crashes\n"
+    "  QV403  error    CUSTOM with an unknown name opens a submenu, or its command is {: the game crashes\n"
+    "  QV404  error    an entry with too many or too few tokens: the fields after it shift\n"
+    "  QV405  warning  unquoted text that the game splits into several fields\n"
+    "  QV406  error    the menu count reached its limit: the game ignores the rest\n"
+    "  QV407  warning  more than 100 buttons in one menu: the rest are not shown\n"
+    "  QV408  warning  a text longer than its label shows, or a command longer than 127 bytes\n"
+    "  QV409  error    a UTF-8 byte order mark, which the game reads as part of the first entry\n"
+    "  QV410  error    a NUL byte: the game stops reading there\n"
+    "  QV411  warning  two buttons with the same key 0..9 in one menu: only the first answers it\n"
+    "  QV412  note     a key that is not 0..9: the button works with the mouse only\n"
+    "  QV413  note     a } missing at the end: the game accepts it, the line rules do not\n"
+    "\n"
     "Exit status:\n"
     "  0  every file is clean\n"
-    "  1  something was found in a file\n"
+    "  1  something was found in a file: a line rule broken, or an error in the game's reading where the\n"
+    "     output shows it (gcc, json, quiet, --game-report); never in a report that says No errors found.\n"
     "  2  a file could not be opened (the others are still checked), or the output not written\n"
     "  3  bad usage\n";
 
@@ -112,6 +136,46 @@ std::string OpenFailure(const std::string& path) {
     return std::generic_category().message(EIO);
 }
 
+// Whether the chosen output shows the game's reading.
+bool ShowsGameReading(const Options& options) {
+    return !options.linesOnly && (options.format != Format::Report || options.gameReport);
+}
+
+// Reads the file (or `bytes`, standard input already read) as the game does, into `format`. True when the
+// game meets an error.
+bool ReadAsTheGame(const std::string& file, const std::string* bytes, std::string_view shownName,
+                   const Options& options, OutputFormat& format) {
+    std::vector<engine::game::GameFinding> findings;
+    const auto collect = [&](const engine::game::GameFinding& finding) { findings.push_back(finding); };
+    const engine::game::GameFindingSink sink = format.needsFindings() || options.format == Format::Report
+                                                   ? engine::game::GameFindingSink(collect)
+                                                   : engine::game::GameFindingSink();
+    const engine::game::GameReadOptions gameOptions{options.menuLimit};
+    engine::game::GameReading reading;
+    if (bytes != nullptr) {
+        reading = engine::game::ReadAsGame(*bytes, sink, gameOptions);
+    } else {
+        engine::FileByteSource source(file);
+        if (!source.isOpen()) {
+            return false; // the line check has told of it already
+        }
+        engine::game::GameTokenizer tokens(source);
+        reading = engine::game::ReadAsGame(tokens, sink, gameOptions);
+    }
+    // The reading gives a finding as soon as it knows it; the output lists them in file order.
+    std::stable_sort(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
+    });
+    if (options.format == Format::Report) {
+        format.append(GameReportText(shownName, findings, reading, options.tree));
+    } else {
+        for (const engine::game::GameFinding& finding : findings) {
+            format.gameFinding(finding);
+        }
+    }
+    return reading.hasErrors();
+}
+
 // Checks one file into `format`; returns its exit status.
 int CheckOne(const std::string& file, const Options& options, std::FILE* in, OutputFormat& format) {
     const bool standardInput = file == kStandardInput;
@@ -121,14 +185,19 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, Out
     engine::CheckState state;
     engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr);
     engine::CheckOutcome outcome;
+    std::string bytes;
     if (standardInput) {
-        const std::string bytes = ReadAll(in);
+        bytes = ReadAll(in);
         outcome = checker.OnStartCheck(headerName, bytes);
     } else {
         outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
     }
 
     int status = outcome.errorsFound ? kExitFindings : kExitClean;
+    if (outcome.fileOpened && ShowsGameReading(options) &&
+        ReadAsTheGame(file, standardInput ? &bytes : nullptr, headerName, options, format)) {
+        status = std::max(status, static_cast<int>(kExitFindings));
+    }
     if (!outcome.fileOpened) {
         const std::string message =
             std::string(engine::FindingMessage(engine::FindingKind::FileNotFound)) + ": " + OpenFailure(file);

@@ -72,9 +72,9 @@ std::string Cut(std::string_view text, std::size_t length) {
 
 // A token in a message: on one line, and short enough to read; line breaks and tabs are written as \n,
 // \r and \t.
-std::string Quoted(std::string_view text) {
+std::string OneLine(std::string_view text) {
     constexpr std::size_t kShownBytes = 60;
-    std::string shown = "\"";
+    std::string shown;
     for (char c : text.substr(0, kShownBytes)) {
         switch (c) {
         case '\n':
@@ -93,7 +93,11 @@ std::string Quoted(std::string_view text) {
     if (text.size() > kShownBytes) {
         shown += "...";
     }
-    return shown + "\"";
+    return shown;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + OneLine(text) + "\"";
 }
 
 // One token, copied out of the tokenizer's buffer.
@@ -165,7 +169,7 @@ public:
                                CloseName(m_topClose) +
                                " closes the top level and more follows (its console "
                                "shows \"Error in commandmenu.txt file after '" +
-                               m_lastButtonText + "'.\")");
+                               OneLine(m_lastButtonText) + "'.\")");
                     return finish();
                 }
                 readEntry();
