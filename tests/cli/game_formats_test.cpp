@@ -40,15 +40,16 @@ TEST_F(GameFormats, GccCarriesTheGameFindingsAfterTheLineFindings) {
     // A line finding first, then the game's, each with its own severity: the stray x is a field too.
     const CheckResult both =
         Check({"-f", "gcc", "--name=m.txt", "-"}, "\"1\" \"a\" \"b\"\n\"1\" \"c\" \"d\" x\n");
-    EXPECT_EQ(both.out,
-              "m.txt:2:13: error: Text outside of quotation marks [QV102]\n"
-              "m.txt:2:1: warning: Key 1 is already taken by \"a\" on line 1: only that button "
-              "answers it [QV411]\n"
-              "m.txt:2:1: error: Fields shift: this entry has more tokens than a key, a text and a command, so "
-              "the game reads key \"1\", text \"c\", command \"d\", and the fields of the entries after it "
-              "move [QV404]\n"
-              "m.txt:2:13: note: The key \"x\" cannot be pressed on the keyboard (only 0 to 9 can): the "
-              "button works with the mouse only [QV412]\n");
+    EXPECT_EQ(
+        both.out,
+        "m.txt:2:13: error: Text outside of quotation marks [QV102]\n"
+        "m.txt:2:1: warning: Key 1 is already taken by \"a\" on line 1: only that button "
+        "answers it [QV411]\n"
+        "m.txt:2:1: error: Fields shift: this entry has more tokens than a key, a text and a command, so "
+        "the game reads key \"1\", text \"c\", command \"d\", and the fields of the entries after it "
+        "move [QV404]\n"
+        "m.txt:2:13: note: The key \"x\" cannot be pressed on the keyboard (only 0 to 9 can): the "
+        "button works with the mouse only [QV412]\n");
 
     EXPECT_EQ(Check({"-f", "gcc", "--lines-only", "-"}, kShifted).out, "");
 }
