@@ -7,8 +7,12 @@
 
 #include "cli/quorvel_check.h"
 
+#include "engine/game/game_findings.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,31 @@ TEST_F(GameFormats, HelpNamesTheGameOptionsAndCodes) {
          {"--lines-only", "--game-report", "--tree", "--menu-limit", "QV401", "QV402", "QV403", "QV404",
           "QV405", "QV406", "QV407", "QV408", "QV409", "QV410", "QV411", "QV412", "QV413"}) {
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
+    }
+}
+
+// Each game finding points into the help page; its section names the code and shows a broken and a mended
+// example.
+TEST(GameHelpPage, HasASectionForEachGameCode) {
+    std::ifstream in(QUORVEL_HELP_PAGE, std::ios::binary);
+    ASSERT_TRUE(in) << QUORVEL_HELP_PAGE;
+    std::ostringstream page;
+    page << in.rdbuf();
+    const std::string html = page.str();
+    for (int index = 0; index < engine::game::kGameFindingKindCount; ++index) {
+        const auto kind = static_cast<engine::game::GameFindingKind>(index);
+        const std::string anchor = "id=\"" + std::string(engine::game::GameFindingHelpId(kind)) + "\"";
+        const std::size_t section = html.find(anchor);
+        ASSERT_NE(section, std::string::npos) << anchor;
+        const std::size_t next = html.find("<h", section + 1);
+        const std::string body =
+            html.substr(section, next == std::string::npos ? std::string::npos : next - section);
+        EXPECT_NE(body.find(std::string(engine::game::GameFindingCode(kind))), std::string::npos) << anchor;
+        EXPECT_NE(body.find(std::string(engine::game::SeverityName(engine::game::GameFindingSeverity(kind)))),
+                  std::string::npos)
+            << anchor;
+        EXPECT_NE(body.find("class=\"broken\""), std::string::npos) << anchor;
+        EXPECT_NE(body.find("class=\"mended\""), std::string::npos) << anchor;
     }
 }
 
