@@ -2,6 +2,7 @@
 
 #include "cli/output_format.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -16,8 +17,12 @@ public:
     bool needsFindings() const override { return true; }
     void beginFile(std::string_view shownPath) override { m_path = shownPath; }
     void problem(const engine::Finding& finding, std::string_view message) override;
+    void gameFinding(const engine::game::GameFinding& finding) override;
 
 private:
+    void writeLine(std::int64_t line, std::int64_t column, engine::game::Severity severity,
+                   std::string_view message, std::string_view code);
+
     std::FILE* m_out;
     bool m_color;
     std::string m_path;

@@ -109,15 +109,27 @@ void JsonWriter::beginFile(std::string_view shownPath) {
 }
 
 void JsonWriter::problem(const engine::Finding& finding, std::string_view message) {
+    writeEntry(finding.line, finding.column, engine::FindingCode(finding.kind), "error", message,
+               engine::FindingHelpId(finding.kind));
+}
+
+void JsonWriter::gameFinding(const engine::game::GameFinding& finding) {
+    writeEntry(finding.place.line, finding.place.column, engine::game::GameFindingCode(finding.kind),
+               engine::game::SeverityName(engine::game::GameFindingSeverity(finding.kind)), finding.message,
+               engine::game::GameFindingHelpId(finding.kind));
+}
+
+void JsonWriter::writeEntry(std::int64_t line, std::int64_t column, std::string_view code,
+                            std::string_view severity, std::string_view message, std::string_view helpId) {
     std::string entry = m_firstFinding ? "{" : ",{";
     m_firstFinding = false;
     entry += "\"file\":" + m_file;
-    entry += ",\"line\":" + std::to_string(finding.line);
-    entry += ",\"column\":" + std::to_string(finding.column);
-    entry += ",\"code\":" + JsonString(engine::FindingCode(finding.kind));
-    entry += ",\"severity\":\"error\"";
+    entry += ",\"line\":" + std::to_string(line);
+    entry += ",\"column\":" + std::to_string(column);
+    entry += ",\"code\":" + JsonString(code);
+    entry += ",\"severity\":" + JsonString(severity);
     entry += ",\"message\":" + JsonString(message);
-    entry += ",\"help\":" + JsonString("readme.html#" + std::string(engine::FindingHelpId(finding.kind)));
+    entry += ",\"help\":" + JsonString("readme.html#" + std::string(helpId));
     entry += '}';
     write(entry);
 }

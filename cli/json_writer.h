@@ -2,6 +2,7 @@
 
 #include "cli/output_format.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -17,10 +18,13 @@ public:
     bool needsFindings() const override { return true; }
     void beginFile(std::string_view shownPath) override;
     void problem(const engine::Finding& finding, std::string_view message) override;
+    void gameFinding(const engine::game::GameFinding& finding) override;
     void endFile() override;
     void finish() override;
 
 private:
+    void writeEntry(std::int64_t line, std::int64_t column, std::string_view code, std::string_view severity,
+                    std::string_view message, std::string_view helpId);
     void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), m_out); }
 
     std::FILE* m_out;

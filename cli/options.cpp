@@ -61,6 +61,25 @@ private:
     std::size_t m_index = 0;
 };
 
+constexpr int kMaxMenuLimit = 1000000;
+
+std::optional<int> MenuLimitNamed(std::string_view text) {
+    if (text.empty() || text.size() > 7) {
+        return std::nullopt;
+    }
+    int limit = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        limit = limit * 10 + (c - '0');
+    }
+    if (limit < 1 || limit > kMaxMenuLimit) {
+        return std::nullopt;
+    }
+    return limit;
+}
+
 bool IsOption(const std::string& argument, std::string_view name) {
     return argument == name || (argument.starts_with(name) && argument[name.size()] == '=');
 }
@@ -138,6 +157,21 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
             if (!SetFormat(*value, options, result)) {
                 return result;
             }
+        } else if (argument == "--lines-only") {
+            options.linesOnly = true;
+        } else if (argument == "--game-report") {
+            options.gameReport = true;
+        } else if (argument == "--tree") {
+            options.tree = true;
+        } else if (IsOption(argument, "--menu-limit")) {
+            const std::optional<std::string> value = cursor.valueOf(argument, 12);
+            const std::optional<int> limit = value ? MenuLimitNamed(*value) : std::nullopt;
+            if (!limit) {
+                result.error = "option '--menu-limit' needs a whole number of menus from 1 to " +
+                               std::to_string(kMaxMenuLimit);
+                return result;
+            }
+            options.menuLimit = *limit;
         } else if (argument == "--color") {
             options.color = ColorMode::Always;
         } else if (argument.starts_with("--color=")) {
@@ -154,7 +188,14 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
             return result;
         }
     }
-    if (options.name && options.files.size() > 1) {
+    options.gameReport = options.gameReport || options.tree;
+    if (options.linesOnly && options.gameReport) {
+        result.error = std::string("option '") + (options.tree ? "--tree" : "--game-report") +
+                       "' shows the game's reading, which '--lines-only' turns off";
+    } else if ((options.gameReport || options.tree) && options.format != Format::Report) {
+        result.error = std::string("option '") + (options.tree ? "--tree" : "--game-report") +
+                       "' adds to the report format; gcc and json carry the game's findings themselves";
+    } else if (options.name && options.files.size() > 1) {
         result.error = "option '--name' names one file, but " + std::to_string(options.files.size()) +
                        " FILEs are given";
     } else if (std::count(options.files.begin(), options.files.end(), kStandardInput) > 1) {

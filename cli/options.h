@@ -23,6 +23,12 @@ struct Options {
     ColorMode color = ColorMode::Auto;
     std::optional<std::string> name; // the name the output shows instead of the file's own (one FILE only)
     std::vector<std::string> files;  // empty: commandmenu.txt in the current folder
+    // The game's reading beside the line rules: on unless lines only; its findings go with the line findings
+    // in gcc, json and quiet; the report format shows them in a section of their own on request.
+    bool linesOnly = false;
+    bool gameReport = false; // report format: a second section with the game's findings
+    bool tree = false;       // ...and the menu tree as the game builds it
+    int menuLimit = 80;      // the most menus the game keeps
     bool showHelp = false;
     bool showVersion = false;
 };

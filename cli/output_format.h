@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/findings.h"
+#include "engine/game/game_findings.h"
 #include "engine/report_sink.h"
 
 #include <string_view>
@@ -19,6 +20,8 @@ public:
     virtual void beginFile(std::string_view shownPath) = 0;
     // A finding whose message is not the standard one of its kind: a file that cannot be opened says why.
     virtual void problem(const engine::Finding& finding, std::string_view message) = 0;
+    // A finding of the game's reading, after the file's line findings.
+    virtual void gameFinding(const engine::game::GameFinding&) {}
     virtual void endFile() {}
     virtual void finish() {}
 

@@ -2,20 +2,24 @@
 
 #include "cli/color.h"
 #include "cli/file_identity.h"
+#include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
 #include "cli/json_writer.h"
 #include "cli/options.h"
 #include "cli/quiet_writer.h"
 #include "cli/report_writer.h"
 #include "engine/check_state.h"
+#include "engine/game/game_reading_tap.h"
 #include "engine/menu_checker.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "unknown"
@@ -29,7 +33,8 @@ constexpr const char* kUsage = "Usage: quorvel-check [OPTION]... [FILE]...\n";
 
 constexpr const char* kHelp =
     "Checks command menu files (commandmenu.txt) of Half-Life engine games: the quotation marks and the\n"
-    "stray text of every line, and the curly brackets of the whole file.\n"
+    "stray text of every line, and the curly brackets of the whole file. A second reading follows the game:\n"
+    "it reads tokens, not lines, builds the menus and buttons as the game does, and says what goes wrong.\n"
     "\n"
     "With no FILE, checks commandmenu.txt in the current folder; FILE - reads standard input.\n"
     "Several FILEs are checked one after another.\n"
@@ -44,6 +49,11 @@ constexpr const char* kHelp =
     "      --color[=WHEN]   colour the gcc format: auto (the default: on a terminal unless NO_COLOR is\n"
     "                       set), always (a bare --color) or never\n"
     "      --name=NAME      show the file under NAME (at most one FILE); standard input shows as -\n"
+    "      --lines-only     only the line rules; gcc, json and quiet carry the game's findings otherwise\n"
+    "      --game-report    report format: add what the game makes of the file after the report\n"
+    "      --tree           report format: add the game's findings and the menu tree as the game builds it\n"
+    "      --menu-limit=N   the most menus the game keeps: 80 (the default) in the published client code,\n"
+    "                       40 in older Counter-Strike headers\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -58,9 +68,25 @@ constexpr const char* kHelp =
     "  QV301  file-not-found       the file cannot be opened\n"
     "  QV302  file-not-found       reading the file failed before its end\n"
     "\n"
+    "Codes of the game's reading (sections game-...; severity error, warning or note):\n"
+    "  QV401  error    a } closes the top level and more follows: the command menu is switched off\n"
+    "  QV402  error    a } where no menu is open: the game crashes\n"
+    "  QV403  error    CUSTOM with an unknown name opens a submenu, or its command is {: the game crashes\n"
+    "  QV404  error    an entry with too many or too few tokens: the fields after it shift\n"
+    "  QV405  warning  unquoted text that the game splits into several fields\n"
+    "  QV406  error    the menu count reached its limit: the game ignores the rest\n"
+    "  QV407  warning  more than 100 buttons in one menu: the rest are not shown\n"
+    "  QV408  warning  a text longer than its label shows, or a command longer than 127 bytes\n"
+    "  QV409  error    a UTF-8 byte order mark, which the game reads as part of the first entry\n"
+    "  QV410  error    a NUL byte: the game stops reading there\n"
+    "  QV411  warning  two buttons with the same key 0..9 in one menu: only the first answers it\n"
+    "  QV412  note     a key that is not 0..9: the button works with the mouse only\n"
+    "  QV413  note     a } missing at the end: the game accepts it, the line rules do not\n"
+    "\n"
     "Exit status:\n"
     "  0  every file is clean\n"
-    "  1  something was found in a file\n"
+    "  1  something was found in a file: a line rule broken, or an error in the game's reading where the\n"
+    "     output shows it (gcc, json, quiet, --game-report); never in a report that says No errors found.\n"
     "  2  a file could not be opened or read (the others are still checked), or the output not\n"
     "     written\n"
     "  3  bad usage\n";
@@ -93,6 +119,42 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
+// Whether the chosen output shows the game's reading.
+bool ShowsGameReading(const Options& options) {
+    return !options.linesOnly && (options.format != Format::Report || options.gameReport);
+}
+
+// The game's findings as the chosen output shows them, collected while the line check reads the input.
+class GameFindings {
+public:
+    explicit GameFindings(const Options& options)
+        : m_tap({options.menuLimit},
+                [this](const engine::game::GameFinding& f) { m_findings.push_back(f); }) {}
+
+    engine::ByteTap& tap() { return m_tap; }
+
+    // The input has ended: writes the game's findings into `format`. True when the game meets an error.
+    bool writeTo(OutputFormat& format, std::string_view shownName, const Options& options) {
+        const engine::game::GameReading reading = m_tap.finish();
+        // The reading gives a finding as soon as it knows it; the output lists them in file order.
+        std::stable_sort(m_findings.begin(), m_findings.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
+        });
+        if (options.format == Format::Report) {
+            format.append(GameReportText(shownName, m_findings, reading, options.tree));
+        } else {
+            for (const engine::game::GameFinding& finding : m_findings) {
+                format.gameFinding(finding);
+            }
+        }
+        return reading.hasErrors();
+    }
+
+private:
+    std::vector<engine::game::GameFinding> m_findings;
+    engine::game::GameReadingTap m_tap;
+};
+
 // Checks one file into `format`; returns its exit status.
 int CheckOne(const std::string& file, const Options& options, std::FILE* in, std::FILE* err,
              OutputFormat& format) {
@@ -100,8 +162,14 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     const std::string headerName = options.name.value_or(standardInput ? file : HeaderName(file));
     format.beginFile(options.name.value_or(file));
 
+    // The game's reading follows the same read of the input: a pipe cannot be read twice.
+    std::optional<GameFindings> game;
+    engine::ScanOptions scanOptions;
+    if (ShowsGameReading(options)) {
+        scanOptions.tap = &game.emplace(options).tap();
+    }
     engine::CheckState state;
-    engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr);
+    engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr, scanOptions);
     engine::CheckOutcome outcome;
     if (standardInput) {
         // Streamed through the same reader as a file, never held whole.
@@ -112,6 +180,9 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     }
 
     int status = outcome.errorsFound ? kExitFindings : kExitClean;
+    if (outcome.fileOpened && game && game->writeTo(format, headerName, options)) {
+        status = std::max(status, static_cast<int>(kExitFindings));
+    }
     if (!outcome.fileOpened) {
         const std::string reason = Reason(outcome.openError != 0 ? outcome.openError : ENOENT);
         format.problem({engine::FindingKind::FileNotFound, 1, 1},

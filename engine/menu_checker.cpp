@@ -69,23 +69,31 @@ std::string_view UpToNul(std::string_view text) {
     return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
 }
 
-// A file read under a RunControl: counts what it reads and ends once a stop is asked for.
-class ControlledByteSource final : public ByteSource {
+// A run's input as the run reads it: counted and stoppable for a RunControl, and shown to a ByteTap.
+class FollowedByteSource final : public ByteSource {
 public:
-    ControlledByteSource(ByteSource& file, RunControl& control) : m_file(file), m_control(control) {}
+    FollowedByteSource(ByteSource& file, RunControl* control, ByteTap* tap)
+        : m_file(file), m_control(control), m_tap(tap) {}
     std::size_t read(char* buffer, std::size_t capacity) override {
-        if (m_control.stopRequested.load(std::memory_order_relaxed)) {
+        if (m_control != nullptr && m_control->stopRequested.load(std::memory_order_relaxed)) {
             return 0;
         }
         const std::size_t count = m_file.read(buffer, capacity);
-        m_control.bytesRead.fetch_add(count, std::memory_order_relaxed);
+        if (m_control != nullptr) {
+            m_control->bytesRead.fetch_add(count, std::memory_order_relaxed);
+        }
+        if (m_tap != nullptr && count > 0) {
+            m_tap->take(std::string_view(buffer, count));
+        }
         return count;
     }
     bool worthReadingAhead() const override { return m_file.worthReadingAhead(); }
+    int readError() const override { return m_file.readError(); }
 
 private:
     ByteSource& m_file;
-    RunControl& m_control;
+    RunControl* m_control;
+    ByteTap* m_tap;
 };
 
 } // namespace
@@ -108,7 +116,7 @@ CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, ByteSource& so
     WriteHeader(fileName);
     m_fileOpened = true;
     m_openError = 0;
-    ScanInput(source);
+    ScanFollowed(source);
     FinishInput();
     const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
                                m_readError};
@@ -135,14 +143,26 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
         m_state.g_errorsFound = 1;
         m_report.refresh();
     }
-    if (m_options.control != nullptr) {
-        ControlledByteSource controlled(source, *m_options.control);
-        ScanInput(controlled);
-    } else {
-        ScanInput(source);
-    }
+    ScanFollowed(source);
     FinishInput();
     return 0;
+}
+
+void MenuChecker::ScanFollowed(ByteSource& source) {
+    if (m_options.control == nullptr && m_options.tap == nullptr) {
+        ScanInput(source);
+        return;
+    }
+    FollowedByteSource followed(source, m_options.control, m_options.tap);
+    ScanInput(followed);
+    if (m_options.tap == nullptr) {
+        return;
+    }
+    // A 0x1A ends the input for the line rules but not for the tap: it gets the rest of the file too.
+    char rest[64 * 1024];
+    while (m_options.tap->wantsMore() && followed.read(rest, sizeof rest) > 0) {
+    }
+    m_readError = followed.readError();
 }
 
 void MenuChecker::ScanInput(ByteSource& source) {

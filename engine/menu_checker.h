@@ -55,6 +55,8 @@ struct ScanOptions {
     std::size_t blockSize = 0; // bytes read at a time; 0 for the mode's own choice
     ByteKernel kernel = ByteKernel::Best;
     RunControl* control = nullptr; // follows the file a run reads, when given
+    // Sees the raw bytes of the whole input, also those after a 0x1A that ends the line check, when given.
+    ByteTap* tap = nullptr;
 };
 
 // One check run over a menu file: the report header, the line blocks, the bracket verdict and the final line,
@@ -96,6 +98,7 @@ public:
 
 private:
     void ScanSource(ByteSource& source);
+    void ScanFollowed(ByteSource& source);
     void WriteHeader(std::string_view fileName);
     void AppendLineBlock(std::string_view header, std::string_view separator, std::string_view prevLine,
                          std::string_view line);

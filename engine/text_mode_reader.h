@@ -21,6 +21,16 @@ public:
     virtual int readError() const { return 0; }
 };
 
+// Sees every raw byte of an input once, in order, as a run reads it: a second reading of the same input (the
+// game's) without opening it again, which a pipe or standard input would not allow.
+class ByteTap {
+public:
+    virtual ~ByteTap() = default;
+    virtual void take(std::string_view bytes) = 0;
+    // False once the tap has all it needs, so that the run stops reading for it after its own end.
+    virtual bool wantsMore() const { return true; }
+};
+
 class FileByteSource final : public ByteSource {
 public:
     // Opens a file for reading; a folder or a missing file gives an unopened source, and openError says why.

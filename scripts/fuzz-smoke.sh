@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the differential fuzz target with clang (preset "fuzz") and runs it for a bounded time: the fast
 # scan against the per-character scan, under AddressSanitizer and UndefinedBehaviorSanitizer. Any
-# difference or sanitizer report fails.
+# difference or sanitizer report fails. Then the game's reading for the same time: no crash, no read past
+# the input, the same result in blocks of any size, a consistent tree.
 #
 #   scripts/fuzz-smoke.sh            # about a minute (what ./test runs)
 #   scripts/fuzz-smoke.sh 3600       # an hour; new inputs are kept in build/fuzz/corpus
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target quorvel_fast_scan_fuzzer
+cmake --build --preset fuzz --target quorvel_fast_scan_fuzzer quorvel_game_reader_fuzzer
 
 corpus=build/fuzz/corpus
 mkdir -p "$corpus"
@@ -26,3 +27,9 @@ echo "fuzz-smoke: fast scan against per-character scan for ${seconds}s"
 build/fuzz/fuzz/quorvel_fast_scan_fuzzer "$corpus" "${seed_dirs[@]}" \
     -artifact_prefix=build/fuzz/ -dict=fuzz/menu.dict -max_len=4096 -timeout=20 -max_total_time="$seconds" -print_final_stats=1 \
     -close_fd_mask=1
+
+echo "fuzz-smoke: the game's reading for ${seconds}s"
+mkdir -p build/fuzz/game-corpus
+build/fuzz/fuzz/quorvel_game_reader_fuzzer build/fuzz/game-corpus "${seed_dirs[@]}" \
+    -artifact_prefix=build/fuzz/game- -dict=fuzz/menu.dict -max_len=4096 -timeout=20 -max_total_time="$seconds" \
+    -print_final_stats=1 -close_fd_mask=1

@@ -46,12 +46,13 @@ class GccLines : public testing::FolderTest, public ::testing::WithParamInterfac
 TEST_P(GccLines, FromAFileAndFromStandardInput) {
     const GccCase& c = GetParam();
     const std::string path = Write("menu.txt", c.menu);
-    const CheckResult fromFile = Check({"-f", "gcc", "--name", "m.txt", path});
+    // The line rules alone: the game's reading has tests of its own.
+    const CheckResult fromFile = Check({"-f", "gcc", "--lines-only", "--name", "m.txt", path});
     EXPECT_EQ(fromFile.out, c.lines);
     EXPECT_EQ(fromFile.status, c.lines.empty() ? kExitClean : kExitFindings);
     EXPECT_EQ(fromFile.err, "");
     // Standard input and a file are each read once, bracket findings placed from the same read.
-    const CheckResult fromInput = Check({"--format=gcc", "--name=m.txt", "-"}, c.menu);
+    const CheckResult fromInput = Check({"--format=gcc", "--lines-only", "--name=m.txt", "-"}, c.menu);
     EXPECT_EQ(fromInput.out, c.lines);
     EXPECT_EQ(fromInput.status, fromFile.status);
 }
@@ -151,7 +152,7 @@ TEST_F(JsonFormat, EveryFileWithItsFindings) {
     const std::string clean = Write("clean.txt", "\"1\" \"a\"\n");
     const std::string broken = Write("broken.txt", "x \"1\" y \"a\"\n{\n");
     const std::string missing = Missing();
-    const CheckResult run = Check({"-f", "json", clean, broken, missing});
+    const CheckResult run = Check({"-f", "json", "--lines-only", clean, broken, missing});
     EXPECT_EQ(run.status, kExitUnreadable);
     const JsonValue document = ParseDocument(run.out);
     ASSERT_EQ(document.object().size(), 1u);
@@ -324,11 +325,11 @@ TEST_F(FileSets, StandardInputIsReadLikeAFile) {
     EXPECT_TRUE(fromInput.out.starts_with("Checking - . . .\r\n")) << fromInput.out;
     EXPECT_EQ(fromInput.out.substr(fromInput.out.find('\n')), fromFile.out.substr(fromFile.out.find('\n')));
     EXPECT_EQ(Check({"--name", "commandmenu.txt", "-"}, menu).out, fromFile.out);
-    EXPECT_EQ(Check({"-f", "gcc", "-"}, "\"1\"\n").out, "");
-    EXPECT_EQ(Check({"-f", "gcc", "-"}, "\"1\n").out, "-:1:1" + kQV101);
+    EXPECT_EQ(Check({"-f", "gcc", "--lines-only", "-"}, "\"1\"\n").out, "");
+    EXPECT_EQ(Check({"-f", "gcc", "--lines-only", "-"}, "\"1\n").out, "-:1:1" + kQV101);
 
     // Standard input among files, in the order given.
-    const CheckResult mixed = Check({"-f", "gcc", path, "-"}, "x\n");
+    const CheckResult mixed = Check({"-f", "gcc", "--lines-only", path, "-"}, "x\n");
     EXPECT_EQ(mixed.out, path + ":3:14" + kQV101 + path + ":2:1" + kQV202 + "-:1:1" + kQV103);
 }
 

@@ -199,7 +199,7 @@ TEST_F(QuorvelCheck, AFifoIsReadOnceAndItsBracesPlaced) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
     });
-    const CheckResult run = Check({"-f", "gcc", fifo});
+    const CheckResult run = Check({"-f", "gcc", "--lines-only", fifo});
     checked = true;
     writer.join();
     EXPECT_FALSE(readAgain);
@@ -220,7 +220,7 @@ TEST_F(QuorvelCheck, APipeNamedByPathIsReadOnceAndItsBracesPlaced) {
                   static_cast<ssize_t>(kUnclosedMenu.size()));
         ::close(ends[1]);
         const CheckResult run =
-            Check({"-f", format, "--name", "p", "/proc/self/fd/" + std::to_string(ends[0])});
+            Check({"-f", format, "--lines-only", "--name", "p", "/proc/self/fd/" + std::to_string(ends[0])});
         ::close(ends[0]);
         EXPECT_EQ(run.status, kExitFindings);
         if (std::string_view(format) == "gcc") {

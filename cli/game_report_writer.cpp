@@ -1,0 +1,72 @@
+#include "cli/game_report_writer.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+using engine::game::GameFindingKind;
+using engine::game::GameReadEnd;
+using engine::game::Severity;
+
+std::string Count(int count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string CrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string EndSentence(const engine::game::GameReading& reading) {
+    const std::string line = std::to_string(reading.endPlace.line);
+    switch (reading.end) {
+    case GameReadEnd::SwitchedOff:
+        return "The game stops reading at line " + line + " and switches the command menu off.";
+    case GameReadEnd::Crash:
+        return "The game crashes while reading line " + line + ".";
+    case GameReadEnd::MenuLimit:
+        return "The game stops reading after line " + line + ", at its limit of menus.";
+    case GameReadEnd::EndOfFile:
+        break;
+    }
+    return "The game reads the whole file.";
+}
+
+} // namespace
+
+std::string GameReportText(std::string_view shownName, const std::vector<engine::game::GameFinding>& findings,
+                           const engine::game::GameReading& reading, bool withTree) {
+    std::string text = "\r\n\r\nWhat the game makes of " + std::string(shownName) + " . . .\r\n\r\n";
+    int counts[3] = {};
+    for (const engine::game::GameFinding& finding : findings) {
+        const Severity severity = engine::game::GameFindingSeverity(finding.kind);
+        ++counts[static_cast<int>(severity)];
+        text += "Line " + std::to_string(finding.place.line) + ", column " +
+                std::to_string(finding.place.column) + ": " +
+                std::string(engine::game::SeverityName(severity)) + " " +
+                std::string(engine::game::GameFindingCode(finding.kind)) + ": " + CrLf(finding.message) +
+                ".\r\n";
+    }
+    if (!findings.empty()) {
+        text += "\r\n";
+    }
+    const std::size_t submenus = reading.tree.menus.size() - 1;
+    text += EndSentence(reading) + " It builds " + Count(static_cast<int>(submenus), "submenu", "submenus") +
+            " and " + Count(static_cast<int>(reading.tree.buttons.size()), "button", "buttons") + ": " +
+            Count(counts[0], "error", "errors") + ", " + Count(counts[1], "warning", "warnings") + ", " +
+            Count(counts[2], "note", "notes") + ".\r\n";
+    if (withTree) {
+        text +=
+            "\r\nThe menu as the game builds it:\r\n\r\n" + CrLf(engine::game::MenuTreeText(reading.tree));
+    }
+    return text;
+}
+
+} // namespace quorvel::cli

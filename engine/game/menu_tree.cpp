@@ -1,0 +1,66 @@
+#include "engine/game/menu_tree.h"
+
+namespace quorvel::engine::game {
+
+namespace {
+
+constexpr std::size_t kLabelLength = 31;
+constexpr std::size_t kLabelLead = 5; // two spaces, the key, two spaces
+constexpr unsigned char kKeyWithoutLead = 255;
+
+std::string_view ModifierText(const MenuButton& button) {
+    switch (button.modifier) {
+    case ButtonModifier::Custom:
+        return "CUSTOM ";
+    case ButtonModifier::Toggle:
+        return "TOGGLE ";
+    case ButtonModifier::Map:
+    case ButtonModifier::Team:
+    case ButtonModifier::None:
+        break;
+    }
+    return "";
+}
+
+void AppendMenu(const MenuTree& tree, int menuIndex, int depth, std::string& out) {
+    const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
+    for (int index : tree.menus[static_cast<std::size_t>(menuIndex)].buttons) {
+        const MenuButton& button = tree.buttons[static_cast<std::size_t>(index)];
+        out += indent;
+        out += ModifierText(button);
+        if (button.modifier == ButtonModifier::Map) {
+            out += "MAP \"" + button.map + "\" ";
+        } else if (button.modifier == ButtonModifier::Team) {
+            out += "TEAM" + std::to_string(button.team) + " ";
+        }
+        out += "\"" + button.key + "\" \"" + button.text + "\" ";
+        if (button.submenu >= 0) {
+            out += "{  // line " + std::to_string(button.place.line) + "\n";
+            AppendMenu(tree, button.submenu, depth + 1, out);
+            out += indent + "}\n";
+        } else {
+            out += "\"" + button.command + "\"  // line " + std::to_string(button.place.line) + "\n";
+        }
+    }
+}
+
+} // namespace
+
+std::size_t ShownTextLength(const MenuButton& button) {
+    return button.keyByte() == kKeyWithoutLead ? kLabelLength : kLabelLength - kLabelLead;
+}
+
+std::string ShownText(const MenuButton& button) {
+    if (button.text.starts_with("#")) {
+        return button.text;
+    }
+    return button.text.substr(0, ShownTextLength(button));
+}
+
+std::string MenuTreeText(const MenuTree& tree) {
+    std::string out;
+    AppendMenu(tree, 0, 0, out);
+    return out;
+}
+
+} // namespace quorvel::engine::game

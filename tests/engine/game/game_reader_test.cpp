@@ -1,0 +1,261 @@
+// What the game makes of small menus: the findings each gives (code and place) and the tree the game
+// builds, one row for each way a file goes wrong in the game and for what it accepts.
+
+#include "engine/game/game_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace quorvel::engine::game {
+namespace {
+
+struct Reading {
+    std::vector<std::string> findings; // "QV404@1:1"
+    std::vector<GameFinding> details;
+    std::string tree;
+    GameReading reading;
+};
+
+Reading Read(std::string_view bytes, GameReadOptions options = {}) {
+    Reading result;
+    result.reading = ReadAsGame(
+        bytes,
+        [&](const GameFinding& finding) {
+            result.findings.push_back(std::string(GameFindingCode(finding.kind)) + "@" +
+                                      std::to_string(finding.place.line) + ":" +
+                                      std::to_string(finding.place.column));
+            result.details.push_back(finding);
+        },
+        options);
+    result.tree = MenuTreeText(result.reading.tree);
+    // The reading gives a finding as soon as it knows it; the table lists them in file order.
+    std::stable_sort(result.findings.begin(), result.findings.end(),
+                     [](const std::string& a, const std::string& b) {
+                         const auto place = [](const std::string& finding) {
+                             const std::size_t at = finding.find('@');
+                             const std::size_t colon = finding.find(':', at);
+                             return std::make_pair(std::stol(finding.substr(at + 1)),
+                                                   std::stol(finding.substr(colon + 1)));
+                         };
+                         return place(a) < place(b);
+                     });
+    return result;
+}
+
+struct MenuCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> findings;
+    std::string tree;
+    GameReadEnd end = GameReadEnd::EndOfFile;
+};
+
+class GameReaderTable : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(GameReaderTable, GivesTheFindingsAndTheTreeOfTheGame) {
+    const Reading reading = Read(GetParam().input);
+    EXPECT_EQ(reading.findings, GetParam().findings);
+    EXPECT_EQ(reading.tree, GetParam().tree);
+    EXPECT_EQ(reading.reading.end, GetParam().end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameReaderTable,
+    ::testing::Values(
+        // What the game accepts.
+        MenuCase{"entry_over_two_lines",
+                 "\"1\" \"Say hi\"\n\t\"say hi\"\n\"2\" \"Bye\" \"say bye\"\n",
+                 {},
+                 "\"1\" \"Say hi\" \"say hi\"  // line 1\n\"2\" \"Bye\" \"say bye\"  // line 3\n"},
+        MenuCase{"unquoted_single_words",
+                 "1 Help help\n\"2\" Bye \"say bye\"\n",
+                 {},
+                 "\"1\" \"Help\" \"help\"  // line 1\n\"2\" \"Bye\" \"say bye\"  // line 2\n"},
+        MenuCase{
+            "modifiers",
+            "CUSTOM \"1\" \"Team\" \"!CHANGETEAM\"\nMAP de_dust \"2\" \"Dust\" \"say dust\"\n"
+            "TEAM1 \"3\" \"T\" \"say t\"\nTOGGLE \"4\" \"Hand\" \"cl_righthand\"\n",
+            {},
+            "CUSTOM \"1\" \"Team\" \"!CHANGETEAM\"  // line 1\nMAP \"de_dust\" \"2\" \"Dust\" \"say dust\"  "
+            "// line 2\n"
+            "TEAM1 \"3\" \"T\" \"say t\"  // line 3\nTOGGLE \"4\" \"Hand\" \"cl_righthand\"  // line 4\n"},
+        MenuCase{"single_trailing_close", "\"1\" \"a\" \"b\"\n}\n", {}, "\"1\" \"a\" \"b\"  // line 1\n"},
+        MenuCase{"submenu_brace_before_an_entry",
+                 "\"1\" \"Menu\"\n{\t\"1\" \"a\" \"b\"\n}\n\"2\" \"c\" \"d\"\n",
+                 {},
+                 "\"1\" \"Menu\" {  // line 1\n    \"1\" \"a\" \"b\"  // line 2\n}\n\"2\" \"c\" \"d\"  // "
+                 "line 4\n"},
+        MenuCase{
+            "several_entries_on_one_line",
+            "\"1\" \"a\" \"b\" \"2\" \"c\" \"d\"\n\"3\" \"e\" \"f\"\n",
+            {},
+            "\"1\" \"a\" \"b\"  // line 1\n\"2\" \"c\" \"d\"  // line 1\n\"3\" \"e\" \"f\"  // line 2\n"},
+        MenuCase{"unknown_custom_name_is_dropped",
+                 "CUSTOM \"1\" \"Odd\" \"!NOSUCH\"\n\"2\" \"b\" \"c\"\n",
+                 {},
+                 "\"2\" \"b\" \"c\"  // line 2\n"},
+        MenuCase{"same_key_for_other_teams_and_maps",
+                 "TEAM1 \"1\" \"a\" \"x\"\nTEAM2 \"1\" \"b\" \"y\"\nMAP m1 \"2\" \"c\" \"z\"\nMAP m2 \"2\" "
+                 "\"d\" \"w\"\n",
+                 {},
+                 "TEAM1 \"1\" \"a\" \"x\"  // line 1\nTEAM2 \"1\" \"b\" \"y\"  // line 2\n"
+                 "MAP \"m1\" \"2\" \"c\" \"z\"  // line 3\nMAP \"m2\" \"2\" \"d\" \"w\"  // line 4\n"},
+
+        // Fields that shift.
+        MenuCase{"too_few_tokens",
+                 "\"1\" \"Say hi\"\n\"2\" \"Bye\" \"say bye\"\n",
+                 {"QV404@1:1", "QV412@2:5"},
+                 "\"1\" \"Say hi\" \"2\"  // line 1\n\"Bye\" \"say bye\" \"\"  // line 2\n"},
+        MenuCase{"unquoted_text_with_a_space",
+                 "\"1\" \"Hi\" say hello\n\"2\" \"b\" \"c\"\n",
+                 {"QV404@1:1", "QV405@1:10", "QV412@1:14", "QV412@2:9"},
+                 "\"1\" \"Hi\" \"say\"  // line 1\n\"hello\" \"2\" \"b\"  // line 1\n\"c\" \"\" \"\"  // "
+                 "line 2\n"},
+        // The address makes an entry of its own, whose key 1 clashes.
+        MenuCase{"split_at_a_colon",
+                 "\"1\" \"Server\" connect 10.0.0.1:27015\n",
+                 {"QV405@1:14", "QV411@1:22"},
+                 "\"1\" \"Server\" \"connect\"  // line 1\n\"10.0.0.1\" \":\" \"27015\"  // line 1\n"},
+        MenuCase{"open_brace_where_an_entry_starts",
+                 "\"1\" \"a\" \"b\"\n{\n\"2\" \"c\" \"d\"\n}\n",
+                 {"QV412@2:1", "QV404@2:1", "QV412@3:9"},
+                 "\"1\" \"a\" \"b\"  // line 1\n\"{\" \"2\" \"c\"  // line 2\n\"d\" \"}\" \"\"  // line 3\n"},
+
+        // Where the game stops.
+        MenuCase{"top_level_closed_and_more_follows",
+                 "\"1\" \"a\" \"b\"\n}\n\"2\" \"c\" \"d\"\n",
+                 {"QV401@2:1"},
+                 "\"1\" \"a\" \"b\"  // line 1\n",
+                 GameReadEnd::SwitchedOff},
+        MenuCase{"close_where_no_menu_is_open",
+                 "\"1\" \"a\" \"b\"\n}\n}\n",
+                 {"QV402@3:1"},
+                 "\"1\" \"a\" \"b\"  // line 1\n",
+                 GameReadEnd::Crash},
+        MenuCase{"unknown_custom_opens_a_submenu",
+                 "CUSTOM \"1\" \"Odd\" \"!NOSUCH\"\n{\n\"1\" \"a\" \"b\"\n}\n",
+                 {"QV403@1:1"},
+                 "",
+                 GameReadEnd::Crash},
+        MenuCase{"custom_whose_command_is_a_brace",
+                 "CUSTOM \"1\" \"Odd\" {\n\"1\" \"a\" \"b\"\n}\n",
+                 {"QV403@1:1"},
+                 "",
+                 GameReadEnd::Crash},
+        MenuCase{"nul_byte",
+                 std::string("\"1\" \"a\" \"b\"\n\0\"2\" \"c\" \"d\"\n", 25),
+                 {"QV410@2:1"},
+                 "\"1\" \"a\" \"b\"  // line 1\n"},
+        MenuCase{"close_missing_at_the_end",
+                 "\"1\" \"Menu\"\n{\n\"1\" \"a\" \"b\"\n",
+                 {"QV413@4:1"},
+                 "\"1\" \"Menu\" {  // line 1\n    \"1\" \"a\" \"b\"  // line 3\n}\n"},
+
+        // What the game cuts or hides.
+        MenuCase{"byte_order_mark",
+                 "\xEF\xBB\xBF\"1\" \"a\" \"b\"\n",
+                 {"QV409@1:1", "QV412@1:1"},
+                 "\"\xEF\xBB\xBF\"1\"\" \"a\" \"b\"  // line 1\n"},
+        MenuCase{"long_text",
+                 "\"1\" \"abcdefghijklmnopqrstuvwxyz0123456789\" \"x\"\n\"2\" "
+                 "\"#Long_title_from_the_titles_file\" \"y\"\n",
+                 {"QV408@1:1"},
+                 "\"1\" \"abcdefghijklmnopqrstuvwxyz01234\" \"x\"  // line 1\n"
+                 "\"2\" \"#Long_title_from_the_titles_fil\" \"y\"  // line 2\n"},
+        MenuCase{"long_command",
+                 "\"1\" \"a\" \"" + std::string(130, 'c') + "\"\n",
+                 {"QV408@1:1"},
+                 "\"1\" \"a\" \"" + std::string(127, 'c') + "\"  // line 1\n"},
+        MenuCase{
+            "same_key_twice",
+            "\"1\" \"a\" \"x\"\n\"1\" \"b\" \"y\"\n\"10\" \"c\" \"z\"\n",
+            {"QV411@2:1", "QV411@3:1"},
+            "\"1\" \"a\" \"x\"  // line 1\n\"1\" \"b\" \"y\"  // line 2\n\"10\" \"c\" \"z\"  // line 3\n"},
+        MenuCase{"key_that_cannot_be_pressed",
+                 "\"*\" \"a\" \"b\"\n",
+                 {"QV412@1:1"},
+                 "\"*\" \"a\" \"b\"  // line 1\n"}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+TEST(GameReader, StopsAfterTheCloseThatReachesTheMenuLimit) {
+    const std::string menu =
+        "\"1\" \"A\" {\n\"1\" \"a\" \"b\"\n}\n\"2\" \"B\" {\n\"1\" \"a\" \"b\"\n}\n\"3\" \"C\" \"c\"\n";
+    const Reading limited = Read(menu, GameReadOptions{3});
+    EXPECT_EQ(limited.findings, std::vector<std::string>{"QV406@6:1"});
+    EXPECT_EQ(limited.reading.end, GameReadEnd::MenuLimit);
+    EXPECT_EQ(limited.reading.tree.menus.size(), 3u);
+    EXPECT_EQ(limited.tree.find("\"3\""), std::string::npos);
+
+    // Only closing braces after the stop: nothing is lost.
+    EXPECT_TRUE(Read("\"1\" \"A\" {\n\"1\" \"a\" \"b\"\n}\n}\n", GameReadOptions{2}).findings.empty());
+    EXPECT_TRUE(Read(menu).findings.empty());
+}
+
+TEST(GameReader, CountsTheMenusBuiltInButtonsMakeForThemselves) {
+    const std::string menu =
+        "CUSTOM \"1\" \"Team\" \"!CHANGETEAM\"\n\"2\" \"A\" {\n\"1\" \"a\" \"b\"\n}\n\"3\" \"C\" \"c\"\n";
+    EXPECT_EQ(Read(menu, GameReadOptions{3}).findings, std::vector<std::string>{"QV406@4:1"});
+    EXPECT_TRUE(Read(menu, GameReadOptions{4}).findings.empty());
+}
+
+TEST(GameReader, ShowsAHundredButtonsOfAMenuAndNoMore) {
+    std::string menu;
+    for (int i = 0; i < 102; ++i) {
+        menu += "\"" + std::to_string(i % 10) + "\" \"b" + std::to_string(i) + "\" \"c\"\n";
+    }
+    const Reading reading = Read(menu);
+    EXPECT_EQ(reading.reading.findingCounts[static_cast<int>(GameFindingKind::TooManyButtons)], 1);
+    EXPECT_EQ(reading.reading.tree.menus[0].buttons.size(), 100u);
+    EXPECT_EQ(std::count(reading.findings.begin(), reading.findings.end(), "QV407@101:1"), 1);
+}
+
+TEST(GameReader, SaysWhatTheGameReadsInItsMessages) {
+    const Reading shifted = Read("\"1\" \"Hi\" say hello\n\"2\" \"b\" \"c\"\n");
+    const auto shift =
+        std::find_if(shifted.details.begin(), shifted.details.end(),
+                     [](const GameFinding& finding) { return finding.kind == GameFindingKind::FieldsShift; });
+    ASSERT_NE(shift, shifted.details.end());
+    EXPECT_EQ(
+        shift->message,
+        "Fields shift: this entry has more tokens than a key, a text and a command, so the game reads key "
+        "\"1\", text \"Hi\", command \"say\", and the fields of the entries after it move");
+    EXPECT_EQ(shift->button, 0);
+
+    const Reading cut = Read("\"1\" \"abcdefghijklmnopqrstuvwxyz0123456789\" \"x\"\n");
+    EXPECT_EQ(cut.details.at(0).message,
+              "The label shows only the first 26 bytes of the text: \"abcdefghijklmnopqrstuvwxyz\"");
+
+    const Reading off = Read("\"1\" \"Last one\" \"b\"\n}\n\"2\" \"c\" \"d\"\n");
+    EXPECT_NE(off.details.at(0).message.find("Error in commandmenu.txt file after 'Last one'."),
+              std::string::npos);
+
+    // Line breaks in a token stay out of the one-line message.
+    const Reading broken = Read("\"1\" \"a\" \"b\n\"2\" \"c\" \"d\"\n");
+    for (const GameFinding& finding : broken.details) {
+        EXPECT_EQ(finding.message.find('\n'), std::string::npos) << finding.message;
+    }
+}
+
+TEST(GameReader, KeepsEveryButtonInExactlyOneMenu) {
+    const Reading reading = Read(
+        "\"1\" \"A\"\n{\n\"1\" \"a\" \"b\"\n\"2\" \"B\" {\n\"1\" \"c\" \"d\"\n}\n}\n\"2\" \"e\" \"f\"\n");
+    const MenuTree& tree = reading.reading.tree;
+    ASSERT_EQ(tree.menus.size(), 3u);
+    EXPECT_EQ(tree.menus[1].parent, 0);
+    EXPECT_EQ(tree.menus[2].parent, 1);
+    std::vector<int> seen(tree.buttons.size(), 0);
+    for (std::size_t menu = 0; menu < tree.menus.size(); ++menu) {
+        for (int button : tree.menus[menu].buttons) {
+            ++seen[static_cast<std::size_t>(button)];
+            EXPECT_EQ(tree.buttons[static_cast<std::size_t>(button)].menu, static_cast<int>(menu));
+        }
+    }
+    EXPECT_EQ(seen, std::vector<int>(tree.buttons.size(), 1));
+    EXPECT_EQ(tree.buttons[static_cast<std::size_t>(tree.menus[1].openedBy)].text, "A");
+}
+
+} // namespace
+} // namespace quorvel::engine::game

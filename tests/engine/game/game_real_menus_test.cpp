@@ -1,0 +1,79 @@
+// The game's reading of the real menu files: none of the game's own stock menus gives an error, and the
+// number of findings of each code is pinned, so that any change in what the reading finds shows here.
+
+#include "../real_menus.h"
+
+#include "engine/game/game_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace quorvel::engine::game {
+namespace {
+
+using RealMenusGameTest = engine::testing::RealMenusTest;
+
+// Counter-Strike's stock Steam menu and Sven Co-op 5's stock English one.
+constexpr const char* kStockMenus[] = {
+    "tonitaga__incomsystem_cstrike__cstrike__commandmenu.txt",
+    "RASSTAMAN-STUDIOS__svencoop-localization__svencoop__commandmenu.txt",
+};
+
+TEST_F(RealMenusGameTest, StockMenusGiveNoError) {
+    int checked = 0;
+    for (const auto& menu : engine::testing::ReadRealMenus()) {
+        for (const char* stock : kStockMenus) {
+            if (menu.path.filename() != stock) {
+                continue;
+            }
+            ++checked;
+            const GameReading reading = ReadAsGame(menu.bytes, [&](const GameFinding& finding) {
+                EXPECT_NE(GameFindingSeverity(finding.kind), Severity::Error)
+                    << stock << ":" << finding.place.line << ": " << finding.message;
+            });
+            EXPECT_EQ(reading.end, GameReadEnd::EndOfFile) << stock;
+            EXPECT_GT(reading.tree.buttons.size(), 20u) << stock;
+        }
+    }
+    EXPECT_EQ(checked, 2);
+}
+
+TEST_F(RealMenusGameTest, FindingsPerCodeArePinned) {
+    std::map<std::string, int> counts;
+    std::map<std::string, int> filesWithErrors;
+    for (const auto& menu : engine::testing::ReadRealMenus()) {
+        const GameReading reading = ReadAsGame(menu.bytes, [&](const GameFinding& finding) {
+            ++counts[std::string(GameFindingCode(finding.kind))];
+        });
+        if (reading.hasErrors()) {
+            ++filesWithErrors["files"];
+        }
+    }
+    const std::map<std::string, int> expected = {
+        {"QV401", 4},   {"QV402", 1}, {"QV404", 22},  {"QV405", 1},    {"QV406", 9},
+        {"QV408", 302}, {"QV409", 7}, {"QV411", 459}, {"QV412", 1211}, {"QV413", 1},
+    };
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(filesWithErrors["files"], 19);
+}
+
+// A file read in blocks gives the tree and findings it gives in memory.
+TEST_F(RealMenusGameTest, BlocksChangeNothing) {
+    for (const auto& menu : engine::testing::ReadRealMenus()) {
+        std::vector<std::string> inMemory;
+        const GameReading expected =
+            ReadAsGame(menu.bytes, [&](const GameFinding& finding) { inMemory.push_back(finding.message); });
+        MemoryByteSource source(menu.bytes);
+        GameTokenizer tokens(source, 1);
+        std::vector<std::string> inBlocks;
+        const GameReading actual =
+            ReadAsGame(tokens, [&](const GameFinding& finding) { inBlocks.push_back(finding.message); });
+        EXPECT_EQ(inBlocks, inMemory) << menu.path;
+        EXPECT_EQ(MenuTreeText(actual.tree), MenuTreeText(expected.tree)) << menu.path;
+    }
+}
+
+} // namespace
+} // namespace quorvel::engine::game
