@@ -68,9 +68,9 @@ else()
     # Shared-library dependencies come from the binaries themselves; xdg-open is started by name.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+    # CPack puts the summary above this, the extended description.
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Quorvel checks the command menu file (commandmenu.txt) of Half-Life engine
+        "Quorvel checks the command menu file (commandmenu.txt) of Half-Life engine
 games, Counter-Strike first, and tells you line by line what is broken:
 quotation marks that do not pair up, stray text between the quoted strings,
 and curly brackets that do not balance.
