@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #ifndef QUORVEL_VERSION
@@ -100,12 +101,22 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     engine::CheckState state;
     engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr);
     engine::CheckOutcome outcome;
-    if (standardInput) {
-        // Streamed through the same reader as a file, never held whole.
-        engine::FileByteSource source(in);
-        outcome = checker.OnStartCheck(headerName, source);
-    } else {
-        outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
+    try {
+        if (standardInput) {
+            // Streamed through the same reader as a file, never held whole.
+            engine::FileByteSource source(in);
+            outcome = checker.OnStartCheck(headerName, source);
+        } else {
+            outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
+        }
+    } catch (const std::bad_alloc&) {
+        // A line that must be kept to be shown did not fit: the check of this file ends, the others go on.
+        std::fprintf(err, "quorvel-check: %s: out of memory\n", file.c_str());
+        format.problem({engine::FindingKind::ReadFailed, 1, 1},
+                       std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " +
+                           Reason(ENOMEM));
+        format.endFile();
+        return kExitUnreadable;
     }
 
     int status = outcome.errorsFound ? kExitFindings : kExitClean;

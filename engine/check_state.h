@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lead.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,8 +24,18 @@ struct CheckState {
     std::int32_t g_closeAfterClose = 0; // a counted '}' followed a counted '}', no quotation mark since
     std::int32_t g_lineNumber = 1;
     std::int32_t g_leadHasText = 0; // the lead of the current line holds a text byte (see lead.h)
+    LeadWords g_leadWords;          // the words of that lead
+    // The current line as it is shown: up to its first NUL, which ends what a line shows, and so without
+    // the NUL and nothing after it.
     std::string g_curLine;
+    std::int32_t g_curLineCut = 0; // a NUL was read on the current line
     std::string g_prevLine;
+    // Where on the current line, in bytes from 1, the line's findings stand (0 for none yet): the last
+    // quotation mark counted, the first stray byte between strings, the first text byte of the lead.
+    std::int64_t g_lineBytes = 0;
+    std::int64_t g_lastQuoteColumn = 0;
+    std::int64_t g_textOutsideColumn = 0;
+    std::int64_t g_textBeforeColumn = 0;
 
     bool operator==(const CheckState&) const = default;
 };

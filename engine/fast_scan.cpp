@@ -177,7 +177,8 @@ bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
     }
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         AssignLineText(m_lineText, data + pos, data + judgement.lineFeed);
-        m_checker.WriteLineBlocks(flags, PrevLineText(), m_lineText);
+        m_checker.WriteLineBlocks(flags, PrevLineText(), m_lineText,
+                                  m_checker.PlacesFindings() ? FindLineColumns(m_lineText) : LineColumns{});
         // The next line's block, if any, shows this text as its previous line.
         m_prevText.swap(m_lineText);
         m_prevLine = {pos, judgement.lineFeed, true, true};
