@@ -176,14 +176,15 @@ void MenuChecker::ScanChar(unsigned char c) {
             }
         }
         if (c == '{' && IsOutsideStrings(q)) {
-            Increment(s.g_leftBraces);
+            StoreCount(s.g_leftBraces, s.g_leftBracesWraps, static_cast<std::uint32_t>(s.g_leftBraces) + 1u);
             s.g_lastBrace = 'l';
         }
         if (c == '}' && IsOutsideStrings(q)) {
             if (s.g_lastBrace == 'r') {
                 s.g_closeAfterClose = 1;
             }
-            Increment(s.g_rightBraces);
+            StoreCount(s.g_rightBraces, s.g_rightBracesWraps,
+                       static_cast<std::uint32_t>(s.g_rightBraces) + 1u);
             s.g_lastBrace = 'r';
         }
     }
@@ -249,8 +250,8 @@ void MenuChecker::ScanChars(std::string_view text) {
             s.g_textOutside = textOutside;
             s.g_errorsFound = errorsFound;
             s.g_closeAfterClose = closeAfterClose;
-            s.g_leftBraces = leftBraces;
-            s.g_rightBraces = rightBraces;
+            StoreCount(s.g_leftBraces, s.g_leftBracesWraps, static_cast<std::uint32_t>(leftBraces));
+            StoreCount(s.g_rightBraces, s.g_rightBracesWraps, static_cast<std::uint32_t>(rightBraces));
             s.g_lastBrace = lastBrace;
         };
         // EndLead with nothing in the lead only clears the flag, which is clear.
@@ -443,7 +444,7 @@ void MenuChecker::CheckLineEnd() {
     WriteLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, s.g_prevLine,
                     s.g_curLine, ScannedColumns());
 
-    Increment(s.g_lineNumber);
+    StoreCount(s.g_lineNumber, s.g_lineNumberWraps, static_cast<std::uint32_t>(s.g_lineNumber) + 1u);
     s.g_prevLine.assign(s.g_curLine);
     s.g_curLine.clear();
     s.g_curLineCut = 0;
@@ -526,8 +527,8 @@ void MenuChecker::FinishInput() {
 
 void MenuChecker::WriteBracketVerdict() {
     CheckState& s = m_state;
-    const std::int64_t left = s.g_leftBraces;
-    std::int64_t right = s.g_rightBraces;
+    const std::int64_t left = Count64(s.g_leftBraces, s.g_leftBracesWraps);
+    std::int64_t right = Count64(s.g_rightBraces, s.g_rightBracesWraps);
     // One closing brace too many, directly after another at the end of the file, is tolerated: the game
     // ignores it. A file whose braces balance is never told that it misses one.
     if (s.g_closeAfterClose == 1 && right > left) {
@@ -548,7 +549,7 @@ void MenuChecker::WriteBracketVerdict() {
 
 void MenuChecker::ReportLineFinding(FindingKind kind, std::int64_t column) {
     if (m_findings != nullptr) {
-        m_findings->finding({kind, m_state.g_lineNumber, column});
+        m_findings->finding({kind, Count64(m_state.g_lineNumber, m_state.g_lineNumberWraps), column});
     }
 }
 
@@ -577,8 +578,8 @@ void MenuChecker::ReportBracketFinding(FindingKind kind) {
     if (m_findings == nullptr) {
         return;
     }
-    const std::int64_t finalDepth =
-        static_cast<std::int64_t>(m_state.g_leftBraces) - static_cast<std::int64_t>(m_state.g_rightBraces);
+    const std::int64_t finalDepth = Count64(m_state.g_leftBraces, m_state.g_leftBracesWraps) -
+                                    Count64(m_state.g_rightBraces, m_state.g_rightBracesWraps);
     const std::optional<BracePosition> position =
         m_braces ? m_braces->Locate(kind, finalDepth) : std::nullopt;
     // A file that leaves more braces open than their places are kept for: the finding stands for the file.
