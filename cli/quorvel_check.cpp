@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -171,16 +172,28 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     engine::CheckState state;
     engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr, scanOptions);
     engine::CheckOutcome outcome;
-    if (standardInput) {
-        // Streamed through the same reader as a file, never held whole.
-        engine::FileByteSource source(in);
-        outcome = checker.OnStartCheck(headerName, source);
-    } else {
-        outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
+    bool gameErrors = false;
+    try {
+        if (standardInput) {
+            // Streamed through the same reader as a file, never held whole.
+            engine::FileByteSource source(in);
+            outcome = checker.OnStartCheck(headerName, source);
+        } else {
+            outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
+        }
+        gameErrors = outcome.fileOpened && game && game->writeTo(format, headerName, options);
+    } catch (const std::bad_alloc&) {
+        // What must be kept to be shown did not fit: the check of this file ends, the others go on.
+        std::fprintf(err, "quorvel-check: %s: out of memory\n", file.c_str());
+        format.problem({engine::FindingKind::ReadFailed, 1, 1},
+                       std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " +
+                           Reason(ENOMEM));
+        format.endFile();
+        return kExitUnreadable;
     }
 
     int status = outcome.errorsFound ? kExitFindings : kExitClean;
-    if (outcome.fileOpened && game && game->writeTo(format, headerName, options)) {
+    if (gameErrors) {
         status = std::max(status, static_cast<int>(kExitFindings));
     }
     if (!outcome.fileOpened) {

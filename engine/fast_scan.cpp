@@ -166,8 +166,8 @@ bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
     if (m_braces != nullptr) {
         m_braces->Lines(data + pos, data + judgement.lineFeed + 1);
     }
-    m_state.g_leftBraces = static_cast<std::int32_t>(counts.leftBraces);
-    m_state.g_rightBraces = static_cast<std::int32_t>(counts.rightBraces);
+    StoreCount(m_state.g_leftBraces, m_state.g_leftBracesWraps, counts.leftBraces);
+    StoreCount(m_state.g_rightBraces, m_state.g_rightBracesWraps, counts.rightBraces);
     m_state.g_closeAfterClose = counts.closeAfterClose;
     m_state.g_lastBrace = counts.lastBrace;
     LineFlags flags{judgement.quoteError, judgement.textOutside, false};
@@ -177,7 +177,8 @@ bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
     }
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         AssignLineText(m_lineText, data + pos, data + judgement.lineFeed);
-        m_checker.WriteLineBlocks(flags, PrevLineText(), m_lineText);
+        m_checker.WriteLineBlocks(flags, PrevLineText(), m_lineText,
+                                  m_checker.PlacesFindings() ? FindLineColumns(m_lineText) : LineColumns{});
         // The next line's block, if any, shows this text as its previous line.
         m_prevText.swap(m_lineText);
         m_prevLine = {pos, judgement.lineFeed, true, true};
@@ -185,7 +186,7 @@ bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
         m_prevLine = {pos, judgement.lineFeed, true, false};
     }
     ++counts.lineNumber;
-    m_state.g_lineNumber = static_cast<std::int32_t>(counts.lineNumber);
+    StoreCount(m_state.g_lineNumber, m_state.g_lineNumberWraps, counts.lineNumber);
     m_state.g_curChar = '\n';
     m_state.g_prevChar = '\n';
     m_prevInBuffer = true;
@@ -238,9 +239,9 @@ void FastScanner::LoadCounts() {
 }
 
 void FastScanner::StoreCounts(std::size_t runStart, std::size_t lineStart) {
-    m_state.g_leftBraces = static_cast<std::int32_t>(m_run.counts.leftBraces);
-    m_state.g_rightBraces = static_cast<std::int32_t>(m_run.counts.rightBraces);
-    m_state.g_lineNumber = static_cast<std::int32_t>(m_run.counts.lineNumber);
+    StoreCount(m_state.g_leftBraces, m_state.g_leftBracesWraps, m_run.counts.leftBraces);
+    StoreCount(m_state.g_rightBraces, m_state.g_rightBracesWraps, m_run.counts.rightBraces);
+    StoreCount(m_state.g_lineNumber, m_state.g_lineNumberWraps, m_run.counts.lineNumber);
     m_state.g_closeAfterClose = m_run.counts.closeAfterClose;
     m_state.g_lastBrace = m_run.counts.lastBrace;
     if (m_run.sawLineFeed) {

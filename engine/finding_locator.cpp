@@ -45,6 +45,12 @@ std::int64_t LineFindingColumn(FindingKind kind, std::string_view line) {
     return kind == FindingKind::QuoteCount ? lastQuote : 0;
 }
 
+LineColumns FindLineColumns(std::string_view line) {
+    return {LineFindingColumn(FindingKind::QuoteCount, line),
+            LineFindingColumn(FindingKind::TextOutside, line),
+            LineFindingColumn(FindingKind::TextBefore, line)};
+}
+
 void BraceTracker::Text(std::string_view bytes) {
     for (const char byte : bytes) {
         Byte(static_cast<unsigned char>(byte));

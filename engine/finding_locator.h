@@ -16,6 +16,15 @@ namespace quorvel::engine {
 // byte of the first word before the first quotation mark. 0 when the line does not break the rule.
 std::int64_t LineFindingColumn(FindingKind kind, std::string_view line);
 
+// The columns of the three line kinds, as LineFindingColumn gives them.
+struct LineColumns {
+    std::int64_t quoteCount = 0;
+    std::int64_t textOutside = 0;
+    std::int64_t textBefore = 0;
+};
+
+LineColumns FindLineColumns(std::string_view line);
+
 struct BracePosition {
     std::int64_t line;
     std::int64_t column;

@@ -1,43 +1,48 @@
 #include "engine/lead.h"
 
-#include <algorithm>
-#include <array>
-
 namespace quorvel::engine {
 
-namespace {
-
-bool IsTeamWord(std::string_view word) {
-    constexpr std::string_view team = "TEAM";
-    if (word.size() <= team.size() || !word.starts_with(team)) {
-        return false;
+void LeadWords::Feed(unsigned char c) {
+    if (IsNeutral(c)) {
+        m_inWord = false;
+        return;
     }
-    return std::all_of(word.begin() + team.size(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!m_inWord) {
+        m_inWord = true;
+        if (m_words < 3) {
+            ++m_words;
+        }
+    }
+    if (m_words != 1) {
+        return;
+    }
+    if (m_firstLength < kKept) {
+        m_first[m_firstLength] = static_cast<char>(c);
+    }
+    if (m_firstLength >= 4 && (c < '0' || c > '9')) {
+        m_digitsAfterTeam = false;
+    }
+    if (m_firstLength <= kKept) {
+        ++m_firstLength;
+    }
 }
 
-} // namespace
+bool LeadWords::IsModifier() const {
+    const std::string_view first(m_first,
+                                 static_cast<std::size_t>(m_firstLength < kKept ? m_firstLength : kKept));
+    if (m_words == 1) {
+        const bool team = m_firstLength > 4 && first.starts_with("TEAM") && m_digitsAfterTeam;
+        return (m_firstLength == kKept && (first == "CUSTOM" || first == "TOGGLE")) || team;
+    }
+    return m_words == 2 && m_firstLength == 3 && first == "MAP";
+}
 
 bool IsModifierLead(std::string_view lead) {
-    // Only the first three words matter: more than two words is never a modifier.
-    std::array<std::string_view, 3> words;
-    std::size_t count = 0;
-    std::size_t pos = 0;
-    while (pos < lead.size() && count < words.size()) {
-        while (pos < lead.size() && IsNeutral(static_cast<unsigned char>(lead[pos]))) {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < lead.size() && !IsNeutral(static_cast<unsigned char>(lead[pos]))) {
-            ++pos;
-        }
-        if (pos > start) {
-            words[count++] = lead.substr(start, pos - start);
-        }
+    LeadWords words;
+    for (const char c : lead) {
+        words.Feed(static_cast<unsigned char>(c));
     }
-    if (count == 1) {
-        return words[0] == "CUSTOM" || words[0] == "TOGGLE" || IsTeamWord(words[0]);
-    }
-    return count == 2 && words[0] == "MAP";
+    return words.IsModifier();
 }
 
 } // namespace quorvel::engine

@@ -202,23 +202,33 @@ void MenuChecker::ScanChar(unsigned char c) {
     const std::int32_t m = s.g_inComment;
 
     s.g_curChar = c;
+    if (c != '\n') {
+        ++s.g_lineBytes;
+    }
     if (m == 0 && c == '"') {
         s.g_closeAfterClose = 0;
     }
     if (m == 0) {
-        if (q == 0 && !IsNeutral(c)) {
-            // Judged when the lead ends, so that a modifier word in front of an entry is not stray text.
-            s.g_leadHasText = 1;
+        if (q == 0) {
+            s.g_leadWords.Feed(c);
+            if (!IsNeutral(c)) {
+                // Judged when the lead ends, so that a modifier word in front of an entry is not stray text.
+                if (s.g_leadHasText == 0) {
+                    s.g_textBeforeColumn = s.g_lineBytes;
+                }
+                s.g_leadHasText = 1;
+            }
         }
         if (c == '{' && IsOutsideStrings(q)) {
-            Increment(s.g_leftBraces);
+            StoreCount(s.g_leftBraces, s.g_leftBracesWraps, static_cast<std::uint32_t>(s.g_leftBraces) + 1u);
             s.g_lastBrace = 'l';
         }
         if (c == '}' && IsOutsideStrings(q)) {
             if (s.g_lastBrace == 'r') {
                 s.g_closeAfterClose = 1;
             }
-            Increment(s.g_rightBraces);
+            StoreCount(s.g_rightBraces, s.g_rightBracesWraps,
+                       static_cast<std::uint32_t>(s.g_rightBraces) + 1u);
             s.g_lastBrace = 'r';
         }
     }
@@ -226,13 +236,19 @@ void MenuChecker::ScanChar(unsigned char c) {
         if (c == '\t' && q == 0) {
             s.g_curChar = ' ';
         }
-        s.g_curLine.push_back(static_cast<char>(s.g_curChar));
+        if (c == '\0') {
+            s.g_curLineCut = 1;
+        }
+        if (s.g_curLineCut == 0) {
+            s.g_curLine.push_back(static_cast<char>(s.g_curChar));
+        }
     }
     if (m == 0) {
         if (s.g_curChar == '"') {
             if (q == 0) {
                 EndLead();
             }
+            s.g_lastQuoteColumn = s.g_lineBytes;
             Increment(s.g_quoteCount);
         } else if (s.g_curChar == '\n' && q == 0) {
             EndLead();
@@ -261,11 +277,15 @@ void MenuChecker::ScanChars(std::string_view text) {
         std::int32_t leftBraces = s.g_leftBraces;
         std::int32_t rightBraces = s.g_rightBraces;
         char lastBrace = s.g_lastBrace;
+        std::int64_t column = s.g_lineBytes;
         char line[256];
         std::size_t lineBytes = 0;
+        bool cut = s.g_curLineCut != 0;
         auto writeBack = [&] {
             s.g_curLine.append(line, lineBytes);
             lineBytes = 0;
+            s.g_curLineCut = cut ? 1 : 0;
+            s.g_lineBytes = column;
             s.g_quoteCount = q;
             s.g_inComment = m;
             s.g_prevChar = prev;
@@ -274,8 +294,8 @@ void MenuChecker::ScanChars(std::string_view text) {
             s.g_textOutside = textOutside;
             s.g_errorsFound = errorsFound;
             s.g_closeAfterClose = closeAfterClose;
-            s.g_leftBraces = leftBraces;
-            s.g_rightBraces = rightBraces;
+            StoreCount(s.g_leftBraces, s.g_leftBracesWraps, static_cast<std::uint32_t>(leftBraces));
+            StoreCount(s.g_rightBraces, s.g_rightBracesWraps, static_cast<std::uint32_t>(rightBraces));
             s.g_lastBrace = lastBrace;
         };
         // EndLead with nothing in the lead only clears the flag, which is clear.
@@ -289,14 +309,34 @@ void MenuChecker::ScanChars(std::string_view text) {
         };
         bool lineEnded = false;
         while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
+            // A run of bytes that can change nothing but the line's text and length is taken at once, so that
+            // a line of any length is read at the speed of copying it.
+            if (const std::size_t stop = InertRunEnd(text, i, q, m, leadHasText, textOutside);
+                stop - i >= kInertRunMin) {
+                writeBack();
+                AppendInert(text.substr(i, stop - i), q == 0);
+                column = s.g_lineBytes;
+                cut = s.g_curLineCut != 0;
+                cur = s.g_curChar;
+                prev = cur;
+                i = stop;
+                continue;
+            }
             const unsigned char c = static_cast<unsigned char>(text[i++]);
             cur = c;
+            column += c != '\n' ? 1 : 0;
             if (m == 0) {
                 if (c == '"') {
                     closeAfterClose = 0;
                 }
-                if (q == 0 && !kNeutral.neutral[c]) {
-                    leadHasText = 1;
+                if (q == 0) {
+                    s.g_leadWords.Feed(c);
+                    if (!kNeutral.neutral[c]) {
+                        if (leadHasText == 0 && s.g_textBeforeColumn == 0) {
+                            s.g_textBeforeColumn = column;
+                        }
+                        leadHasText = 1;
+                    }
                 }
                 if (c == '{' && IsOutsideStrings(q)) {
                     Increment(leftBraces);
@@ -314,13 +354,16 @@ void MenuChecker::ScanChars(std::string_view text) {
                 if (c == '\t' && q == 0) {
                     cur = ' ';
                 }
-                line[lineBytes++] = static_cast<char>(cur);
+                cut = cut || c == '\0';
+                line[lineBytes] = static_cast<char>(cur);
+                lineBytes += cut ? 0 : 1;
             }
             if (m == 0) {
                 if (cur == '"') {
                     if (q == 0) {
                         endLead();
                     }
+                    s.g_lastQuoteColumn = column;
                     Increment(q);
                 } else if (cur == '\n' && q == 0) {
                     endLead();
@@ -332,6 +375,9 @@ void MenuChecker::ScanChars(std::string_view text) {
                         endLead();
                     }
                 } else if ((q == 2 || q == 4 || q == 6) && !kNeutral.neutral[cur]) {
+                    if (textOutside == 0) {
+                        s.g_textOutsideColumn = column;
+                    }
                     textOutside = 1;
                     errorsFound = 1;
                 }
@@ -351,6 +397,57 @@ void MenuChecker::ScanChars(std::string_view text) {
     }
 }
 
+std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
+                                     std::int32_t leadHasText, std::int32_t textOutside) const {
+    const char* const begin = text.data();
+    if (m != 0 || (q & 1) != 0 || q >= 7) {
+        // In a comment, in a quoted string or past the sixth quotation mark only a quotation mark (outside a
+        // comment) and the line feed count.
+        const std::size_t end = text.size();
+        const void* lineFeed = std::memchr(begin + from, '\n', end - from);
+        std::size_t stop =
+            lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - begin) : end;
+        if (m == 0) {
+            if (const void* quote = std::memchr(begin + from, '"', stop - from)) {
+                stop = static_cast<std::size_t>(static_cast<const char*>(quote) - begin);
+            }
+        }
+        return stop;
+    }
+    // Before the first string or between strings, once the line's stray text is known and the lead's words
+    // are settled, more text bytes change nothing.
+    const bool settled =
+        q == 0 ? leadHasText != 0 && m_state.g_leadWords.IgnoresWordBytes() : textOutside != 0;
+    if (!settled) {
+        return from;
+    }
+    std::size_t stop = from;
+    while (stop < text.size() && !kNeutral.neutral[static_cast<unsigned char>(text[stop])]) {
+        ++stop;
+    }
+    return stop;
+}
+
+void MenuChecker::AppendInert(std::string_view run, bool tabsAsSpaces) {
+    CheckState& s = m_state;
+    s.g_lineBytes += static_cast<std::int64_t>(run.size());
+    if (s.g_curLineCut == 0) {
+        const void* nul = std::memchr(run.data(), '\0', run.size());
+        const std::size_t kept =
+            nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - run.data()) : run.size();
+        const std::size_t start = s.g_curLine.size();
+        s.g_curLine.append(run.data(), kept);
+        if (tabsAsSpaces) {
+            std::replace(s.g_curLine.begin() + static_cast<std::ptrdiff_t>(start), s.g_curLine.end(), '\t',
+                         ' ');
+        }
+        s.g_curLineCut = nul ? 1 : 0;
+    }
+    const auto last = static_cast<unsigned char>(run.back());
+    s.g_curChar = tabsAsSpaces && last == '\t' ? ' ' : last;
+    s.g_prevChar = s.g_curChar;
+}
+
 void MenuChecker::CheckCharRules() {
     CheckState& s = m_state;
     const unsigned char c = s.g_curChar;
@@ -363,6 +460,9 @@ void MenuChecker::CheckCharRules() {
         return;
     }
     if ((q == 2 || q == 4 || q == 6) && !IsNeutral(c)) {
+        if (s.g_textOutside == 0) {
+            s.g_textOutsideColumn = s.g_lineBytes;
+        }
         s.g_textOutside = 1;
         s.g_errorsFound = 1;
     }
@@ -370,7 +470,7 @@ void MenuChecker::CheckCharRules() {
 
 void MenuChecker::EndLead() {
     CheckState& s = m_state;
-    if (s.g_leadHasText != 0 && !IsModifierLead(s.g_curLine)) {
+    if (s.g_leadHasText != 0 && !s.g_leadWords.IsModifier()) {
         s.g_textBefore = 1;
         s.g_errorsFound = 1;
     }
@@ -386,11 +486,17 @@ void MenuChecker::CheckLineEnd() {
         s.g_quoteError = 1;
     }
     WriteLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, s.g_prevLine,
-                    s.g_curLine);
+                    s.g_curLine, ScannedColumns());
 
-    Increment(s.g_lineNumber);
-    s.g_prevLine.assign(UpToNul(s.g_curLine));
+    StoreCount(s.g_lineNumber, s.g_lineNumberWraps, static_cast<std::uint32_t>(s.g_lineNumber) + 1u);
+    s.g_prevLine.assign(s.g_curLine);
     s.g_curLine.clear();
+    s.g_curLineCut = 0;
+    s.g_leadWords = {};
+    s.g_lineBytes = 0;
+    s.g_lastQuoteColumn = 0;
+    s.g_textOutsideColumn = 0;
+    s.g_textBeforeColumn = 0;
     s.g_quoteCount = 0;
     s.g_inComment = 0;
     s.g_textOutside = 0;
@@ -399,21 +505,26 @@ void MenuChecker::CheckLineEnd() {
     s.g_leadHasText = 0;
 }
 
-void MenuChecker::WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line) {
+LineColumns MenuChecker::ScannedColumns() const {
+    return {m_state.g_lastQuoteColumn, m_state.g_textOutsideColumn, m_state.g_textBeforeColumn};
+}
+
+void MenuChecker::WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
+                                  const LineColumns& columns) {
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         m_state.g_errorsFound = 1;
     }
     if (flags.quoteError) {
         AppendLineBlock(kQuoteCountHeader, kQuoteCountSeparator, prevLine, line);
-        ReportLineFinding(FindingKind::QuoteCount, line);
+        ReportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
     }
     if (flags.textOutside && !flags.quoteError) {
         AppendLineBlock(kTextOutsideHeader, kTextOutsideSeparator, prevLine, line);
-        ReportLineFinding(FindingKind::TextOutside, line);
+        ReportLineFinding(FindingKind::TextOutside, columns.textOutside);
     }
     if (flags.textBefore) {
         AppendLineBlock(kTextBeforeHeader, kTextBeforeSeparator, prevLine, line);
-        ReportLineFinding(FindingKind::TextBefore, line);
+        ReportLineFinding(FindingKind::TextBefore, columns.textBefore);
     }
 }
 
@@ -460,8 +571,8 @@ void MenuChecker::FinishInput() {
 
 void MenuChecker::WriteBracketVerdict() {
     CheckState& s = m_state;
-    const std::int64_t left = s.g_leftBraces;
-    std::int64_t right = s.g_rightBraces;
+    const std::int64_t left = Count64(s.g_leftBraces, s.g_leftBracesWraps);
+    std::int64_t right = Count64(s.g_rightBraces, s.g_rightBracesWraps);
     // One closing brace too many, directly after another at the end of the file, is tolerated: the game
     // ignores it. A file whose braces balance is never told that it misses one.
     if (s.g_closeAfterClose == 1 && right > left) {
@@ -480,9 +591,9 @@ void MenuChecker::WriteBracketVerdict() {
     }
 }
 
-void MenuChecker::ReportLineFinding(FindingKind kind, std::string_view line) {
+void MenuChecker::ReportLineFinding(FindingKind kind, std::int64_t column) {
     if (m_findings != nullptr) {
-        m_findings->finding({kind, m_state.g_lineNumber, LineFindingColumn(kind, line)});
+        m_findings->finding({kind, Count64(m_state.g_lineNumber, m_state.g_lineNumberWraps), column});
     }
 }
 
@@ -495,14 +606,15 @@ void MenuChecker::ReportUnendedLine() {
     if (m_findings == nullptr) {
         return;
     }
+    const LineColumns columns = ScannedColumns();
     if (quoteError) {
-        ReportLineFinding(FindingKind::QuoteCount, m_state.g_curLine);
+        ReportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
     }
     if (m_state.g_textOutside == 1 && !quoteError) {
-        ReportLineFinding(FindingKind::TextOutside, m_state.g_curLine);
+        ReportLineFinding(FindingKind::TextOutside, columns.textOutside);
     }
     if (m_state.g_textBefore == 1) {
-        ReportLineFinding(FindingKind::TextBefore, m_state.g_curLine);
+        ReportLineFinding(FindingKind::TextBefore, columns.textBefore);
     }
 }
 
@@ -510,8 +622,8 @@ void MenuChecker::ReportBracketFinding(FindingKind kind) {
     if (m_findings == nullptr) {
         return;
     }
-    const std::int64_t finalDepth =
-        static_cast<std::int64_t>(m_state.g_leftBraces) - static_cast<std::int64_t>(m_state.g_rightBraces);
+    const std::int64_t finalDepth = Count64(m_state.g_leftBraces, m_state.g_leftBracesWraps) -
+                                    Count64(m_state.g_rightBraces, m_state.g_rightBracesWraps);
     const std::optional<BracePosition> position =
         m_braces ? m_braces->Locate(kind, finalDepth) : std::nullopt;
     // A file that leaves more braces open than their places are kept for: the finding stands for the file.

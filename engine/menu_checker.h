@@ -88,9 +88,13 @@ public:
     void CheckCharRules();
     void CheckLineEnd();
     // The blocks CheckLineEnd writes for a line whose flags were found without ScanChar; sets g_errorsFound
-    // when the line broke a rule, and leaves the line number and the line texts to the caller.
-    void WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line);
+    // when the line broke a rule, and leaves the line number and the line texts to the caller. `columns`
+    // place the line's findings.
+    void WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
+                         const LineColumns& columns);
     void ResetCheckState();
+    // Findings are wanted beside the report.
+    bool PlacesFindings() const { return m_findings != nullptr; }
 
     // The input ended: what a line cut off without a line feed leaves behind, then the bracket verdict and,
     // when nothing was found, the final line.
@@ -104,7 +108,15 @@ private:
                          std::string_view line);
     void EndLead();
     void WriteBracketVerdict();
-    void ReportLineFinding(FindingKind kind, std::string_view line);
+    LineColumns ScannedColumns() const;
+    // Where the run of bytes from `from` on ends that, in the state given, only add to the line: the
+    // start of the run when there is none.
+    std::size_t InertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
+                            std::int32_t leadHasText, std::int32_t textOutside) const;
+    void AppendInert(std::string_view run, bool tabsAsSpaces);
+    // Shorter runs are cheaper a byte at a time.
+    static constexpr std::size_t kInertRunMin = 16;
+    void ReportLineFinding(FindingKind kind, std::int64_t column);
     void ReportUnendedLine();
     void ReportBracketFinding(FindingKind kind);
 

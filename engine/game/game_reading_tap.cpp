@@ -81,8 +81,12 @@ void GameReadingTap::startReadingThread() {
     m_queue->push(m_kept);
     std::string().swap(m_kept);
     m_thread = std::thread([this] {
-        GameTokenizer tokens(*m_queue);
-        m_reading = ReadAsGame(tokens, m_sink, m_options);
+        try {
+            GameTokenizer tokens(*m_queue);
+            m_reading = ReadAsGame(tokens, m_sink, m_options);
+        } catch (...) {
+            m_failure = std::current_exception(); // out of memory, say: finish rethrows it to the caller
+        }
         // The game stopped reading (at a NUL byte, say): the run need not feed it any longer.
         m_queue->abandon();
     });
@@ -94,6 +98,9 @@ GameReading GameReadingTap::finish() {
     }
     m_queue->close();
     m_thread.join();
+    if (m_failure) {
+        std::rethrow_exception(m_failure);
+    }
     return std::move(m_reading);
 }
 

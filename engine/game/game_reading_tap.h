@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,7 +30,8 @@ public:
 
     void take(std::string_view bytes) override;
     bool wantsMore() const override;
-    // The input has ended: the game's reading of everything taken.
+    // The input has ended: the game's reading of everything taken. Throws what the reading threw (such as
+    // std::bad_alloc).
     GameReading finish();
 
 private:
@@ -65,6 +67,7 @@ private:
     std::optional<BlockQueue> m_queue;
     std::thread m_thread;
     GameReading m_reading;
+    std::exception_ptr m_failure;
 };
 
 } // namespace quorvel::engine::game

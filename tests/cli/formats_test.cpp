@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         GccCase{"CrLfLosesItsCrButALoneCrIsAByte", "\"1\" \"a\" y\r\n\"1\" \"a\"\ry\n",
                 "m.txt:1:9" + kQV102 + "m.txt:2:9" + kQV102},
         GccCase{"NulIsStrayText", std::string("\"1\" \"a\" \0\n", 10), "m.txt:1:9" + kQV102},
+        // A line is shown up to its first NUL, but its findings stand where they are.
+        GccCase{"ColumnsCountOnAfterANul", std::string("x\0\"1\" \"a\" y \"b\n", 15),
+                "m.txt:1:13" + kQV101 + "m.txt:1:1" + kQV103},
         GccCase{"HighBytesAreStrayText", "\"1\" \"\xe4\" \xe4\n", "m.txt:1:9" + kQV102},
         // The report never names a last line without a line feed; its stray text still fails the check.
         GccCase{"UnendedLastLineWithStrayText", "\"1\" \"a\"\nfoo \"b\" z",

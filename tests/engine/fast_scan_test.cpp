@@ -117,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
               Repeat("}\n{\n}\n}\n// \"x\n}\n\"1\" \"a\"\n}\n\t}\n{\n", 25)},
         Input{"close after close kept through lines proven ahead without quotation marks",
               "}\n}\n" + Repeat("{\n  \n// \"c\n", 40)},
+        // Long runs of bytes that change nothing but the line, taken at once, in every state that has them.
+        Input{"long runs in a comment, a string, past six quotation marks and in stray text",
+              "\t// " + Repeat("a\tb ", 40) + "\"\n\"1\" \"" + Repeat("x\ty", 30) + "\" \"" +
+                  std::string(40, 'z') + "\n\"1\" \"2\" \"3\" \"4\"" + Repeat("q\0\t\"r", 20) + "\n" +
+                  std::string(40, 'w') + " " + std::string(40, '\0') + " \"1\"\n\"1\" " + Repeat("v\0", 30) +
+                  " \"a\"\n" + "TEAM" + std::string(40, '7') + " \"1\"\nMAP " + std::string(40, 'd') +
+                  " \"1\"\n" + "MAP " + std::string(40, 'd') + " e\"1\"\n"},
+        Input{"a NUL early in a line longer than the blocks",
+              "x\0" + std::string(3000, ' ') + "\"1\" y \"a\ny\n"},
         // Where a bracket finding stands: open braces kept as runs of evenly spaced places.
         Input{"unclosed braces nested on one line, one per line and unevenly",
               Repeat("{", 70) + "\n" + Repeat("{\n", 30) + Repeat(" {\t{\n", 9) + Repeat("}\n", 100)},

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -167,6 +168,28 @@ TEST_F(RealMenuFindings, AgreeWithTheReportOverTheRealMenus) {
         FindingCapture fromFile;
         MenuChecker(state, report, &fromFile).OnStartCheck(MenuFileNames{path.string(), "x"});
         EXPECT_EQ(fromFile.findings, CheckWithFindings(bytes).findings) << path;
+    }
+}
+
+// A file of more than 2^31 lines, or with 2^32 '{', from a state that already counted that far: the report's
+// line number wraps as its rules say, the findings and the bracket verdict count on in 64 bits.
+TEST(Findings, CountPast32Bits) {
+    for (ScanMode mode : {ScanMode::Fast, ScanMode::PerCharacter}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        CheckState state;
+        state.g_lineNumber = std::numeric_limits<std::int32_t>::max();
+        state.g_leftBraces = -1; // 2^32 - 1 counted
+        ReportCapture report;
+        FindingCapture findings;
+        ScanOptions options;
+        options.mode = mode;
+        MenuChecker(state, report, &findings, options).OnStartCheck("m", "\"1\n\"1\n{\n");
+        ASSERT_EQ(findings.findings.size(), 3u);
+        EXPECT_EQ(findings.findings[0].line, 2147483647);
+        EXPECT_EQ(findings.findings[1].line, 2147483648);
+        EXPECT_EQ(findings.findings[2].kind, FindingKind::MissingRightBrace);
+        EXPECT_NE(report.report.find("on Line: -2147483648\r\n"), std::string::npos) << report.report;
+        EXPECT_NE(report.report.find("missing one or more Right }"), std::string::npos) << report.report;
     }
 }
 
