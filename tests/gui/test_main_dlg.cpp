@@ -7,9 +7,11 @@
 #include "app/main_dlg.h"
 #include "app/menu_files.h"
 #include "app/report_text.h"
+#include "controls/link_label.h"
 #include "engine/menu_checker.h"
 #include "platform/fake/recording_desktop.h"
 #include "res/resource.h"
+#include "res/templates.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -128,6 +130,7 @@ private slots:
     void gameWindowWatch();
     void gameWindowWhileAboutBoxIsOpen();
     void aboutBox();
+    void aboutNoteAgreesWithTheLink();
     void helpPage();
     void helpKeyThroughTheApplication();
     void fileNamedAtStartIsSelected();
@@ -655,6 +658,26 @@ void TestMainDlg::aboutBox() {
 
 // Help opens the pack's readme.html from the current folder, and the program's own page when there is
 // none.
+// The About box sends ideas and error reports through the window's link; where the link opens the help
+// page, the page says how to report a problem.
+void TestMainDlg::aboutNoteAgreesWithTheLink() {
+    const auto* link = m_dlg->findChild<quorvel::controls::CLinkLabel*>("IDC_LINK");
+    QVERIFY(link);
+    QVERIFY(QString::fromUtf8(res::about_dialog::kNoteText.data(), res::about_dialog::kNoteText.size())
+                .contains(QStringLiteral("web link")));
+    const QUrl address(link->LinkURL());
+    if (!address.isLocalFile()) {
+        QSKIP("this build's link opens the author's web site");
+    }
+    QFile page(address.toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    const qsizetype section = html.indexOf("id=\"report-a-problem\"");
+    QVERIFY2(section >= 0, "the help page has no section on reporting a problem");
+    QVERIFY(html.indexOf("link at the bottom", section) >= 0);
+    QVERIFY(html.indexOf("href=\"#report-a-problem\"") >= 0);
+}
+
 void TestMainDlg::helpPage() {
     const QString installed = quorvel::app::InstalledHelpPage();
     QVERIFY2(QFileInfo(installed).isFile(), qPrintable(installed));
