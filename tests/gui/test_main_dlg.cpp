@@ -364,7 +364,7 @@ void TestMainDlg::longLineIsCutForDisplayAndCopiedWhole() {
     QVERIFY(text.size() < 64 * 1024);
     const std::string lineShown = "Line 2 >>>: \t" + longLine;
     const QString mark =
-        QString::fromStdString("\u2026 cut for display: the line has " +
+        QString::fromStdString("... cut for display: the line has " +
                                quorvel::app::core::GroupedNumber(lineShown.size()) + " bytes]");
     QVERIFY2(text.contains(mark), qPrintable(text.right(300)));
 
