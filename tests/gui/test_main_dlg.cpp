@@ -32,6 +32,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +137,8 @@ private slots:
     void helpKeyThroughTheApplication();
     void fileNamedAtStartIsSelected();
     void droppedFileIsSelected();
+    void namesKeepTheirBytes_data();
+    void namesKeepTheirBytes();
 
 private:
     QPushButton* button(const char* name) { return m_dlg->findChild<QPushButton*>(name); }
@@ -318,7 +322,7 @@ void TestMainDlg::longCheckShowsProgressAndCancels() {
         path = m_folder->filePath("pipe");
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
-    m_dlg->SelectMenu(path);
+    m_dlg->SelectMenu(QFile::encodeName(path).toStdString());
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
     QVERIFY(m_dlg->IsChecking());
 
@@ -526,7 +530,7 @@ void TestMainDlg::failedLaunchShowsErrorBox() {
     m_desktop.textEditorFailure = failure;
     m_desktop.helpPageFailure = failure;
     if (message.contains(QStringLiteral("%1"))) {
-        message = message.arg(quorvel::app::HelpPageFor(QDir::current()));
+        message = message.arg(QString::fromStdString(quorvel::app::HelpPageForCurrentFolder()));
     }
 
     QStringList boxes;
@@ -727,7 +731,7 @@ void TestMainDlg::fileNamedAtStartIsSelected() {
     const std::string path = QFileInfo(chosen).absoluteFilePath().toStdString();
     RecordingDesktop desktop;
     CMainApp app(desktop);
-    app.m_strStartMenu = chosen;
+    app.m_strStartMenu = chosen.toStdString();
     std::string shownAtStart;
     std::string afterCheck;
     QTimer::singleShot(0, this, [&] {
@@ -779,6 +783,79 @@ void TestMainDlg::droppedFileIsSelected() {
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
     WaitForCheck(m_dlg.get());
     QVERIFY(m_dlg->ReportText().ends_with("No errors found."));
+}
+
+// Folders and files named in another encoding than the desktop's (Latin-1 bytes on a UTF-8 system) are
+// opened and named by their bytes, however they were chosen.
+void TestMainDlg::namesKeepTheirBytes_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("started in the folder") << "start";
+    QTest::newRow("named on the command line") << "argument";
+    QTest::newRow("file dialog") << "dialog";
+    QTest::newRow("dropped") << "drop";
+}
+
+void TestMainDlg::namesKeepTheirBytes() {
+    QFETCH(QString, how);
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(QFile::encodeName(m_folder->path()).toStdString()) / "caf\xE9";
+    const std::string fileName = how == "start" ? "commandmenu.txt" : "bad\xE9name.txt";
+    const fs::path file = folder / fileName;
+    fs::create_directories(folder);
+    std::ofstream(file, std::ios::binary) << "\"1\" \"a\"\n";
+    // QTemporaryDir cannot name what it did not make.
+    const auto removeFolder = qScopeGuard([&] {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    });
+
+    if (how == "start" || how == "argument") {
+        m_dlg.reset();
+        fs::current_path(how == "start" ? folder
+                                        : fs::path(QFile::encodeName(m_folder->path()).toStdString()));
+        RecordingDesktop desktop;
+        CMainApp app(desktop);
+        if (how == "argument") {
+            app.m_strStartMenu = "caf\xE9/" + fileName;
+        }
+        std::string report;
+        QTimer::singleShot(0, this, [&] {
+            const auto closeModal = RejectModalAtExit();
+            auto* dlg = qobject_cast<CMainDlg*>(QApplication::activeModalWidget());
+            if (!dlg) {
+                return;
+            }
+            dlg->OnCommand(res::IDOK);
+            WaitForCheck(dlg);
+            report = dlg->ReportText();
+        });
+        app.InitInstance();
+        QCOMPARE(report, EngineReport(file.string(), fileName));
+        QVERIFY2(report.ends_with("No errors found."), report.c_str());
+        return;
+    }
+    if (how == "dialog") {
+        // Qt's dialog gives the name as it shows it, with replacement characters.
+        m_dlg->SetFileDialogAnswer([&](QWidget*) { return std::optional(QFile::decodeName(file.c_str())); });
+        menuItem("ID_FILE_SELECTMENUTOCHECK")->trigger();
+    } else {
+        QMimeData data;
+        data.setUrls({QUrl(QStringLiteral("file://") +
+                           QString::fromLatin1(QByteArray(file.c_str()).toPercentEncoding("/")))});
+        const QPoint centre = m_dlg->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_dlg.get(), &enter);
+        QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_dlg.get(), &drop);
+    }
+    QCOMPARE(g_menuFiles.g_menuPath, file.string());
+    QCOMPARE(g_menuFiles.g_menuFileName, fileName);
+    QCOMPARE(fs::current_path(), folder);
+    QVERIFY(shown().contains(QStringLiteral("caf\u00E9/bad\u00E9name.txt")));
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
+    QCOMPARE(m_dlg->ReportText(), EngineReport(file.string(), fileName));
+    QVERIFY(shown().startsWith(QStringLiteral("Checking bad\u00E9name.txt . . .")));
 }
 
 QTEST_MAIN(TestMainDlg)
