@@ -159,6 +159,29 @@ void CMainDlg::CreateMenuBar() {
         const int id = item.command;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
+
+    // The titles carry no mnemonic mark; as on the system the window was made for, Alt and the first letter
+    // of a title open that menu, whatever has the focus.
+    for (QAction* title : m_menuBar->actions()) {
+        const QString text = title->text();
+        if (text.isEmpty()) {
+            continue;
+        }
+        auto* open = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(text.front().toUpper().unicode())), this);
+        connect(open, &QShortcut::activated, this, [this, title] {
+            m_menuBar->setFocus(Qt::MenuBarFocusReason);
+            m_menuBar->setActiveAction(title);
+        });
+    }
+    // F10 takes the keyboard to the menu bar, its first title highlighted, as a tap of Alt does.
+    auto* menuBarKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuBarKey, &QShortcut::activated, this, [this] {
+        QWidget* target = m_menuBar->window();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    });
 }
 
 void CMainDlg::CreateControls() {
@@ -566,9 +589,14 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
     // The report box has no use for Enter: as in any dialog, it presses the default button.
     if (watched == m_report && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             m_btnStartCheck->click();
+            return true;
+        }
+        // Alt with a key is a command, never text; AltGr, which types characters, is not Alt here.
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+            key->key() != Qt::Key_Alt) {
             return true;
         }
     }

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -137,6 +138,8 @@ private slots:
     void helpKeyThroughTheApplication();
     void fileNamedAtStartIsSelected();
     void droppedFileIsSelected();
+    void menuKeys_data();
+    void menuKeys();
     void namesKeepTheirBytes_data();
     void namesKeepTheirBytes();
 
@@ -783,6 +786,48 @@ void TestMainDlg::droppedFileIsSelected() {
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
     WaitForCheck(m_dlg.get());
     QVERIFY(m_dlg->ReportText().ends_with("No errors found."));
+}
+
+// Alt and the first letter of a menu title open that menu and F10 reaches the menu bar, wherever the focus
+// is; no Alt combination types into the report box.
+void TestMainDlg::menuKeys_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("menu"); // the title whose menu opens, or "bar" for the bar alone
+    for (const char* focus : {"IDC_REPORT", "IDOK", "IDC_OPEN_IN_NOTEPAD"}) {
+        QTest::addRow("Alt+F, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_F) << "File";
+        QTest::addRow("Alt+H, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_H) << "Help";
+        QTest::addRow("F10, focus on %s", focus) << focus << QKeyCombination(Qt::Key_F10) << "bar";
+        QTest::addRow("Alt+X, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_X) << "";
+    }
+}
+
+void TestMainDlg::menuKeys() {
+    QFETCH(QString, focus);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, menu);
+    QWidget* focused = m_dlg->findChild<QWidget*>(focus);
+    focused->setFocus();
+    auto* bar = m_dlg->findChild<QMenuBar*>();
+    QTest::keyClick(focused, key.key(), key.keyboardModifiers());
+    QCOMPARE(shown(), quorvel::app::ReportToDisplayText(kIntroduction));
+    QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu.isEmpty()) {
+        QVERIFY(open == nullptr);
+        QVERIFY(bar->activeAction() == nullptr);
+    } else if (menu == "bar") {
+        QVERIFY(open == nullptr);
+        QVERIFY(bar->activeAction() != nullptr);
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("File"));
+    } else {
+        QVERIFY(open != nullptr);
+        QCOMPARE(open->title(), menu);
+        open->close();
+    }
+    // The titles show no mnemonic mark.
+    for (QAction* title : bar->actions()) {
+        QVERIFY(!title->text().contains(u'&'));
+    }
 }
 
 // Folders and files named in another encoding than the desktop's (Latin-1 bytes on a UTF-8 system) are
