@@ -1,7 +1,13 @@
 #include "app/help_page.h"
 
+#include "app/core/menu_selection.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace quorvel::app {
 
@@ -18,13 +24,10 @@ QString InstalledHelpPage() {
     return {};
 }
 
-QString HelpPageFor(const QDir& folder) {
-    const QFileInfo packPage(folder, QStringLiteral("readme.html"));
-    if (packPage.isFile()) {
-        return packPage.absoluteFilePath();
-    }
-    const QString installed = InstalledHelpPage();
-    return installed.isEmpty() ? packPage.absoluteFilePath() : installed;
+std::string HelpPageForCurrentFolder() {
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    return core::HelpPageFor(folder, QFile::encodeName(InstalledHelpPage()).toStdString());
 }
 
 } // namespace quorvel::app

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDir>
 #include <QString>
+
+#include <string>
 
 namespace quorvel::app {
 
@@ -9,8 +10,8 @@ namespace quorvel::app {
 // the program runs from its build folder, the one in the source tree. Empty when neither exists.
 QString InstalledHelpPage();
 
-// The page Help opens from `folder`: a menu pack's readme.html when the folder has one, otherwise the
-// program's own help page (a pack without a readme must not leave the user with an error).
-QString HelpPageFor(const QDir& folder);
+// The page Help opens from the current folder, as bytes: the menu pack's readme.html there, else the
+// program's own.
+std::string HelpPageForCurrentFolder();
 
 } // namespace quorvel::app

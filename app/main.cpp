@@ -133,7 +133,15 @@ int main(int argc, char** argv) {
         return UsageError(QStringLiteral("One menu file at a time."));
     }
     if (!files.isEmpty()) {
-        theApp.m_strStartMenu = files.front();
+        // The name as the system gave it: a name in another encoding would not survive a trip through text.
+        // The window system has taken its own options out of argv by now.
+        theApp.m_strStartMenu = files.front().toLocal8Bit().toStdString();
+        for (int i = 1; i < argc; ++i) {
+            if (QString::fromLocal8Bit(argv[i]) == files.front()) {
+                theApp.m_strStartMenu = argv[i];
+                break;
+            }
+        }
     }
     theApp.InitInstance();
     return 0;

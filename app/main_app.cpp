@@ -19,7 +19,7 @@ bool CMainApp::InitInstance() {
 
     CMainDlg dlg(m_desktop != nullptr ? *m_desktop : platform::systemDesktop());
     dlg.SetNextCommandTarget(this);
-    if (!m_strStartMenu.isEmpty()) {
+    if (!m_strStartMenu.empty()) {
         dlg.SelectMenu(m_strStartMenu);
     }
     m_pMainWnd = &dlg;

@@ -3,7 +3,7 @@
 #include "app/cmd_target.h"
 #include "platform/desktop.h"
 
-#include <QString>
+#include <string>
 
 namespace quorvel::app {
 
@@ -24,8 +24,9 @@ public:
     // F1: the program's help page, the same one Help/Help opens.
     void OnHelp();
 
-    // A menu file named on the command line, selected before the window shows; empty for none.
-    QString m_strStartMenu;
+    // A menu file named on the command line, as the bytes the system gave, selected before the window
+    // shows; empty for none.
+    std::string m_strStartMenu;
     CMainDlg* m_pMainWnd = nullptr;
 
 private:

@@ -5,6 +5,7 @@
 #include "app/core/check_job.h"
 #include "app/core/check_progress.h"
 #include "app/core/launch_messages.h"
+#include "app/core/menu_selection.h"
 #include "app/dialog_units.h"
 #include "app/help_page.h"
 #include "app/menu_files.h"
@@ -42,6 +43,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
+
 namespace quorvel::app {
 
 namespace {
@@ -50,8 +54,42 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string ToLocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+namespace fs = std::filesystem;
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// The bytes of a path Qt's file dialog gave. Qt shows a name that is not valid in the system's encoding
+// with replacement characters and cannot encode it back; such a folder or file is found again among its
+// folder's entries by the name Qt showed for it.
+std::string SystemPathOf(const QString& path) {
+    const QByteArray direct = QFile::encodeName(path);
+    if (Exists(fs::path(direct.toStdString()))) {
+        return direct.toStdString();
+    }
+    fs::path found = path.startsWith(u'/') ? fs::path("/") : fs::path();
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        fs::path next = found / QFile::encodeName(part).toStdString();
+        if (!Exists(next)) {
+            std::error_code error;
+            for (const fs::directory_entry& entry :
+                 fs::directory_iterator(found.empty() ? fs::path(".") : found, error)) {
+                if (QFile::decodeName(QByteArray::fromStdString(entry.path().filename().string())) == part) {
+                    next = found / entry.path().filename();
+                    break;
+                }
+            }
+        }
+        found = std::move(next);
+    }
+    return found.string();
+}
+
+// The bytes of a local file's address: the percent-encoded path, decoded to bytes, not to text.
+std::string SystemPathOf(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 // The window's commands and their handlers. A button and a menu item with the same identifier reach the
@@ -121,6 +159,29 @@ void CMainDlg::CreateMenuBar() {
         const int id = item.command;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
+
+    // The titles carry no mnemonic mark; as on the system the window was made for, Alt and the first letter
+    // of a title open that menu, whatever has the focus.
+    for (QAction* title : m_menuBar->actions()) {
+        const QString text = title->text();
+        if (text.isEmpty()) {
+            continue;
+        }
+        auto* open = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(text.front().toUpper().unicode())), this);
+        connect(open, &QShortcut::activated, this, [this, title] {
+            m_menuBar->setFocus(Qt::MenuBarFocusReason);
+            m_menuBar->setActiveAction(title);
+        });
+    }
+    // F10 takes the keyboard to the menu bar, its first title highlighted, as a tap of Alt does.
+    auto* menuBarKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuBarKey, &QShortcut::activated, this, [this] {
+        QWidget* target = m_menuBar->window();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    });
 }
 
 void CMainDlg::CreateControls() {
@@ -285,8 +346,8 @@ void CMainDlg::OnCheckTick() {
     }
     const std::uint64_t read = m_job->BytesRead();
     const auto& size = m_job->FileSize();
-    QString text = QString::fromStdString("Checking " + g_menuFiles.g_menuFileName + ": " +
-                                          core::CheckProgressText(read, size));
+    QString text = ReportToDisplayText("Checking " + g_menuFiles.g_menuFileName + ": " +
+                                       core::CheckProgressText(read, size));
     if (m_job->Cancelled()) {
         text = tr("Cancelling the check...");
     }
@@ -328,20 +389,21 @@ void CMainDlg::OnSelectMenuToCheck() {
     if (!chosen || chosen->isEmpty()) {
         return;
     }
-    SelectMenu(*chosen);
+    SelectMenu(SystemPathOf(*chosen));
 }
 
-void CMainDlg::SelectMenu(const QString& path) {
+void CMainDlg::SelectMenu(const std::string& path) {
     // The report is about to name another file; a check of the one before has nothing left to say.
     m_checkTimer.stop();
     m_job.reset();
     m_progressPanel->hide();
-    const QFileInfo file(path);
-    g_menuFiles.g_menuPath = ToLocalPath(file.absoluteFilePath());
-    g_menuFiles.g_menuFileName = ToLocalPath(file.fileName());
+    const core::MenuSelection selection = core::SelectMenuFile(path);
+    g_menuFiles.g_menuPath = selection.path;
+    g_menuFiles.g_menuFileName = selection.fileName;
     // The folder of the chosen file becomes the current one: File/Open in Notepad passes the bare name, and
     // Help looks for the pack's readme.html there.
-    QDir::setCurrent(file.absolutePath());
+    std::error_code error;
+    fs::current_path(selection.folder, error);
 
     replace("New Menu file selected:\r\n");
     append(g_menuFiles.g_menuPath);
@@ -434,7 +496,7 @@ void CMainDlg::OnHelpAbout() {
 }
 
 void CMainDlg::OnHelpReadme() {
-    std::string page = ToLocalPath(HelpPageFor(QDir::current()));
+    std::string page = HelpPageForCurrentFolder();
     Follow(m_desktop.startHelpPage(page), core::LaunchPurpose::HelpPage, page);
 }
 
@@ -493,12 +555,12 @@ void CMainDlg::UpdateData() {
 
 // A file dropped on the window is selected as if File/Select Menu to Check had chosen it. Only local files
 // are taken, and only one at a time: the window checks one menu.
-std::optional<QString> CMainDlg::DroppedMenu(const QMimeData* data) {
+std::optional<std::string> CMainDlg::DroppedMenu(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
         !data->urls().front().isLocalFile()) {
         return std::nullopt;
     }
-    return data->urls().front().toLocalFile();
+    return SystemPathOf(data->urls().front());
 }
 
 void CMainDlg::dragEnterEvent(QDragEnterEvent* event) {
@@ -527,9 +589,14 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
     // The report box has no use for Enter: as in any dialog, it presses the default button.
     if (watched == m_report && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             m_btnStartCheck->click();
+            return true;
+        }
+        // Alt with a key is a command, never text; AltGr, which types characters, is not Alt here.
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+            key->key() != Qt::Key_Alt) {
             return true;
         }
     }

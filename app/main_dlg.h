@@ -65,7 +65,8 @@ public:
     void OnSelectMenuToCheck();
     // What a confirmed selection does: the names, the current folder and the report. Also reached by
     // `quorvel FILE` and by dropping a file on the window.
-    void SelectMenu(const QString& path);
+    // `path` is bytes, as the system names the file.
+    void SelectMenu(const std::string& path);
     void OnOpenMenuInNotepad();
     void OnFileOpenInNotepad();
     void OnExit();
@@ -113,7 +114,7 @@ private:
     void OnLaunchTick();
     void ShowLaunchFailure(core::LaunchPurpose purpose, const std::string& target,
                            const platform::LaunchFailure& failure);
-    static std::optional<QString> DroppedMenu(const QMimeData* data);
+    static std::optional<std::string> DroppedMenu(const QMimeData* data);
     void CreateMenuBar();
     void CreateLinkLabel(const QRect& geometry);
     void SetLinkAddress(const QString& url);

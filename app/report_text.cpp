@@ -1,6 +1,7 @@
 #include "app/report_text.h"
 
 #include "app/core/display_line.h"
+#include "app/core/visible_marks.h"
 
 #include <algorithm>
 
@@ -62,43 +63,84 @@ int DecodeUtf8(std::string_view s, char32_t& codePoint) {
     return length;
 }
 
-// Decodes `bytes`, which hold no line feed, to `out`; returns the end of what was written.
-char16_t* DecodeLine(std::string_view bytes, char16_t* out) {
+// Writes UTF-16 through a raw pointer: appending one QChar at a time costs several times as much on a
+// report of many megabytes. Each byte gives at most one unit, so the report's size in bytes is room enough
+// for everything but the marks of hidden characters, which make room for themselves.
+class Utf16Writer {
+public:
+    explicit Utf16Writer(std::size_t capacity)
+        : m_text(static_cast<qsizetype>(capacity), Qt::Uninitialized), m_out(Begin()),
+          m_end(m_out + capacity) {}
+
+    void Put(char16_t c) { *m_out++ = c; }
+    void PutCodePoint(char32_t c) {
+        if (c > 0xFFFF) {
+            *m_out++ = QChar::highSurrogate(c);
+            *m_out++ = QChar::lowSurrogate(c);
+        } else {
+            *m_out++ = static_cast<char16_t>(c);
+        }
+    }
+    // Writes `ascii` in the room of `consumed` bytes, with `rest` bytes still to come.
+    void PutAscii(std::string_view ascii, std::size_t consumed, std::size_t rest) {
+        const std::size_t needed = ascii.size() + rest;
+        if (static_cast<std::size_t>(m_end - m_out) < needed + consumed) {
+            Grow(needed + consumed);
+        }
+        for (char c : ascii) {
+            *m_out++ = static_cast<char16_t>(c);
+        }
+    }
+    QString Take() {
+        m_text.truncate(m_out - Begin());
+        return std::move(m_text);
+    }
+
+private:
+    char16_t* Begin() { return reinterpret_cast<char16_t*>(m_text.data()); }
+    void Grow(std::size_t room) {
+        const qsizetype used = m_out - Begin();
+        m_text.resize(std::max<qsizetype>(m_text.size() * 2, used + static_cast<qsizetype>(room)));
+        m_out = Begin() + used;
+        m_end = Begin() + m_text.size();
+    }
+
+    QString m_text;
+    char16_t* m_out;
+    char16_t* m_end;
+};
+
+// Decodes `bytes`, which hold no line feed; `rest` bytes of the report follow them.
+void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, Utf16Writer& out) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
+        char32_t codePoint = c;
+        std::size_t length = 1;
         if (c == '\r') {
-            *out++ = kCarriageReturnSymbol;
+            out.Put(kCarriageReturnSymbol);
             ++i;
-        } else if (c < 0x80) {
-            *out++ = c;
-            ++i;
-        } else {
-            char32_t codePoint = 0;
-            if (const int length = DecodeUtf8(bytes.substr(i), codePoint); length > 0) {
-                if (codePoint > 0xFFFF) {
-                    *out++ = QChar::highSurrogate(codePoint);
-                    *out++ = QChar::lowSurrogate(codePoint);
-                } else {
-                    *out++ = static_cast<char16_t>(codePoint);
-                }
-                i += static_cast<std::size_t>(length);
+            continue;
+        }
+        if (c >= 0x80) {
+            if (const int utf8 = DecodeUtf8(bytes.substr(i), codePoint); utf8 > 0) {
+                length = static_cast<std::size_t>(utf8);
             } else {
-                *out++ = c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c);
-                ++i;
+                codePoint = c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c);
             }
         }
+        i += length;
+        if (marks && core::NeedsVisibleMark(codePoint)) {
+            out.PutAscii(core::VisibleMark(codePoint), length, bytes.size() - i + rest);
+        } else {
+            out.PutCodePoint(codePoint);
+        }
     }
-    return out;
 }
 
-QString ReportToText(std::string_view bytes, bool cutLongLines) {
-    // Written through a raw pointer: appending one QChar at a time costs several times as much on a
-    // report of many megabytes. No byte gives more than one UTF-16 unit, and a cut mark is far shorter than
-    // what it stands for, so the size is an upper bound.
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    char16_t* const begin = out;
+// For display, long lines are cut and hidden characters marked; for a copy, the text is whole.
+QString ReportToText(std::string_view bytes, bool forDisplay) {
+    Utf16Writer out(bytes.size());
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
@@ -110,19 +152,18 @@ QString ReportToText(std::string_view bytes, bool cutLongLines) {
         if (lineFeed && line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        const std::size_t shown = cutLongLines ? core::DisplayedLineBytes(line) : line.size();
-        out = DecodeLine(line.substr(0, shown), out);
+        const std::size_t rest = bytes.size() - end;
+        const std::size_t shown = forDisplay ? core::DisplayedLineBytes(line) : line.size();
+        DecodeLine(line.substr(0, shown), rest + (line.size() - shown), forDisplay, out);
         if (shown < line.size()) {
-            const QString mark = QString::fromStdString(core::CutLineMark(line.size()));
-            out = std::copy(mark.utf16(), mark.utf16() + mark.size(), out);
+            out.PutAscii(core::CutLineMark(line.size()), line.size() - shown, rest);
         }
         if (lineFeed) {
-            *out++ = u'\n';
+            out.Put(u'\n');
         }
         start = end + 1;
     }
-    text.truncate(out - begin);
-    return text;
+    return out.Take();
 }
 
 } // namespace

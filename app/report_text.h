@@ -8,11 +8,13 @@ namespace quorvel::app {
 
 // The report box's text for report bytes. CR LF (and a lone LF) become line breaks; a lone CR shows as the
 // symbol for carriage return so that it neither splits a line nor vanishes; valid UTF-8 is decoded; every
-// other byte shows as its Windows-1252 character, so no byte of a menu line is ever dropped. A line too long
-// to draw shows its beginning and a mark with its length. Linear in the length of the report.
+// other byte shows as its Windows-1252 character, so no byte of a menu line is ever dropped. A character
+// that would be invisible or misleading shows as a mark such as <U+FEFF>; a line too long to draw shows its
+// beginning and a mark with its length. Linear in the length of the report.
 QString ReportToDisplayText(std::string_view bytes);
 
-// The whole report as text, for the clipboard: as ReportToDisplayText, but no line is cut.
+// The whole report as text, for the clipboard: decoded as ReportToDisplayText, but with no mark and no line
+// cut, so that it gives the report's own characters.
 QString ReportToCopiedText(std::string_view bytes);
 
 } // namespace quorvel::app

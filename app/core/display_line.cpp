@@ -17,7 +17,7 @@ std::size_t DisplayedLineBytes(std::string_view line) {
 }
 
 std::string CutLineMark(std::size_t lineBytes) {
-    return " [\u2026 cut for display: the line has " + GroupedNumber(lineBytes) + " bytes]";
+    return " [... cut for display: the line has " + GroupedNumber(lineBytes) + " bytes]";
 }
 
 } // namespace quorvel::app::core

@@ -15,7 +15,7 @@ inline constexpr std::size_t kMaxDisplayedLineBytes = 4096;
 // of a UTF-8 sequence, so that no character is split.
 std::size_t DisplayedLineBytes(std::string_view line);
 
-// The mark after a cut line: " [... cut for display: the line has 20,971,520 bytes]".
+// The mark after a cut line, in ASCII: " [... cut for display: the line has 20,971,520 bytes]".
 std::string CutLineMark(std::size_t lineBytes);
 
 } // namespace quorvel::app::core

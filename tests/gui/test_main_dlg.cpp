@@ -7,9 +7,11 @@
 #include "app/main_dlg.h"
 #include "app/menu_files.h"
 #include "app/report_text.h"
+#include "controls/link_label.h"
 #include "engine/menu_checker.h"
 #include "platform/fake/recording_desktop.h"
 #include "res/resource.h"
+#include "res/templates.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -30,6 +33,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,10 +133,15 @@ private slots:
     void gameWindowWatch();
     void gameWindowWhileAboutBoxIsOpen();
     void aboutBox();
+    void aboutNoteAgreesWithTheLink();
     void helpPage();
     void helpKeyThroughTheApplication();
     void fileNamedAtStartIsSelected();
     void droppedFileIsSelected();
+    void menuKeys_data();
+    void menuKeys();
+    void namesKeepTheirBytes_data();
+    void namesKeepTheirBytes();
 
 private:
     QPushButton* button(const char* name) { return m_dlg->findChild<QPushButton*>(name); }
@@ -315,7 +325,7 @@ void TestMainDlg::longCheckShowsProgressAndCancels() {
         path = m_folder->filePath("pipe");
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
-    m_dlg->SelectMenu(path);
+    m_dlg->SelectMenu(QFile::encodeName(path).toStdString());
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
     QVERIFY(m_dlg->IsChecking());
 
@@ -361,7 +371,7 @@ void TestMainDlg::longLineIsCutForDisplayAndCopiedWhole() {
     QVERIFY(text.size() < 64 * 1024);
     const std::string lineShown = "Line 2 >>>: \t" + longLine;
     const QString mark =
-        QString::fromStdString("\u2026 cut for display: the line has " +
+        QString::fromStdString("... cut for display: the line has " +
                                quorvel::app::core::GroupedNumber(lineShown.size()) + " bytes]");
     QVERIFY2(text.contains(mark), qPrintable(text.right(300)));
 
@@ -523,7 +533,7 @@ void TestMainDlg::failedLaunchShowsErrorBox() {
     m_desktop.textEditorFailure = failure;
     m_desktop.helpPageFailure = failure;
     if (message.contains(QStringLiteral("%1"))) {
-        message = message.arg(quorvel::app::HelpPageFor(QDir::current()));
+        message = message.arg(QString::fromStdString(quorvel::app::HelpPageForCurrentFolder()));
     }
 
     QStringList boxes;
@@ -655,6 +665,26 @@ void TestMainDlg::aboutBox() {
 
 // Help opens the pack's readme.html from the current folder, and the program's own page when there is
 // none.
+// The About box sends ideas and error reports through the window's link; where the link opens the help
+// page, the page says how to report a problem.
+void TestMainDlg::aboutNoteAgreesWithTheLink() {
+    const auto* link = m_dlg->findChild<quorvel::controls::CLinkLabel*>("IDC_LINK");
+    QVERIFY(link);
+    QVERIFY(QString::fromUtf8(res::about_dialog::kNoteText.data(), res::about_dialog::kNoteText.size())
+                .contains(QStringLiteral("web link")));
+    const QUrl address(link->LinkURL());
+    if (!address.isLocalFile()) {
+        QSKIP("this build's link opens the author's web site");
+    }
+    QFile page(address.toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    const qsizetype section = html.indexOf("id=\"report-a-problem\"");
+    QVERIFY2(section >= 0, "the help page has no section on reporting a problem");
+    QVERIFY(html.indexOf("link at the bottom", section) >= 0);
+    QVERIFY(html.indexOf("href=\"#report-a-problem\"") >= 0);
+}
+
 void TestMainDlg::helpPage() {
     const QString installed = quorvel::app::InstalledHelpPage();
     QVERIFY2(QFileInfo(installed).isFile(), qPrintable(installed));
@@ -704,7 +734,7 @@ void TestMainDlg::fileNamedAtStartIsSelected() {
     const std::string path = QFileInfo(chosen).absoluteFilePath().toStdString();
     RecordingDesktop desktop;
     CMainApp app(desktop);
-    app.m_strStartMenu = chosen;
+    app.m_strStartMenu = chosen.toStdString();
     std::string shownAtStart;
     std::string afterCheck;
     QTimer::singleShot(0, this, [&] {
@@ -756,6 +786,121 @@ void TestMainDlg::droppedFileIsSelected() {
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
     WaitForCheck(m_dlg.get());
     QVERIFY(m_dlg->ReportText().ends_with("No errors found."));
+}
+
+// Alt and the first letter of a menu title open that menu and F10 reaches the menu bar, wherever the focus
+// is; no Alt combination types into the report box.
+void TestMainDlg::menuKeys_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("menu"); // the title whose menu opens, or "bar" for the bar alone
+    for (const char* focus : {"IDC_REPORT", "IDOK", "IDC_OPEN_IN_NOTEPAD"}) {
+        QTest::addRow("Alt+F, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_F) << "File";
+        QTest::addRow("Alt+H, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_H) << "Help";
+        QTest::addRow("F10, focus on %s", focus) << focus << QKeyCombination(Qt::Key_F10) << "bar";
+        QTest::addRow("Alt+X, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_X) << "";
+    }
+}
+
+void TestMainDlg::menuKeys() {
+    QFETCH(QString, focus);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, menu);
+    QWidget* focused = m_dlg->findChild<QWidget*>(focus);
+    focused->setFocus();
+    auto* bar = m_dlg->findChild<QMenuBar*>();
+    QTest::keyClick(focused, key.key(), key.keyboardModifiers());
+    QCOMPARE(shown(), quorvel::app::ReportToDisplayText(kIntroduction));
+    QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu.isEmpty()) {
+        QVERIFY(open == nullptr);
+        QVERIFY(bar->activeAction() == nullptr);
+    } else if (menu == "bar") {
+        QVERIFY(open == nullptr);
+        QVERIFY(bar->activeAction() != nullptr);
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("File"));
+    } else {
+        QVERIFY(open != nullptr);
+        QCOMPARE(open->title(), menu);
+        open->close();
+    }
+    // The titles show no mnemonic mark.
+    for (QAction* title : bar->actions()) {
+        QVERIFY(!title->text().contains(u'&'));
+    }
+}
+
+// Folders and files named in another encoding than the desktop's (Latin-1 bytes on a UTF-8 system) are
+// opened and named by their bytes, however they were chosen.
+void TestMainDlg::namesKeepTheirBytes_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("started in the folder") << "start";
+    QTest::newRow("named on the command line") << "argument";
+    QTest::newRow("file dialog") << "dialog";
+    QTest::newRow("dropped") << "drop";
+}
+
+void TestMainDlg::namesKeepTheirBytes() {
+    QFETCH(QString, how);
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(QFile::encodeName(m_folder->path()).toStdString()) / "caf\xE9";
+    const std::string fileName = how == "start" ? "commandmenu.txt" : "bad\xE9name.txt";
+    const fs::path file = folder / fileName;
+    fs::create_directories(folder);
+    std::ofstream(file, std::ios::binary) << "\"1\" \"a\"\n";
+    // QTemporaryDir cannot name what it did not make.
+    const auto removeFolder = qScopeGuard([&] {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    });
+
+    if (how == "start" || how == "argument") {
+        m_dlg.reset();
+        fs::current_path(how == "start" ? folder
+                                        : fs::path(QFile::encodeName(m_folder->path()).toStdString()));
+        RecordingDesktop desktop;
+        CMainApp app(desktop);
+        if (how == "argument") {
+            app.m_strStartMenu = "caf\xE9/" + fileName;
+        }
+        std::string report;
+        QTimer::singleShot(0, this, [&] {
+            const auto closeModal = RejectModalAtExit();
+            auto* dlg = qobject_cast<CMainDlg*>(QApplication::activeModalWidget());
+            if (!dlg) {
+                return;
+            }
+            dlg->OnCommand(res::IDOK);
+            WaitForCheck(dlg);
+            report = dlg->ReportText();
+        });
+        app.InitInstance();
+        QCOMPARE(report, EngineReport(file.string(), fileName));
+        QVERIFY2(report.ends_with("No errors found."), report.c_str());
+        return;
+    }
+    if (how == "dialog") {
+        // Qt's dialog gives the name as it shows it, with replacement characters.
+        m_dlg->SetFileDialogAnswer([&](QWidget*) { return std::optional(QFile::decodeName(file.c_str())); });
+        menuItem("ID_FILE_SELECTMENUTOCHECK")->trigger();
+    } else {
+        QMimeData data;
+        data.setUrls({QUrl(QStringLiteral("file://") +
+                           QString::fromLatin1(QByteArray(file.c_str()).toPercentEncoding("/")))});
+        const QPoint centre = m_dlg->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_dlg.get(), &enter);
+        QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_dlg.get(), &drop);
+    }
+    QCOMPARE(g_menuFiles.g_menuPath, file.string());
+    QCOMPARE(g_menuFiles.g_menuFileName, fileName);
+    QCOMPARE(fs::current_path(), folder);
+    QVERIFY(shown().contains(QStringLiteral("caf\u00E9/bad\u00E9name.txt")));
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
+    QCOMPARE(m_dlg->ReportText(), EngineReport(file.string(), fileName));
+    QVERIFY(shown().startsWith(QStringLiteral("Checking bad\u00E9name.txt . . .")));
 }
 
 QTEST_MAIN(TestMainDlg)
