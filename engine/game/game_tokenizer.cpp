@@ -25,6 +25,15 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
 
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
+// The bytes a quoted token's scan must look at: its end, the end of the file, and line feeds to count.
+constexpr std::array<bool, 256> MakeQuoteStops() {
+    std::array<bool, 256> stops{};
+    stops['"'] = stops['\0'] = stops['\n'] = true;
+    return stops;
+}
+
+constexpr std::array<bool, 256> kStopsQuote = MakeQuoteStops();
+
 // Room for the longest token with its quotation marks, and the byte after it.
 constexpr std::size_t kTokenRoom = GameTokenizer::kMaxTokenLength + 3;
 
@@ -60,8 +69,7 @@ bool GameTokenizer::refill(std::size_t keepFrom) {
     return true;
 }
 
-// At least `count` bytes after m_pos, unless the input ends first.
-bool GameTokenizer::ensure(std::size_t count) {
+bool GameTokenizer::ensureSlow(std::size_t count) {
     while (m_size - m_pos < count) {
         if (!refill(m_pos)) {
             return false;
@@ -95,14 +103,20 @@ void GameTokenizer::readQuoted(GameToken& token, std::size_t contentStart) {
     ensure(skip + kTokenRoom);
     contentStart = m_pos + skip;
     token.quoted = true;
+    // Locals, not members, in the loop: the compiler must assume a store through a char pointer may
+    // change any member, so it would reload them all for every byte.
+    const char* data = m_data;
     const std::size_t limit = std::min(m_size, contentStart + kMaxTokenLength);
     std::size_t end = contentStart;
-    while (end < limit && m_data[end] != '"' && m_data[end] != '\0') {
-        if (m_data[end] == '\n') {
+    for (; end < limit; ++end) {
+        const unsigned char c = static_cast<unsigned char>(data[end]);
+        if (kStopsQuote[c]) {
+            if (c != '\n') {
+                break;
+            }
             ++m_line;
             m_lineStart = m_base + end + 1;
         }
-        ++end;
     }
     token.text = std::string_view(m_data + contentStart, end - contentStart);
     token.endLine = m_line;
@@ -135,21 +149,35 @@ bool GameTokenizer::next(GameToken& token) {
                 m_ended = true;
                 return false;
             }
-            const unsigned char c = static_cast<unsigned char>(m_data[m_pos]);
-            const unsigned char kind = kClasses[c];
-            if (kind > kSeparator) {
-                break;
+            const char* data = m_data;
+            const std::size_t size = m_size;
+            std::size_t pos = m_pos;
+            std::int64_t line = m_line;
+            std::uint64_t lineStart = m_lineStart;
+            unsigned char kind = kSeparator;
+            for (; pos < size; ++pos) {
+                const unsigned char c = static_cast<unsigned char>(data[pos]);
+                kind = kClasses[c];
+                if (kind != kSeparator) {
+                    break;
+                }
+                if (c == '\n') {
+                    ++line;
+                    lineStart = m_base + pos + 1;
+                }
+            }
+            m_pos = pos;
+            m_line = line;
+            m_lineStart = lineStart;
+            if (pos == size) {
+                continue;
             }
             if (kind == kEnd) {
                 m_nul = placeAt(m_pos);
                 m_ended = true;
                 return false;
             }
-            if (c == '\n') {
-                ++m_line;
-                m_lineStart = m_base + m_pos + 1;
-            }
-            ++m_pos;
+            break;
         }
         ensure(kTokenRoom);
         if (m_data[m_pos] == '/' && m_pos + 1 < m_size && m_data[m_pos + 1] == '/') {
@@ -188,13 +216,14 @@ bool GameTokenizer::next(GameToken& token) {
         ++m_pos;
         return true;
     }
+    const char* data = m_data;
     const std::size_t start = m_pos;
     const std::size_t limit = std::min(m_size, start + kMaxTokenLength);
     std::size_t end = start + 1;
-    while (end < limit && kClasses[static_cast<unsigned char>(m_data[end])] == kWord) {
+    while (end < limit && kClasses[static_cast<unsigned char>(data[end])] == kWord) {
         ++end;
     }
-    token.text = std::string_view(m_data + start, end - start);
+    token.text = std::string_view(data + start, end - start);
     m_pos = end;
     return true;
 }
