@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvel::engine::game {
 
@@ -25,14 +30,91 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
 
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
-// The bytes a quoted token's scan must look at: its end, the end of the file, and line feeds to count.
-constexpr std::array<bool, 256> MakeQuoteStops() {
-    std::array<bool, 256> stops{};
-    stops['"'] = stops['\0'] = stops['\n'] = true;
-    return stops;
+// Where a scan stopped, and the line feeds it passed on the way.
+struct ScanStop {
+    std::size_t pos;
+    std::int64_t lineFeeds = 0;
+    std::size_t lastLineFeed = 0; // valid when lineFeeds > 0
+};
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time: the bytes a scan stops at, and the line feeds before the first of them.
+// Separators and quoted texts are most of a menu's bytes, and most runs of them are longer than a word.
+constexpr std::size_t kChunk = 16;
+
+bool TakeChunk(ScanStop& scan, __m128i bytes, unsigned stops) {
+    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    if (stops != 0) {
+        feeds &= (1u << std::countr_zero(stops)) - 1;
+    }
+    if (feeds != 0) {
+        scan.lastLineFeed = scan.pos + static_cast<std::size_t>(std::bit_width(feeds)) - 1;
+        // Clearing bits rather than std::popcount, which without a processor flag becomes a library call:
+        // a chunk rarely holds more than one line feed.
+        for (; feeds != 0; feeds &= feeds - 1) {
+            ++scan.lineFeeds;
+        }
+    }
+    if (stops != 0) {
+        scan.pos += static_cast<std::size_t>(std::countr_zero(stops));
+        return true;
+    }
+    scan.pos += kChunk;
+    return false;
+}
+#endif
+
+// The first byte in [pos, end) that is no separator: a token's first byte, or a NUL.
+ScanStop SkipSeparators(const char* data, std::size_t pos, std::size_t end) {
+    ScanStop scan{pos};
+#if defined(__SSE2__)
+    while (scan.pos + kChunk <= end) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + scan.pos));
+        const __m128i above = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(33)), bytes);
+        const __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+        if (TakeChunk(scan, bytes, static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(above, nul))))) {
+            return scan;
+        }
+    }
+#endif
+    for (; scan.pos < end; ++scan.pos) {
+        const unsigned char c = static_cast<unsigned char>(data[scan.pos]);
+        if (kClasses[c] != kSeparator) {
+            break;
+        }
+        if (c == '\n') {
+            ++scan.lineFeeds;
+            scan.lastLineFeed = scan.pos;
+        }
+    }
+    return scan;
 }
 
-constexpr std::array<bool, 256> kStopsQuote = MakeQuoteStops();
+// The first quotation mark or NUL in [pos, end).
+ScanStop FindQuoteEnd(const char* data, std::size_t pos, std::size_t end) {
+    ScanStop scan{pos};
+#if defined(__SSE2__)
+    while (scan.pos + kChunk <= end) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + scan.pos));
+        const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        const __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+        if (TakeChunk(scan, bytes, static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quote, nul))))) {
+            return scan;
+        }
+    }
+#endif
+    for (; scan.pos < end; ++scan.pos) {
+        const char c = data[scan.pos];
+        if (c == '"' || c == '\0') {
+            break;
+        }
+        if (c == '\n') {
+            ++scan.lineFeeds;
+            scan.lastLineFeed = scan.pos;
+        }
+    }
+    return scan;
+}
 
 // Room for the longest token with its quotation marks, and the byte after it.
 constexpr std::size_t kTokenRoom = GameTokenizer::kMaxTokenLength + 3;
@@ -103,20 +185,12 @@ void GameTokenizer::readQuoted(GameToken& token, std::size_t contentStart) {
     ensure(skip + kTokenRoom);
     contentStart = m_pos + skip;
     token.quoted = true;
-    // Locals, not members, in the loop: the compiler must assume a store through a char pointer may
-    // change any member, so it would reload them all for every byte.
-    const char* data = m_data;
-    const std::size_t limit = std::min(m_size, contentStart + kMaxTokenLength);
-    std::size_t end = contentStart;
-    for (; end < limit; ++end) {
-        const unsigned char c = static_cast<unsigned char>(data[end]);
-        if (kStopsQuote[c]) {
-            if (c != '\n') {
-                break;
-            }
-            ++m_line;
-            m_lineStart = m_base + end + 1;
-        }
+    const ScanStop scan =
+        FindQuoteEnd(m_data, contentStart, std::min(m_size, contentStart + kMaxTokenLength));
+    const std::size_t end = scan.pos;
+    if (scan.lineFeeds > 0) {
+        m_line += scan.lineFeeds;
+        m_lineStart = m_base + scan.lastLineFeed + 1;
     }
     token.text = std::string_view(m_data + contentStart, end - contentStart);
     token.endLine = m_line;
@@ -149,30 +223,16 @@ bool GameTokenizer::next(GameToken& token) {
                 m_ended = true;
                 return false;
             }
-            const char* data = m_data;
-            const std::size_t size = m_size;
-            std::size_t pos = m_pos;
-            std::int64_t line = m_line;
-            std::uint64_t lineStart = m_lineStart;
-            unsigned char kind = kSeparator;
-            for (; pos < size; ++pos) {
-                const unsigned char c = static_cast<unsigned char>(data[pos]);
-                kind = kClasses[c];
-                if (kind != kSeparator) {
-                    break;
-                }
-                if (c == '\n') {
-                    ++line;
-                    lineStart = m_base + pos + 1;
-                }
+            const ScanStop scan = SkipSeparators(m_data, m_pos, m_size);
+            m_pos = scan.pos;
+            if (scan.lineFeeds > 0) {
+                m_line += scan.lineFeeds;
+                m_lineStart = m_base + scan.lastLineFeed + 1;
             }
-            m_pos = pos;
-            m_line = line;
-            m_lineStart = lineStart;
-            if (pos == size) {
+            if (m_pos == m_size) {
                 continue;
             }
-            if (kind == kEnd) {
+            if (m_data[m_pos] == '\0') {
                 m_nul = placeAt(m_pos);
                 m_ended = true;
                 return false;
