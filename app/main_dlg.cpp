@@ -9,6 +9,7 @@
 #include "app/dialog_units.h"
 #include "app/help_page.h"
 #include "app/menu_files.h"
+#include "app/menu_preview.h"
 #include "app/report_box.h"
 #include "app/report_text.h"
 #include "controls/link_address.h"
@@ -92,6 +93,10 @@ std::string SystemPathOf(const QUrl& url) {
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
+QString FromLocalPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 // The window's commands and their handlers. A button and a menu item with the same identifier reach the
 // same handler.
 struct CommandEntry {
@@ -110,6 +115,8 @@ constexpr CommandEntry kCommandMap[] = {
     {res::ID_HELP_ABOUT, &CMainDlg::OnHelpAbout},
     {res::ID_HELP_HELP, &CMainDlg::OnHelpReadme},
     {res::IDC_SHOW_HELP, &CMainDlg::OnHelpReadme},
+    {res::ID_VIEW_MENUPREVIEW, &CMainDlg::OnViewMenuPreview},
+    {res::IDC_MENU_PREVIEW, &CMainDlg::OnViewMenuPreview},
 };
 
 constexpr std::string_view kIntroduction[] = {
@@ -220,6 +227,11 @@ void CMainDlg::CreateControls() {
     m_btnOpenInNotepad->setObjectName(QStringLiteral("IDC_OPEN_IN_NOTEPAD"));
     m_btnOpenInNotepad->setGeometry(units.toPixels(t::kOpenInNotepad));
     connect(m_btnOpenInNotepad, &QPushButton::clicked, this, [this] { OnCommand(res::IDC_OPEN_IN_NOTEPAD); });
+
+    m_btnMenuPreview = new QPushButton(FromUtf8(t::kMenuPreviewText), m_client);
+    m_btnMenuPreview->setObjectName(QStringLiteral("IDC_MENU_PREVIEW"));
+    m_btnMenuPreview->setGeometry(units.toPixels(t::kMenuPreview));
+    connect(m_btnMenuPreview, &QPushButton::clicked, this, [this] { OnCommand(res::IDC_MENU_PREVIEW); });
 
     CreateLinkLabel(units.toPixels(t::kLink));
     CreateProgressPanel(units.toPixels(t::kReport));
@@ -381,6 +393,21 @@ void CMainDlg::CancelCheck() {
     if (m_job) {
         m_job->Cancel();
     }
+    if (m_menuPreview != nullptr) {
+        m_menuPreview->LoadMenuFile(FromLocalPath(g_menuFiles.g_menuPath),
+                                    FromLocalPath(g_menuFiles.g_menuFileName));
+    }
+}
+
+void CMainDlg::OnViewMenuPreview() {
+    if (m_menuPreview == nullptr) {
+        m_menuPreview = new CMenuPreview(this);
+        m_menuPreview->LoadMenuFile(FromLocalPath(g_menuFiles.g_menuPath),
+                                    FromLocalPath(g_menuFiles.g_menuFileName));
+    }
+    m_menuPreview->show();
+    m_menuPreview->raise();
+    m_menuPreview->activateWindow();
 }
 
 void CMainDlg::OnSelectMenuToCheck() {

@@ -35,6 +35,7 @@ class CheckJob;
 enum class LaunchPurpose;
 } // namespace core
 class CReportBox;
+class CMenuPreview;
 
 // The main window: the report box every check writes into, the commands of the menu bar and the two
 // buttons, and the once-a-second watch that ends the program when the game's window appears. It ends only
@@ -72,6 +73,9 @@ public:
     void OnExit();
     void OnHelpAbout();
     void OnHelpReadme();
+    // Shows what the game makes of the menu file; the window follows every Start Check.
+    void OnViewMenuPreview();
+    CMenuPreview* MenuPreview() const { return m_menuPreview; }
     void OnTimer();
     virtual void OnCancel();
 
@@ -133,6 +137,8 @@ private:
     CReportBox* m_report = nullptr;
     QPushButton* m_btnOpenInNotepad = nullptr;
     controls::CLinkLabel* m_linkLabel = nullptr;
+    QPushButton* m_btnMenuPreview = nullptr;
+    CMenuPreview* m_menuPreview = nullptr;
     QTimer m_timer;
     CCmdTarget* m_pNextTarget = nullptr;
     FileDialogAnswer m_fileDialogAnswer;

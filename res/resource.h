@@ -18,6 +18,7 @@ inline constexpr int IDC_REPORT = 1000;
 inline constexpr int IDC_SHOW_HELP = 1002;
 inline constexpr int IDC_OPEN_IN_NOTEPAD = 1003;
 inline constexpr int IDC_LINK = 1006;
+inline constexpr int IDC_MENU_PREVIEW = 1007;
 
 // The About item appended to the system menu (Windows only).
 inline constexpr int IDM_ABOUTBOX = 16;
@@ -29,6 +30,7 @@ inline constexpr int ID_FILE_STARTCHECK = 32773;
 inline constexpr int ID_FILE_OPENINNOTEPAD = 32774;
 inline constexpr int ID_FILE_EXIT = 32775;
 inline constexpr int ID_FILE_SELECTMENUTOCHECK = 32777;
+inline constexpr int ID_VIEW_MENUPREVIEW = 32778;
 
 // F1, handled by the application object.
 inline constexpr int ID_HELP = 57670;

@@ -29,12 +29,14 @@ inline constexpr int kClientHeight = 243;
 inline constexpr DialogRect kStartCheck{7, 220, 53, 16};
 inline constexpr DialogRect kReport{7, 5, 399, 182};
 inline constexpr DialogRect kOpenInNotepad{70, 220, 86, 16};
+inline constexpr DialogRect kMenuPreview{161, 220, 55, 16}; // in the free space before the tip
 inline constexpr DialogRect kLink{7, 190, 399, 8};
 inline constexpr DialogRect kTip{224, 208, 182, 25};
 inline constexpr DialogRect kTipFrame{219, 202, 187, 34};
 
 inline constexpr std::string_view kStartCheckText = "Start Check";
 inline constexpr std::string_view kOpenInNotepadText = "Open Menu in Notepad";
+inline constexpr std::string_view kMenuPreviewText = "Menu Preview";
 inline constexpr std::string_view kTipText =
     "TIP: Errors are listed with line numbers. When you open the menu in Notepad, press Ctrl-G. "
     "Then type in the line number. That takes you directly to the error.";
@@ -44,12 +46,13 @@ inline constexpr int kReportTabStop = 32;
 
 } // namespace main_dialog
 
-// The menu bar, in order: two menus, no separators, no mnemonics.
-inline constexpr std::array<MenuItem, 6> kMainMenu{{
+// The menu bar, in order: three menus, no separators, no mnemonics.
+inline constexpr std::array<MenuItem, 7> kMainMenu{{
     {"File", "Start Check", ID_FILE_STARTCHECK, "ID_FILE_STARTCHECK"},
     {"File", "Select Menu to Check", ID_FILE_SELECTMENUTOCHECK, "ID_FILE_SELECTMENUTOCHECK"},
     {"File", "Open in Notepad", ID_FILE_OPENINNOTEPAD, "ID_FILE_OPENINNOTEPAD"},
     {"File", "Exit", ID_FILE_EXIT, "ID_FILE_EXIT"},
+    {"View", "Menu Preview", ID_VIEW_MENUPREVIEW, "ID_VIEW_MENUPREVIEW"},
     {"Help", "About", ID_HELP_ABOUT, "ID_HELP_ABOUT"},
     {"Help", "Help", ID_HELP_HELP, "ID_HELP_HELP"},
 }};

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures quorvel-check against `wc -l` on the same files with a warm page cache, in one run:
 #   - a 1 GiB menu of realistic lines with 2% broken lines: time against wc -l, and peak memory;
-#   - a menu of one million broken lines and one of two million: time and report size must grow linearly.
+#   - a menu of one million broken lines and one of two million: time and report size must grow linearly;
+#   - the game's reading of the 1 GiB menu against the line check alone: every token of the file, and the
+#     whole reading (which stops where the game stops).
 # The inputs are generated with a fixed seed under build/bench/data (kept for the next run).
 #
 #   scripts/bench.sh           # the figures above
@@ -13,6 +15,7 @@ runs=3
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j2 >/dev/null
 generator=build/bench/bench/quorvel-menu-generator
+game=build/bench/bench/quorvel-game-read-bench
 check=build/bench/cli/quorvel-check
 data=build/bench/data
 mkdir -p "$data"
@@ -53,11 +56,17 @@ for ((i = 0; i < runs; i++)); do
     times[check]+="$(measure "$check" "$data/menu-1g.txt")"$'\n'
     times[b1]+="$(measure "$check" "$data/broken-1m.txt")"$'\n'
     times[b2]+="$(measure "$check" "$data/broken-2m.txt")"$'\n'
+    times[lines]+="$(measure "$check" -f quiet --lines-only "$data/menu-1g.txt")"$'\n'
+    times[tokens]+="$(measure "$game" tokens "$data/menu-1g.txt")"$'\n'
+    times[read]+="$(measure "$game" read "$data/menu-1g.txt")"$'\n'
 done
 read -r wc_s wc_kib <<<"$(printf '%s' "${times[wc]}" | best)"
 read -r check_s check_kib <<<"$(printf '%s' "${times[check]}" | best)"
 read -r b1_s b1_kib <<<"$(printf '%s' "${times[b1]}" | best)"
 read -r b2_s b2_kib <<<"$(printf '%s' "${times[b2]}" | best)"
+read -r lines_s lines_kib <<<"$(printf '%s' "${times[lines]}" | best)"
+read -r tokens_s tokens_kib <<<"$(printf '%s' "${times[tokens]}" | best)"
+read -r read_s read_kib <<<"$(printf '%s' "${times[read]}" | best)"
 b1_report=$({ "$check" "$data/broken-1m.txt" || true; } | wc -c)
 b2_report=$({ "$check" "$data/broken-2m.txt" || true; } | wc -c)
 
@@ -71,6 +80,11 @@ printf '%-44s %8s s   report %s bytes\n' "quorvel-check, 1M broken lines" "$b1_s
 printf '%-44s %8s s   report %s bytes\n' "quorvel-check, 2M broken lines" "$b2_s" "$b2_report"
 printf '%-44s %8s (time)   %s (report)   goal <= 2 for time\n' "2M against 1M" "$(ratio "$b2_s" "$b1_s")" \
     "$(ratio "$b2_report" "$b1_report")"
+
+printf '%-44s %8s s\n' "line check alone (--lines-only, quiet)" "$lines_s"
+printf '%-44s %8s s   ratio %s (goal <= 3)   %s MiB\n' "game's tokens, whole file" "$tokens_s" \
+    "$(ratio "$tokens_s" "$lines_s")" "$(awk -v k="$tokens_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
+printf '%-44s %8s s   %s\n' "game's reading (stops where the game stops)" "$read_s" "$("$game" read "$data/menu-1g.txt")"
 
 if [[ "${1:-}" == "--micro" ]]; then
     (cd "$data" && ../bench/quorvel_scan_bench)

@@ -100,9 +100,9 @@ std::string Quoted(std::string_view text) {
     return "\"" + OneLine(text) + "\"";
 }
 
-// One token, copied out of the tokenizer's buffer.
+// One token. Its text stays valid until the next token is read; what outlives that is copied.
 struct Token {
-    std::string text;
+    std::string_view text;
     Place place;
     std::int64_t endLine = 1;
     bool quoted = false;
@@ -128,10 +128,13 @@ struct EntrySpan {
     Place place;
     std::int64_t firstLine = 0;
     std::int64_t lastLine = 0;
-    std::string key, text, command;
-    int button = -1;
+    MenuButton button; // as the game reads the entry, whether it keeps the button or not
+    int index = -1;    // the button in the tree, or -1
     bool singleLine() const { return firstLine == lastLine; }
 };
+
+// What the game's console names before the first entry is read.
+const std::string kFileStart = "file start";
 
 class Reader {
     // Unquoted tokens one after the other on one line.
@@ -169,7 +172,7 @@ public:
                                CloseName(m_topClose) +
                                " closes the top level and more follows (its console "
                                "shows \"Error in commandmenu.txt file after '" +
-                               OneLine(m_lastButtonText) + "'.\")");
+                               OneLine(m_previous.valid ? m_previous.button.text : kFileStart) + "'.\")");
                     return finish();
                 }
                 readEntry();
@@ -228,13 +231,13 @@ private:
     void advance() {
         GameToken next;
         if (m_tokens.next(next)) {
-            m_token.text.assign(next.text);
+            m_token.text = next.text;
             m_token.place = next.place;
             m_token.endLine = next.endLine;
             m_token.quoted = next.quoted;
             m_token.present = true;
         } else {
-            m_token.text.clear();
+            m_token.text = {};
             m_token.place = m_tokens.endPlace();
             m_token.endLine = m_token.place.line;
             m_token.quoted = false;
@@ -357,7 +360,10 @@ private:
 
     void readEntry() {
         ++m_entryCount;
-        EntrySpan span;
+        // The entry's span and button reuse the memory of the entry before: a large file has millions of
+        // entries, and the game keeps only the first 100 buttons of a menu.
+        EntrySpan& span = m_span;
+        span.reported = false;
         span.valid = true;
         span.entry = m_entryCount;
         span.place = m_token.place;
@@ -379,11 +385,16 @@ private:
             }
         };
 
-        MenuButton button;
+        MenuButton& button = span.button;
+        button.modifier = ButtonModifier::None;
+        button.team = 0;
+        button.map.clear();
+        button.builtIn = false;
+        button.submenu = -1;
         button.place = m_token.place;
         button.menu = m_current;
         bool custom = false;
-        const std::string first = Cut(m_token.text, kStoredKey);
+        const std::string_view first = m_token.text.substr(0, kStoredKey);
         if (first == "CUSTOM") {
             custom = true;
             button.modifier = ButtonModifier::Custom;
@@ -393,12 +404,12 @@ private:
             button.modifier = ButtonModifier::Map;
             take(Role::Modifier);
             advance();
-            button.map = Cut(m_token.text, kStoredMap);
+            button.map.assign(m_token.text.substr(0, kStoredMap));
             take(Role::MapName);
             advance();
         } else if (first.starts_with("TEAM")) {
             button.modifier = ButtonModifier::Team;
-            button.team = std::atoi(first.c_str() + 4);
+            button.team = std::atoi(std::string(m_token.text.substr(0, kStoredKey)).c_str() + 4);
             take(Role::Modifier);
             advance();
         } else if (first.starts_with("TOGGLE")) {
@@ -406,22 +417,22 @@ private:
             take(Role::Modifier);
             advance();
         }
-        button.key = Cut(m_token.text, kStoredKey);
+        button.key.assign(m_token.text.substr(0, kStoredKey));
         take(Role::Key);
         advance();
-        button.text = Cut(m_token.text, kStoredText);
+        button.text.assign(m_token.text.substr(0, kStoredText));
         button.textLength = m_token.text.size();
-        m_lastButtonText = button.text;
         take(Role::Text);
         advance();
-        button.command = Cut(m_token.text, kStoredCommand);
+        button.command.assign(m_token.text.substr(0, kStoredCommand));
         const std::size_t commandLength = m_token.text.size();
         take(Role::Command);
 
         // A shift begins where an entry that started its line is followed by one that does not.
         if (m_previous.valid && !m_previous.reported && m_previous.aligned && !span.aligned) {
             m_pendingShift = m_previous;
-            m_pendingNext = span;
+            m_pendingNext.valid = true;
+            m_pendingNext.place = span.place;
         }
 
         bool created = true;
@@ -443,15 +454,12 @@ private:
             }
         }
 
-        span.key = button.key;
-        span.text = button.text;
-        span.command = button.command;
-        const std::string command = button.command;
+        const std::string& command = button.command;
         int index = -1;
         if (created) {
-            index = addButton(std::move(button), commandLength);
+            index = addButton(button, commandLength);
         }
-        span.button = index;
+        span.index = index;
 
         if (opensSubmenu) {
             if (m_menuCount >= m_options.menuLimit) {
@@ -497,7 +505,7 @@ private:
             const bool endsLine = !m_token.present || m_token.place.line > span.lastLine || m_token.isBrace();
             resolveShift(m_pendingShift.singleLine() && span.singleLine() && endsLine);
         }
-        m_previous = span;
+        std::swap(m_previous, m_span);
     }
 
     void resolveShift(bool fine) {
@@ -513,14 +521,15 @@ private:
         report(GameFindingKind::FieldsShift, span.place,
                std::string("Fields shift: this entry has ") +
                    (tooMany ? "more tokens than a key, a text and a command" : "too few tokens") +
-                   ", so the game reads key " + Quoted(span.key) + ", text " + Quoted(span.text) +
-                   ", command " + Quoted(span.command) + ", and the fields of the entries after it move",
-               span.button);
+                   ", so the game reads key " + Quoted(span.button.key) + ", text " +
+                   Quoted(span.button.text) + ", command " + Quoted(span.button.command) +
+                   ", and the fields of the entries after it move",
+               span.index);
         reportSpaceRuns(span.entry);
     }
 
     // Adds the button to the current menu as the game does; -1 when the menu is full and drops it.
-    int addButton(MenuButton button, std::size_t commandLength) {
+    int addButton(const MenuButton& button, std::size_t commandLength) {
         Menu& menu = m_reading.tree.menus[static_cast<std::size_t>(m_current)];
         if (menu.buttons.size() >= kMaxButtons) {
             if (menu.buttons.size() == kMaxButtons && !m_fullMenuReported[m_current]) {
@@ -534,7 +543,7 @@ private:
         }
         const int index = static_cast<int>(m_reading.tree.buttons.size());
         menu.buttons.push_back(index);
-        m_reading.tree.buttons.push_back(std::move(button));
+        m_reading.tree.buttons.push_back(button);
         const MenuButton& added = m_reading.tree.buttons.back();
         checkButton(added, index, commandLength);
         return index;
@@ -604,8 +613,8 @@ private:
     int m_menuCount = 1; // the top level counts
     int m_unclosedAtEnd = 0;
     bool m_stopped = false;
-    std::string m_lastButtonText = "file start";
     EntrySpan m_previous;
+    EntrySpan m_span; // the entry being read
     EntrySpan m_pendingShift;
     EntrySpan m_pendingNext;
     Run m_run;

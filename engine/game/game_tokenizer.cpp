@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvel::engine::game {
 
@@ -24,6 +29,92 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
 }
 
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
+
+// Where a scan stopped, and the line feeds it passed on the way.
+struct ScanStop {
+    std::size_t pos;
+    std::int64_t lineFeeds = 0;
+    std::size_t lastLineFeed = 0; // valid when lineFeeds > 0
+};
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time: the bytes a scan stops at, and the line feeds before the first of them.
+// Separators and quoted texts are most of a menu's bytes, and most runs of them are longer than a word.
+constexpr std::size_t kChunk = 16;
+
+bool TakeChunk(ScanStop& scan, __m128i bytes, unsigned stops) {
+    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    if (stops != 0) {
+        feeds &= (1u << std::countr_zero(stops)) - 1;
+    }
+    if (feeds != 0) {
+        scan.lastLineFeed = scan.pos + static_cast<std::size_t>(std::bit_width(feeds)) - 1;
+        // Clearing bits rather than std::popcount, which without a processor flag becomes a library call:
+        // a chunk rarely holds more than one line feed.
+        for (; feeds != 0; feeds &= feeds - 1) {
+            ++scan.lineFeeds;
+        }
+    }
+    if (stops != 0) {
+        scan.pos += static_cast<std::size_t>(std::countr_zero(stops));
+        return true;
+    }
+    scan.pos += kChunk;
+    return false;
+}
+#endif
+
+// The first byte in [pos, end) that is no separator: a token's first byte, or a NUL.
+ScanStop SkipSeparators(const char* data, std::size_t pos, std::size_t end) {
+    ScanStop scan{pos};
+#if defined(__SSE2__)
+    while (scan.pos + kChunk <= end) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + scan.pos));
+        const __m128i above = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(33)), bytes);
+        const __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+        if (TakeChunk(scan, bytes, static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(above, nul))))) {
+            return scan;
+        }
+    }
+#endif
+    for (; scan.pos < end; ++scan.pos) {
+        const unsigned char c = static_cast<unsigned char>(data[scan.pos]);
+        if (kClasses[c] != kSeparator) {
+            break;
+        }
+        if (c == '\n') {
+            ++scan.lineFeeds;
+            scan.lastLineFeed = scan.pos;
+        }
+    }
+    return scan;
+}
+
+// The first quotation mark or NUL in [pos, end).
+ScanStop FindQuoteEnd(const char* data, std::size_t pos, std::size_t end) {
+    ScanStop scan{pos};
+#if defined(__SSE2__)
+    while (scan.pos + kChunk <= end) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + scan.pos));
+        const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        const __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+        if (TakeChunk(scan, bytes, static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quote, nul))))) {
+            return scan;
+        }
+    }
+#endif
+    for (; scan.pos < end; ++scan.pos) {
+        const char c = data[scan.pos];
+        if (c == '"' || c == '\0') {
+            break;
+        }
+        if (c == '\n') {
+            ++scan.lineFeeds;
+            scan.lastLineFeed = scan.pos;
+        }
+    }
+    return scan;
+}
 
 // Room for the longest token with its quotation marks, and the byte after it.
 constexpr std::size_t kTokenRoom = GameTokenizer::kMaxTokenLength + 3;
@@ -60,8 +151,7 @@ bool GameTokenizer::refill(std::size_t keepFrom) {
     return true;
 }
 
-// At least `count` bytes after m_pos, unless the input ends first.
-bool GameTokenizer::ensure(std::size_t count) {
+bool GameTokenizer::ensureSlow(std::size_t count) {
     while (m_size - m_pos < count) {
         if (!refill(m_pos)) {
             return false;
@@ -95,14 +185,12 @@ void GameTokenizer::readQuoted(GameToken& token, std::size_t contentStart) {
     ensure(skip + kTokenRoom);
     contentStart = m_pos + skip;
     token.quoted = true;
-    const std::size_t limit = std::min(m_size, contentStart + kMaxTokenLength);
-    std::size_t end = contentStart;
-    while (end < limit && m_data[end] != '"' && m_data[end] != '\0') {
-        if (m_data[end] == '\n') {
-            ++m_line;
-            m_lineStart = m_base + end + 1;
-        }
-        ++end;
+    const ScanStop scan =
+        FindQuoteEnd(m_data, contentStart, std::min(m_size, contentStart + kMaxTokenLength));
+    const std::size_t end = scan.pos;
+    if (scan.lineFeeds > 0) {
+        m_line += scan.lineFeeds;
+        m_lineStart = m_base + scan.lastLineFeed + 1;
     }
     token.text = std::string_view(m_data + contentStart, end - contentStart);
     token.endLine = m_line;
@@ -135,21 +223,21 @@ bool GameTokenizer::next(GameToken& token) {
                 m_ended = true;
                 return false;
             }
-            const unsigned char c = static_cast<unsigned char>(m_data[m_pos]);
-            const unsigned char kind = kClasses[c];
-            if (kind > kSeparator) {
-                break;
+            const ScanStop scan = SkipSeparators(m_data, m_pos, m_size);
+            m_pos = scan.pos;
+            if (scan.lineFeeds > 0) {
+                m_line += scan.lineFeeds;
+                m_lineStart = m_base + scan.lastLineFeed + 1;
             }
-            if (kind == kEnd) {
+            if (m_pos == m_size) {
+                continue;
+            }
+            if (m_data[m_pos] == '\0') {
                 m_nul = placeAt(m_pos);
                 m_ended = true;
                 return false;
             }
-            if (c == '\n') {
-                ++m_line;
-                m_lineStart = m_base + m_pos + 1;
-            }
-            ++m_pos;
+            break;
         }
         ensure(kTokenRoom);
         if (m_data[m_pos] == '/' && m_pos + 1 < m_size && m_data[m_pos + 1] == '/') {
@@ -188,13 +276,14 @@ bool GameTokenizer::next(GameToken& token) {
         ++m_pos;
         return true;
     }
+    const char* data = m_data;
     const std::size_t start = m_pos;
     const std::size_t limit = std::min(m_size, start + kMaxTokenLength);
     std::size_t end = start + 1;
-    while (end < limit && kClasses[static_cast<unsigned char>(m_data[end])] == kWord) {
+    while (end < limit && kClasses[static_cast<unsigned char>(data[end])] == kWord) {
         ++end;
     }
-    token.text = std::string_view(m_data + start, end - start);
+    token.text = std::string_view(data + start, end - start);
     m_pos = end;
     return true;
 }

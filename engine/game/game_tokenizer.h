@@ -55,7 +55,10 @@ public:
 
 private:
     bool refill(std::size_t keepFrom);
-    bool ensure(std::size_t count);
+    // At least `count` bytes after m_pos, unless the input ends first. Checked for every token, so the
+    // common case stays inline.
+    bool ensure(std::size_t count) { return m_size - m_pos >= count || ensureSlow(count); }
+    bool ensureSlow(std::size_t count);
     Place placeAt(std::size_t pos) const;
     void readQuoted(GameToken& token, std::size_t contentStart);
 

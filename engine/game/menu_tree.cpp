@@ -57,6 +57,22 @@ std::string ShownText(const MenuButton& button) {
     return button.text.substr(0, ShownTextLength(button));
 }
 
+std::vector<int> MenusOpenedFor(const MenuTree& tree, int button) {
+    std::vector<int> menus;
+    if (button < 0 || static_cast<std::size_t>(button) >= tree.buttons.size()) {
+        return menus;
+    }
+    for (int menu = tree.buttons[static_cast<std::size_t>(button)].menu; menu >= 0;) {
+        menus.push_back(menu);
+        const Menu& current = tree.menus[static_cast<std::size_t>(menu)];
+        if (current.parent >= 0 && current.openedBy < 0) {
+            return {}; // behind a button the game dropped: never shown
+        }
+        menu = current.parent;
+    }
+    return {menus.rbegin(), menus.rend()};
+}
+
 std::string MenuTreeText(const MenuTree& tree) {
     std::string out;
     AppendMenu(tree, 0, 0, out);

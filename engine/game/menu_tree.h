@@ -54,6 +54,10 @@ std::string ShownText(const MenuButton& button);
 // How many bytes of the text the label can show.
 std::size_t ShownTextLength(const MenuButton& button);
 
+// The menus open on the way to a button, from the top level to the one that holds it: what a preview opens
+// to show the button. Empty when no shown button leads there (a menu whose opening button was dropped).
+std::vector<int> MenusOpenedFor(const MenuTree& tree, int button);
+
 // The tree as text, one button a line, indented by depth, in the file's own notation:
 //   "1" "Help" {
 //       CUSTOM "1" "Map briefing" "!MAPBRIEFING"  // line 31

@@ -183,7 +183,7 @@ void TestMainDlg::startState() {
     QCOMPARE(m_dlg->focusWidget(), button("IDOK"));
     QVERIFY(button("IDOK")->isDefault());
 
-    // The tab order: Start Check, the report box, Open Menu in Notepad, and round again.
+    // The tab order: Start Check, the report box, Open Menu in Notepad, Menu Preview, and round again.
     QStringList order;
     QWidget* w = button("IDOK");
     do {
@@ -192,14 +192,14 @@ void TestMainDlg::startState() {
             w = w->nextInFocusChain();
         } while (!((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_dlg.get()) && w->isEnabled()));
     } while (w != button("IDOK") && order.size() < 10);
-    QCOMPARE(order, (QStringList{"IDOK", "IDC_REPORT", "IDC_OPEN_IN_NOTEPAD"}));
+    QCOMPARE(order, (QStringList{"IDOK", "IDC_REPORT", "IDC_OPEN_IN_NOTEPAD", "IDC_MENU_PREVIEW"}));
 
     // Tab leaves the report box instead of typing a tab into it.
     reportBox()->setFocus();
     QTest::keyClick(reportBox(), Qt::Key_Tab);
     QCOMPARE(shown(), quorvel::app::ReportToDisplayText(kIntroduction));
 
-    // The menu bar: File with four items, Help with two, nothing else.
+    // The menu bar: File with four items, View with one, Help with two, nothing else.
     QStringList menus;
     for (QAction* menu : m_dlg->findChild<QMenuBar*>()->actions()) {
         QStringList items;
@@ -209,7 +209,7 @@ void TestMainDlg::startState() {
         menus << menu->text() + ": " + items.join(", ");
     }
     QCOMPARE(menus, (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit",
-                                 "Help: About, Help"}));
+                                 "View: Menu Preview", "Help: About, Help"}));
 
     auto* link = m_dlg->findChild<QWidget*>("IDC_LINK");
     QVERIFY(link);

@@ -1,0 +1,137 @@
+// The Menu Preview on Qt's offscreen platform: the buttons as the game shows them, a submenu opening beside
+// its button, the command of the button pointed at, a finding selecting its button and showing its line,
+// and the preview following Start Check in the main window.
+#include "app/main_dlg.h"
+#include "app/menu_files.h"
+#include "app/menu_preview.h"
+#include "platform/fake/recording_desktop.h"
+#include "res/resource.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using quorvel::app::CMainDlg;
+using quorvel::app::CMenuPreview;
+
+namespace {
+
+// A submenu, a second button with the key 1 (clashes), and a button with no key to press.
+constexpr char kMenu[] =
+    "\"1\" \"Chat\"\n{\n\t\"1\" \"Hello\" \"say hello\"\n\t\"2\" \"Bye\" \"say bye\"\n}\n"
+    "\"1\" \"Again\" \"say again\"\n\"*\" \"Quit\" \"quit\"\n";
+
+// The indexes of the tree's buttons, in file order.
+constexpr int kChat = 0, kHello = 1, kBye = 2, kAgain = 3, kQuit = 4;
+
+} // namespace
+
+class TestMenuPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheTopLevelAsTheGameDraws();
+    void submenuOpensBesideItsButton();
+    void findingSelectsItsButtonAndShowsItsLine();
+    void followsStartCheck();
+};
+
+void TestMenuPreview::showsTheTopLevelAsTheGameDraws() {
+    CMenuPreview preview;
+    preview.SetMenuFile("commandmenu.txt", kMenu);
+    QVERIFY(preview.ButtonWidget(kChat));
+    QCOMPARE(preview.ButtonWidget(kChat)->text(), QStringLiteral("  1  Chat  \u25B8"));
+    QCOMPARE(preview.ButtonWidget(kAgain)->text(), QStringLiteral("  1  Again"));
+    QCOMPARE(preview.ButtonWidget(kQuit)->text(), QStringLiteral("  *  Quit"));
+    // The submenu's buttons stay closed until their button is pointed at.
+    QVERIFY(!preview.ButtonWidget(kHello));
+    QVERIFY(preview.findChild<QLabel*>("summary")->text().contains("5 buttons in 2 menus"));
+}
+
+void TestMenuPreview::submenuOpensBesideItsButton() {
+    CMenuPreview preview;
+    preview.SetMenuFile("commandmenu.txt", kMenu);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+
+    QTest::mouseClick(preview.ButtonWidget(kChat), Qt::LeftButton);
+    QPushButton* hello = preview.ButtonWidget(kHello);
+    QVERIFY(hello);
+    QCOMPARE(hello->text(), QStringLiteral("  1  Hello"));
+    QVERIFY(preview.ButtonWidget(kBye));
+    // Beside its button, in the next column.
+    QTRY_VERIFY(hello->isVisible());
+    QVERIFY(hello->mapTo(&preview, QPoint()).x() >
+            preview.ButtonWidget(kChat)->mapTo(&preview, QPoint()).x());
+
+    // Pointing at a button shows its command below; pointing at a top-level button closes the submenu.
+    preview.PointAt(kHello);
+    QVERIFY(preview.findChild<QLabel*>("command")->text().contains("say hello"));
+    preview.PointAt(kAgain);
+    QVERIFY(preview.findChild<QLabel*>("command")->text().contains("say again"));
+    QVERIFY(!preview.ButtonWidget(kHello));
+}
+
+void TestMenuPreview::findingSelectsItsButtonAndShowsItsLine() {
+    CMenuPreview preview;
+    preview.SetMenuFile("commandmenu.txt", kMenu);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+
+    auto* findings = preview.findChild<QListWidget*>("findings");
+    QCOMPARE(findings->count(), 2);
+    QVERIFY(findings->item(0)->text().startsWith("Line 6: warning QV411:"));
+    QVERIFY(findings->item(1)->text().startsWith("Line 7: note QV412:"));
+
+    QTest::mouseClick(findings->viewport(), Qt::LeftButton, {},
+                      findings->visualItemRect(findings->item(0)).center());
+    QCOMPARE(preview.SelectedButton(), kAgain);
+    QVERIFY(preview.ButtonWidget(kAgain)->isChecked());
+    QCOMPARE(preview.findChild<QLabel*>("line")->text(),
+             QStringLiteral("Line 6: \"1\" \"Again\" \"say again\""));
+
+    // A finding in a submenu opens it to select its button.
+    preview.SetMenuFile("commandmenu.txt", "\"1\" \"Chat\"\n{\n\t\"*\" \"Hello\" \"say hello\"\n}\n");
+    findings->setCurrentRow(0);
+    QCOMPARE(preview.SelectedButton(), 1);
+    QVERIFY(preview.ButtonWidget(1));
+    QVERIFY(preview.ButtonWidget(1)->isChecked());
+    QVERIFY(preview.ButtonWidget(0)->isChecked()); // the button whose submenu is open
+}
+
+void TestMenuPreview::followsStartCheck() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("commandmenu.txt");
+    const auto write = [&](const char* bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    write(kMenu);
+
+    quorvel::platform::RecordingDesktop desktop;
+    CMainDlg dlg(desktop);
+    dlg.SelectMenu(path);
+    // The button beside Open Menu in Notepad holds its text, in the space before the tip's frame.
+    QPushButton* button = dlg.findChild<QPushButton*>("IDC_MENU_PREVIEW");
+    QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
+    QTest::mouseClick(button, Qt::LeftButton);
+    CMenuPreview* preview = dlg.MenuPreview();
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QCOMPARE(preview->Reading().tree.buttons.size(), 5u);
+
+    write("\"1\" \"Only\" \"say only\"\n");
+    dlg.OnCommand(quorvel::res::IDOK);
+    QCOMPARE(preview->Reading().tree.buttons.size(), 1u);
+    QCOMPARE(preview->ButtonWidget(0)->text(), QStringLiteral("  1  Only"));
+
+    // The menu item reaches the same window.
+    dlg.findChild<QAction*>("ID_VIEW_MENUPREVIEW")->trigger();
+    QCOMPARE(dlg.MenuPreview(), preview);
+}
+
+QTEST_MAIN(TestMenuPreview)
+#include "test_menu_preview.moc"
