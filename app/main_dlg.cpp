@@ -387,15 +387,15 @@ void CMainDlg::FinishCheck() {
         m_btnStartCheck->setFocus();
     }
     UpdateData();
+    if (m_menuPreview != nullptr) {
+        m_menuPreview->LoadMenuFile(FromLocalPath(g_menuFiles.g_menuPath),
+                                    FromLocalPath(g_menuFiles.g_menuFileName));
+    }
 }
 
 void CMainDlg::CancelCheck() {
     if (m_job) {
         m_job->Cancel();
-    }
-    if (m_menuPreview != nullptr) {
-        m_menuPreview->LoadMenuFile(FromLocalPath(g_menuFiles.g_menuPath),
-                                    FromLocalPath(g_menuFiles.g_menuFileName));
     }
 }
 

@@ -113,7 +113,7 @@ void TestMenuPreview::followsStartCheck() {
 
     quorvel::platform::RecordingDesktop desktop;
     CMainDlg dlg(desktop);
-    dlg.SelectMenu(path);
+    dlg.SelectMenu(QFile::encodeName(path).toStdString());
     // The button beside Open Menu in Notepad holds its text, in the space before the tip's frame.
     QPushButton* button = dlg.findChild<QPushButton*>("IDC_MENU_PREVIEW");
     QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
