@@ -29,6 +29,15 @@ std::FILE* OpenForReading(const std::string& path, int& error) {
     return file;
 }
 
+// The size of a regular file; a pipe or a terminal has none until it ends.
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+    struct stat info {};
+    if (file == nullptr || ::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 } // namespace
 
 FileByteSource::FileByteSource(const std::string& path) {
@@ -39,9 +48,10 @@ FileByteSource::FileByteSource(const std::string& path) {
     // Whole blocks are read at once; the stream's own buffer would only add a copy.
     std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_owned = true;
+    m_knownSize = RegularFileSize(m_file);
 }
 
-FileByteSource::FileByteSource(std::FILE* stream) : m_file(stream) {}
+FileByteSource::FileByteSource(std::FILE* stream) : m_file(stream), m_knownSize(RegularFileSize(stream)) {}
 
 FileByteSource::~FileByteSource() {
     if (m_owned && m_file != nullptr) {
