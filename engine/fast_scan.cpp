@@ -15,6 +15,9 @@ namespace {
 // Loads read a whole 64-byte chunk, also past the end of the data.
 constexpr std::size_t kLoadSlack = 64;
 
+// A file that grows after its size was taken is still read whole, in blocks of at least this size.
+constexpr std::size_t kSmallestBlock = 4096;
+
 // The text of a whole line as the scanner builds it: without the CR of its CR LF, and with the tabs before
 // its first quotation mark (or in a comment that starts there) as spaces. Not cut at a NUL.
 void AssignLineText(std::string& text, const unsigned char* begin, const unsigned char* end) {
@@ -48,7 +51,7 @@ void AssignLineText(std::string& text, const unsigned char* begin, const unsigne
 FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel,
                          BraceTracker* braces)
     : m_checker(checker), m_state(state), m_blockSize(std::max<std::size_t>(blockSize, 1)),
-      m_carryLimit(std::max<std::size_t>(m_blockSize / 2, 1)), m_runCleanLines(SelectCleanLineRun(kernel)),
+      m_runCleanLines(SelectCleanLineRun(kernel)),
       m_runFromUnknownStart(SelectCleanLineRunFromUnknownStart(kernel)), m_judgeLine(SelectJudgeLine(kernel)),
       m_braces(braces) {}
 
@@ -57,9 +60,19 @@ void FastScanner::Scan(ByteSource& source) {
     m_ended = false;
     m_prevInBuffer = false;
     LoadCounts();
-    m_proofs.assign(ReadAhead::SlotCount(source), BlockProof{});
+    // An input known to fit in one block is read in one block of its own size on this thread: a helper
+    // thread and buffers of the full size cost more than a small file's whole check, which editors and CI
+    // run on every file.
+    std::size_t blockSize = m_blockSize;
+    bool readAhead = source.worthReadingAhead();
+    if (const std::optional<std::uint64_t> size = source.knownSize(); size && *size < blockSize) {
+        blockSize = std::min<std::size_t>(blockSize, std::max<std::size_t>(*size + 1, kSmallestBlock));
+        readAhead = false;
+    }
+    m_carryLimit = std::max<std::size_t>(blockSize / 2, 1);
+    m_proofs.assign(ReadAhead::SlotCount(readAhead), BlockProof{});
     // Each block has room in front of it for the unfinished line carried over from the block before.
-    ReadAhead reader(source, m_blockSize, m_carryLimit, kLoadSlack,
+    ReadAhead reader(source, blockSize, m_carryLimit, kLoadSlack, readAhead,
                      [this](const ReadAheadBlock& block) { ProveAhead(block); });
     std::size_t carried = 0;
     std::size_t pos = 0;

@@ -57,7 +57,7 @@ private:
     MenuChecker& m_checker;
     CheckState& m_state;
     std::size_t m_blockSize;
-    std::size_t m_carryLimit; // the longest unfinished line carried into the next block
+    std::size_t m_carryLimit = 1; // the longest unfinished line carried into the next block
     CleanLineRunFn m_runCleanLines;
     CleanLineRunFn m_runFromUnknownStart;
     JudgeLineFn m_judgeLine;

@@ -12,17 +12,30 @@ namespace quorvel::engine {
 
 namespace {
 
+// The type and size of an open file, as the system tells them.
+struct FileStatus {
+    unsigned type = 0; // the S_IFMT bits; 0 when they cannot be had
+    std::uint64_t size = 0;
+};
+
+FileStatus StatusOf(std::FILE* file) {
+#ifdef _WIN32
+    struct _stat64 info {};
+    const bool known = ::_fstat64(::_fileno(file), &info) == 0;
+#else
+    struct stat info {};
+    const bool known = ::fstat(::fileno(file), &info) == 0;
+#endif
+    if (!known) {
+        return {};
+    }
+    return {static_cast<unsigned>(info.st_mode & S_IFMT), static_cast<std::uint64_t>(info.st_size)};
+}
+
 // A folder opens like a file on some systems; it cannot be read as a menu. Asked of the open file, so that
 // what is checked is what is read.
 std::FILE* RefuseFolder(std::FILE* file, int& error) {
-#ifdef _WIN32
-    struct _stat64 info {};
-    const bool isFolder = ::_fstat64(::_fileno(file), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR;
-#else
-    struct stat info {};
-    const bool isFolder = ::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
-#endif
-    if (isFolder) {
+    if (StatusOf(file).type == S_IFDIR) {
         std::fclose(file);
         error = EISDIR;
         return nullptr;
@@ -45,6 +58,14 @@ std::FILE* OpenMenuFile(const std::string& path, int& error) {
         return nullptr;
     }
     return RefuseFolder(file, error);
+}
+
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    const FileStatus status = StatusOf(file);
+    return status.type == S_IFREG ? std::optional<std::uint64_t>(status.size) : std::nullopt;
 }
 
 } // namespace quorvel::engine

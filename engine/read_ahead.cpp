@@ -18,10 +18,10 @@ std::size_t ReadAhead::SlotCount(bool readingAhead) {
 }
 
 ReadAhead::ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back,
-                     Prepare prepare)
+                     bool readAhead, Prepare prepare)
     : m_source(source), m_prepare(std::move(prepare)), m_blockSize(blockSize), m_front(front),
-      m_stride(front + blockSize + back), m_slots(SlotCount(source)), m_memory(m_slots * m_stride),
-      m_sizes(m_slots) {
+      m_stride(front + blockSize + back), m_slots(SlotCount(readAhead && source.worthReadingAhead())),
+      m_memory(m_slots * m_stride), m_sizes(m_slots) {
     if (m_slots == kHelperSlots) {
         try {
             m_helper = std::thread([this] { ReadOnHelper(); });

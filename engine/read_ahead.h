@@ -29,7 +29,8 @@ public:
     // Work on a block as soon as it is read, on the thread that read it, before the caller sees the block.
     using Prepare = std::function<void(const Block&)>;
 
-    ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back,
+    // With `readAhead` false, or when the source is not worth it, every block is read in Next.
+    ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back, bool readAhead,
               Prepare prepare = {});
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
@@ -39,8 +40,7 @@ public:
     // caller can carry bytes from it into this one's front.
     Block Next();
 
-    // How many blocks a reader of `source` keeps at once.
-    static std::size_t SlotCount(const ByteSource& source) { return SlotCount(source.worthReadingAhead()); }
+    // How many blocks a reader keeps at once.
     static std::size_t SlotCount(bool readingAhead);
 
 private:

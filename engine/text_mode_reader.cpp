@@ -16,9 +16,10 @@ FileByteSource::FileByteSource(const std::string& path) {
     // Whole blocks are read at once; the stream's own buffer would only add a copy.
     std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_owned = true;
+    m_knownSize = RegularFileSize(m_file);
 }
 
-FileByteSource::FileByteSource(std::FILE* stream) : m_file(stream) {}
+FileByteSource::FileByteSource(std::FILE* stream) : m_file(stream), m_knownSize(RegularFileSize(stream)) {}
 
 FileByteSource::~FileByteSource() {
     if (m_owned && m_file != nullptr) {

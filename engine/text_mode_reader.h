@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,8 @@ public:
     virtual bool worthReadingAhead() const { return false; }
     // Why the input ended early: the system's error number of a failed read, 0 when it ended normally.
     virtual int readError() const { return 0; }
+    // The input's size when it is known before reading (a regular file, bytes in memory).
+    virtual std::optional<std::uint64_t> knownSize() const { return std::nullopt; }
 };
 
 // Sees every raw byte of an input once, in order, as a run reads it: a second reading of the same input (the
@@ -47,10 +51,12 @@ public:
     std::size_t read(char* buffer, std::size_t capacity) override;
     bool worthReadingAhead() const override { return m_file != nullptr; }
     int readError() const override { return m_readError; }
+    std::optional<std::uint64_t> knownSize() const override { return m_knownSize; }
 
 private:
     std::FILE* m_file = nullptr;
     bool m_owned = false;
+    std::optional<std::uint64_t> m_knownSize;
     int m_openError = 0;
     int m_readError = 0;
 };
@@ -59,6 +65,7 @@ class MemoryByteSource final : public ByteSource {
 public:
     explicit MemoryByteSource(std::string_view bytes) : m_rest(bytes) {}
     std::size_t read(char* buffer, std::size_t capacity) override;
+    std::optional<std::uint64_t> knownSize() const override { return m_rest.size(); }
 
 private:
     std::string_view m_rest;

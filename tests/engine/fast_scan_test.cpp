@@ -10,8 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvel::engine {
@@ -160,6 +164,43 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
     EXPECT_EQ(fast.report.size(), perCharacter.report.size());
     EXPECT_TRUE(fast.report == perCharacter.report);
     EXPECT_EQ(fast.refreshes, perCharacter.refreshes);
+}
+
+// A file's reads, with the threads that made them.
+class ThreadRecordingSource final : public ByteSource {
+public:
+    explicit ThreadRecordingSource(const std::string& path) : m_file(path) {}
+    std::size_t read(char* buffer, std::size_t capacity) override {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_readers.insert(std::this_thread::get_id());
+        }
+        return m_file.read(buffer, capacity);
+    }
+    bool worthReadingAhead() const override { return m_file.worthReadingAhead(); }
+    std::optional<std::uint64_t> knownSize() const override { return m_file.knownSize(); }
+    bool readOnlyBy(std::thread::id id) const { return m_readers == std::set<std::thread::id>{id}; }
+
+private:
+    FileByteSource m_file;
+    std::mutex m_mutex;
+    std::set<std::thread::id> m_readers;
+};
+
+// Editors check a file on every save and CI checks thousands: a file that fits in one block is read on the
+// caller's thread, without starting a helper; a larger one is still read ahead.
+TEST(FastScanOfAFile, ReadsASmallFileWithoutAHelperThread) {
+    const fs::path path = fs::temp_directory_path() / "quorvel-fast-scan-small-and-large.txt";
+    for (const std::size_t lines : {std::size_t{1}, std::size_t{10000}}) {
+        SCOPED_TRACE(lines);
+        std::ofstream(path, std::ios::binary) << Repeat(kCleanLine, static_cast<int>(lines));
+        ThreadRecordingSource source(path.string());
+        CheckState state;
+        testing::ReportCapture report;
+        MenuChecker(state, report).OnStartCheck("commandmenu.txt", static_cast<ByteSource&>(source));
+        EXPECT_EQ(source.readOnlyBy(std::this_thread::get_id()), lines == 1);
+    }
+    fs::remove(path);
 }
 
 using RealMenuFiles = testing::RealMenusTest;
