@@ -4,7 +4,7 @@
 #   - a menu of one million broken lines and one of two million: time and report size must grow linearly;
 #   - the same 1 GiB menu through standard input against by its path: time and peak memory;
 #   - the 1 GiB menu as one single line (its line feeds taken out, its CRs left) against the menu;
-#   - -f gcc against the report on the 1 GiB menu with one unbalanced brace added at its end;
+#   - -f gcc against the report on a 1 GiB menu without broken lines, with one unbalanced brace added at its end;
 #   - a one-line file against `wc -l` on it: whole processes, the median of 20 runs each.
 # The inputs are generated with a fixed seed under build/bench/data (kept for the next run).
 #
@@ -30,10 +30,10 @@ generate() { # FILE ARGS...: writes FILE unless it was made with the same argume
         echo "$*" >"$file.args"
     fi
 }
-derive() { # FILE COMMAND...: writes FILE from the command's output unless it is newer than the menu
-    local file=$1
-    shift
-    if [[ ! -f "$file" || "$file" -ot "$data/menu-1g.txt" ]]; then
+derive() { # FILE FROM COMMAND...: writes FILE from the command's output unless it is newer than FROM
+    local file=$1 from=$2
+    shift 2
+    if [[ ! -f "$file" || "$file" -ot "$from" ]]; then
         echo "generating $file"
         "$@" >"$file"
     fi
@@ -41,8 +41,9 @@ derive() { # FILE COMMAND...: writes FILE from the command's output unless it is
 generate "$data/menu-1g.txt" --bytes 1073741824 --broken-per-million 20000 --seed 20240601
 generate "$data/broken-1m.txt" --lines 1000000 --broken-per-million 1000000 --seed 7
 generate "$data/broken-2m.txt" --lines 2000000 --broken-per-million 1000000 --seed 7
-derive "$data/line-1g.txt" tr -d '\n' <"$data/menu-1g.txt"
-derive "$data/brace-1g.txt" sh -c 'cat "$1" && printf "{\r\n"' sh "$data/menu-1g.txt"
+generate "$data/clean-1g.txt" --bytes 1073741824 --broken-per-million 0 --seed 20240601
+derive "$data/line-1g.txt" "$data/menu-1g.txt" tr -d '\n' <"$data/menu-1g.txt"
+derive "$data/brace-1g.txt" "$data/clean-1g.txt" sh -c 'cat "$1" && printf "{\r\n"' sh "$data/clean-1g.txt"
 printf '"1" "Buy"\r\n' >"$data/one-line.txt"
 
 # Best of $runs runs, interleaved with the other commands; prints "seconds peak-KiB".
