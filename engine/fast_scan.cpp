@@ -223,20 +223,17 @@ std::size_t FastScanner::ScanSlowly(std::size_t pos, std::size_t end, bool final
     } else if (!final && stop > pos && data[stop - 1] == '\r') {
         --stop; // decided by the next byte
     }
-    m_text.assign(reinterpret_cast<const char*>(data + pos), stop - pos);
-    // Drop each CR that the next byte shows to be the first half of a CR LF.
-    for (std::size_t at = m_text.find('\r'); at != std::string::npos; at = m_text.find('\r', at)) {
-        const std::size_t raw = pos + at + (stop - pos - m_text.size());
-        if (raw + 1 < end && data[raw + 1] == '\n') {
-            m_text.erase(at, 1);
-        } else {
-            ++at;
+    // The only line feed is the last byte, so the only CR to drop is the one right before it; the rest goes
+    // to the scanner as it stands, without a copy.
+    const std::string_view text(reinterpret_cast<const char*>(data + pos), stop - pos);
+    const bool crLf = text.size() >= 2 && text.back() == '\n' && text[text.size() - 2] == '\r';
+    const std::string_view pieces[] = {crLf ? text.substr(0, text.size() - 2) : text, crLf ? "\n" : ""};
+    for (const std::string_view piece : pieces) {
+        if (m_braces != nullptr) {
+            m_braces->Text(piece);
         }
+        m_checker.ScanChars(piece);
     }
-    if (m_braces != nullptr) {
-        m_braces->Text(m_text);
-    }
-    m_checker.ScanChars(m_text);
     return stop;
 }
 

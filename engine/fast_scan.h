@@ -63,7 +63,6 @@ private:
     JudgeLineFn m_judgeLine;
     BraceTracker* m_braces;
     unsigned char* m_data = nullptr; // the buffer being scanned, from its carried bytes on
-    std::string m_text;              // a line for ScanChars, translated
     std::string m_lineText;
     std::string m_prevText;
     CleanLineRun m_run;

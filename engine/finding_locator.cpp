@@ -2,6 +2,8 @@
 
 #include "engine/lead.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -20,35 +22,29 @@ constexpr bool IsBetweenStrings(std::int64_t q) {
 
 } // namespace
 
-std::int64_t LineFindingColumn(FindingKind kind, std::string_view line) {
+LineColumns FindLineColumns(std::string_view line) {
+    LineColumns columns;
     std::int64_t quotes = 0;
-    std::int64_t lastQuote = 0;
     unsigned char prev = '\0';
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
         const auto column = static_cast<std::int64_t>(i) + 1;
         if (c == '"') {
             ++quotes;
-            lastQuote = column;
+            columns.quoteCount = column;
         } else if (c == '/' && prev == '/' && IsOutsideStrings(quotes)) {
             break; // nothing in a comment is judged
         } else if (!IsNeutral(c)) {
-            if (kind == FindingKind::TextBefore && quotes == 0) {
-                return column;
+            if (quotes == 0 && columns.textBefore == 0) {
+                columns.textBefore = column;
             }
-            if (kind == FindingKind::TextOutside && IsBetweenStrings(quotes)) {
-                return column;
+            if (IsBetweenStrings(quotes) && columns.textOutside == 0) {
+                columns.textOutside = column;
             }
         }
         prev = c;
     }
-    return kind == FindingKind::QuoteCount ? lastQuote : 0;
-}
-
-LineColumns FindLineColumns(std::string_view line) {
-    return {LineFindingColumn(FindingKind::QuoteCount, line),
-            LineFindingColumn(FindingKind::TextOutside, line),
-            LineFindingColumn(FindingKind::TextBefore, line)};
+    return columns;
 }
 
 void BraceTracker::Text(std::string_view bytes) {
@@ -57,59 +53,114 @@ void BraceTracker::Text(std::string_view bytes) {
     }
 }
 
+namespace {
+
+// Set bits of a 16-bit mask.
+int CountBits16(unsigned x) {
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return static_cast<int>((x + (x >> 8)) & 0x1Fu);
+}
+
+struct BraceLine {
+    const unsigned char* brace; // end when there is none
+    const unsigned char* start; // the start of its line, when known (else nullptr)
+};
+
+// The first '{' or '}' in [p, end); adds the line feeds before it to `lineFeeds`.
+BraceLine FindBrace(const unsigned char* p, const unsigned char* end, std::int64_t& lineFeeds) {
+#if defined(__SSE2__)
+    // Line feeds are counted in byte lanes (each compare gives -1), summed before a lane can overflow.
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        unsigned braces = 0;
+        __m128i v = _mm_setzero_si128();
+        for (int steps = 0; steps < 255 && end - p >= 16; ++steps, p += 16) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            braces = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close))));
+            if (braces != 0) {
+                break;
+            }
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lineFeed));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        lineFeeds += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+        if (braces != 0) {
+            const int at = __builtin_ctz(braces);
+            const unsigned feeds =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed))) & ((1u << at) - 1);
+            lineFeeds += CountBits16(feeds);
+            return {p + at, feeds != 0 ? p + (31 - __builtin_clz(feeds)) + 1 : nullptr};
+        }
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == '{' || *p == '}') {
+            return {p, nullptr};
+        }
+        lineFeeds += *p == '\n' ? 1 : 0;
+    }
+    return {end, nullptr};
+}
+
+} // namespace
+
 void BraceTracker::Lines(const unsigned char* begin, const unsigned char* end) {
     const unsigned char* p = begin;
     while (p < end) {
         const unsigned char* const from = p; // a line start
-        // Line feeds are only counted up to the next line that holds a brace byte.
+        // Line feeds are counted up to the next line that holds a brace byte, and only that line is read
+        // by the rules.
         std::int64_t lineFeeds = 0;
-        const unsigned char* lastLineFeed = nullptr;
-        const unsigned char* brace = nullptr;
-#if defined(__SSE2__)
-        const __m128i open = _mm_set1_epi8('{');
-        const __m128i close = _mm_set1_epi8('}');
-        const __m128i lineFeed = _mm_set1_epi8('\n');
-        for (; end - p >= 16; p += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const auto braces = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close))));
-            auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed)));
-            if (braces != 0) {
-                const int at = __builtin_ctz(braces);
-                feeds &= (1u << at) - 1;
-                brace = p + at;
-            }
-            if (feeds != 0) {
-                lineFeeds += __builtin_popcount(feeds);
-                lastLineFeed = p + (31 - __builtin_clz(feeds));
-            }
-            if (brace != nullptr) {
-                break;
-            }
-        }
-#endif
-        for (; brace == nullptr && p < end; ++p) {
-            if (*p == '{' || *p == '}') {
-                brace = p;
-            } else if (*p == '\n') {
-                ++lineFeeds;
-                lastLineFeed = p;
-            }
-        }
-        m_line += lineFeeds;
-        if (brace == nullptr) {
+        const BraceLine found = FindBrace(p, end, lineFeeds);
+        m_line += lineFeeds; // all before the brace's line
+        if (found.brace == end) {
             return;
         }
-        // The brace's line, from its start, through the rules.
-        p = lastLineFeed != nullptr ? lastLineFeed + 1 : from;
-        for (; p < end; ++p) {
-            Byte(*p);
-            if (*p == '\n') {
-                ++p;
-                break;
+        const unsigned char* lineStart = found.start;
+        if (lineStart == nullptr) {
+            for (lineStart = found.brace; lineStart > from && lineStart[-1] != '\n'; --lineStart) {
             }
         }
+        const void* lineFeed = std::memchr(found.brace, '\n', static_cast<std::size_t>(end - found.brace));
+        if (lineFeed == nullptr) {
+            Text({reinterpret_cast<const char*>(lineStart), static_cast<std::size_t>(end - lineStart)});
+            return;
+        }
+        WholeLine(lineStart, static_cast<const unsigned char*>(lineFeed));
+        p = static_cast<const unsigned char*>(lineFeed) + 1;
     }
+}
+
+void BraceTracker::WholeLine(const unsigned char* begin, const unsigned char* end) {
+    // Byte on each byte and then the line feed, with only the four bytes that matter looked at.
+    std::int64_t quotes = 0;
+    unsigned char prev = '\0';
+    for (const unsigned char* p = begin; p < end; ++p) {
+        const unsigned char c = *p;
+        if (c == '"') {
+            ++quotes;
+        } else if ((c == '{' || c == '}' || c == '/') && IsOutsideStrings(quotes)) {
+            if (c == '{') {
+                ++m_depth;
+                if (m_depth >= 1) {
+                    Open({m_line, p - begin + 1});
+                }
+            } else if (c == '}') {
+                CloseAt({m_line, p - begin + 1});
+            } else if (prev == '/') {
+                break; // a comment to the end of the line
+            }
+        }
+        prev = c;
+    }
+    ++m_line;
+    m_prev = '\n';
 }
 
 void BraceTracker::Byte(unsigned char c) {
@@ -124,13 +175,7 @@ void BraceTracker::Byte(unsigned char c) {
                     Open({m_line, m_column});
                 }
             } else if (c == '}') {
-                if (m_depth >= 1) {
-                    Close();
-                }
-                --m_depth;
-                if (m_depth < 0 && !m_firstBelowZero) {
-                    m_firstBelowZero = BracePosition{m_line, m_column};
-                }
+                CloseAt({m_line, m_column});
             } else if (c == '/' && m_prev == '/') {
                 m_inComment = true;
             }
@@ -172,12 +217,13 @@ void BraceTracker::Open(BracePosition where) {
     }
 }
 
-void BraceTracker::Close() {
-    if (m_open.empty()) {
-        return;
-    }
-    if (--m_open.back().count == 0) {
+void BraceTracker::CloseAt(BracePosition where) {
+    if (m_depth >= 1 && !m_open.empty() && --m_open.back().count == 0) {
         m_open.pop_back();
+    }
+    --m_depth;
+    if (m_depth < 0 && !m_firstBelowZero) {
+        m_firstBelowZero = where;
     }
 }
 

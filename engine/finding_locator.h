@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/findings.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -11,18 +12,16 @@ namespace quorvel::engine {
 // Places findings by the scanner's own rules: a line is looked at again only when it broke a rule, and
 // braces are followed beside the scan.
 
-// The 1-based column in `line` (a line's text as the scanner built it) of the byte that breaks the rule of
-// a line kind: the last quotation mark counted, the first stray byte between the quoted strings, the first
-// byte of the first word before the first quotation mark. 0 when the line does not break the rule.
-std::int64_t LineFindingColumn(FindingKind kind, std::string_view line);
-
-// The columns of the three line kinds, as LineFindingColumn gives them.
+// Where on a line, in bytes from 1, each line kind shows: the last quotation mark counted, the first stray
+// byte between the quoted strings, the first byte of the first word before the first quotation mark. 0 for
+// a kind the line does not break.
 struct LineColumns {
     std::int64_t quoteCount = 0;
     std::int64_t textOutside = 0;
     std::int64_t textBefore = 0;
 };
 
+// The columns of `line`, a line's text as the scanner built it.
 LineColumns FindLineColumns(std::string_view line);
 
 struct BracePosition {
@@ -59,8 +58,10 @@ private:
     };
 
     void Byte(unsigned char c);
+    // A line from its start up to its line feed [begin, end), and the line feed.
+    void WholeLine(const unsigned char* begin, const unsigned char* end);
     void Open(BracePosition where);
-    void Close();
+    void CloseAt(BracePosition where);
 
     std::int64_t m_line = 1;
     std::int64_t m_column = 0;

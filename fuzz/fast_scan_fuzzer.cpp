@@ -1,5 +1,5 @@
-// Differential fuzz target: the fast scan must give the per-character scan's report and final state for
-// every input, wherever the blocks of the input end and whichever byte classifier runs.
+// Differential fuzz target: the fast scan must give the per-character scan's report, final state and
+// findings for every input, wherever the blocks of the input end and whichever byte classifier runs.
 
 #include "engine/clean_line_run.h"
 #include "engine/scan_comparison.h"

@@ -4,6 +4,10 @@
 #   - a menu of one million broken lines and one of two million: time and report size must grow linearly;
 #   - the game's reading of the 1 GiB menu against the line check alone: every token of the file, and the
 #     whole reading (which stops where the game stops).
+#   - the same 1 GiB menu through standard input against by its path: time and peak memory;
+#   - the 1 GiB menu as one single line (its line feeds taken out, its CRs left) against the menu;
+#   - -f gcc against the report on a 1 GiB menu without broken lines, with one unbalanced brace added at its end;
+#   - a one-line file against `wc -l` on it: whole processes, the median of 20 runs each.
 # The inputs are generated with a fixed seed under build/bench/data (kept for the next run).
 #
 #   scripts/bench.sh           # the figures above
@@ -29,9 +33,21 @@ generate() { # FILE ARGS...: writes FILE unless it was made with the same argume
         echo "$*" >"$file.args"
     fi
 }
+derive() { # FILE FROM COMMAND...: writes FILE from the command's output unless it is newer than FROM
+    local file=$1 from=$2
+    shift 2
+    if [[ ! -f "$file" || "$file" -ot "$from" ]]; then
+        echo "generating $file"
+        "$@" >"$file"
+    fi
+}
 generate "$data/menu-1g.txt" --bytes 1073741824 --broken-per-million 20000 --seed 20240601
 generate "$data/broken-1m.txt" --lines 1000000 --broken-per-million 1000000 --seed 7
 generate "$data/broken-2m.txt" --lines 2000000 --broken-per-million 1000000 --seed 7
+generate "$data/clean-1g.txt" --bytes 1073741824 --broken-per-million 0 --seed 20240601
+derive "$data/line-1g.txt" "$data/menu-1g.txt" tr -d '\n' <"$data/menu-1g.txt"
+derive "$data/brace-1g.txt" "$data/clean-1g.txt" sh -c 'cat "$1" && printf "{\r\n"' sh "$data/clean-1g.txt"
+printf '"1" "Buy"\r\n' >"$data/one-line.txt"
 
 # Best of $runs runs, interleaved with the other commands; prints "seconds peak-KiB".
 # Wall time by the shell's own clock, in milliseconds (/usr/bin/time gives only hundredths, too coarse for the
@@ -45,8 +61,20 @@ measure() {
 best() { # the line with the lowest first field
     sort -n | head -1
 }
+# The median wall time of 20 runs of a whole process, in milliseconds, by the shell's clock.
+median_ms() {
+    local i start end
+    for ((i = 0; i < 20; i++)); do
+        start=$EPOCHREALTIME
+        "$@" >/dev/null 2>&1 || true
+        end=$EPOCHREALTIME
+        awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", (e - s) * 1000 }'
+    done | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", (v[10] + v[11]) / 2 }'
+}
 
-for file in "$data"/menu-1g.txt "$data"/broken-1m.txt "$data"/broken-2m.txt; do
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for file in "$data"/menu-1g.txt "$data"/broken-1m.txt "$data"/broken-2m.txt "$data"/line-1g.txt \
+    "$data"/brace-1g.txt; do
     cat "$file" >/dev/null # warm the page cache
 done
 
@@ -59,27 +87,44 @@ for ((i = 0; i < runs; i++)); do
     times[lines]+="$(measure "$check" -f quiet --lines-only "$data/menu-1g.txt")"$'\n'
     times[tokens]+="$(measure "$game" tokens "$data/menu-1g.txt")"$'\n'
     times[read]+="$(measure "$game" read "$data/menu-1g.txt")"$'\n'
+    # exec, so that the memory measured is the checker's own.
+    times[stdin]+="$(measure sh -c 'exec "$0" - <"$1"' "$check" "$data/menu-1g.txt")"$'\n'
+    times[line]+="$(measure "$check" "$data/line-1g.txt")"$'\n'
+    times[report]+="$(measure "$check" "$data/brace-1g.txt")"$'\n'
+    times[gcc]+="$(measure "$check" -f gcc "$data/brace-1g.txt")"$'\n'
+    times[gcclines]+="$(measure "$check" -f gcc --lines-only "$data/brace-1g.txt")"$'\n'
 done
-read -r wc_s wc_kib <<<"$(printf '%s' "${times[wc]}" | best)"
-read -r check_s check_kib <<<"$(printf '%s' "${times[check]}" | best)"
-read -r b1_s b1_kib <<<"$(printf '%s' "${times[b1]}" | best)"
-read -r b2_s b2_kib <<<"$(printf '%s' "${times[b2]}" | best)"
-read -r lines_s lines_kib <<<"$(printf '%s' "${times[lines]}" | best)"
-read -r tokens_s tokens_kib <<<"$(printf '%s' "${times[tokens]}" | best)"
-read -r read_s read_kib <<<"$(printf '%s' "${times[read]}" | best)"
+for name in wc check b1 b2 stdin line report gcc gcclines lines tokens read; do
+    read -r "${name}_s" "${name}_kib" <<<"$(printf '%s' "${times[$name]}" | best)"
+done
+one_wc_ms=$(median_ms wc -l "$data/one-line.txt")
+one_check_ms=$(median_ms "$check" "$data/one-line.txt")
 b1_report=$({ "$check" "$data/broken-1m.txt" || true; } | wc -c)
 b2_report=$({ "$check" "$data/broken-2m.txt" || true; } | wc -c)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 echo
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores; best of $runs runs"
+echo "load average before and after: $load_before / $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-44s %8s s\n' "wc -l (1 GiB, 2% broken lines)" "$wc_s"
 printf '%-44s %8s s   ratio %s (goal <= 2)\n' "quorvel-check (same file)" "$check_s" "$(ratio "$check_s" "$wc_s")"
-printf '%-44s %8s MiB (goal <= 64)\n' "quorvel-check peak memory" "$(awk -v k="$check_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
+printf '%-44s %8s MiB (goal <= 64)\n' "quorvel-check peak memory" "$(mib "$check_kib")"
 printf '%-44s %8s s   report %s bytes\n' "quorvel-check, 1M broken lines" "$b1_s" "$b1_report"
 printf '%-44s %8s s   report %s bytes\n' "quorvel-check, 2M broken lines" "$b2_s" "$b2_report"
 printf '%-44s %8s (time)   %s (report)   goal <= 2 for time\n' "2M against 1M" "$(ratio "$b2_s" "$b1_s")" \
     "$(ratio "$b2_report" "$b1_report")"
+printf '%-44s %8s s   %s MiB   ratio %s (time) %s (memory), goal <= 1.2\n' \
+    "standard input (the 1 GiB menu)" "$stdin_s" "$(mib "$stdin_kib")" "$(ratio "$stdin_s" "$check_s")" \
+    "$(ratio "$stdin_kib" "$check_kib")"
+printf '%-44s %8s s   %s MiB   ratio %s (goal <= 2)\n' "1 GiB single line (CR line ends)" "$line_s" \
+    "$(mib "$line_kib")" "$(ratio "$line_s" "$check_s")"
+printf '%-44s %8s s   report %s s   ratio %s (goal <= 1.1)\n' "-f gcc, 1 GiB with one unbalanced brace" \
+    "$gcc_s" "$report_s" "$(ratio "$gcc_s" "$report_s")"
+printf '%-44s %8s s   report %s s   ratio %s (goal <= 1.1)\n' "-f gcc --lines-only, the same file" \
+    "$gcclines_s" "$report_s" "$(ratio "$gcclines_s" "$report_s")"
+printf '%-44s %8s ms  wc -l %s ms   ratio %s (goal <= 1.5)\n' "one-line file, median of 20" "$one_check_ms" \
+    "$one_wc_ms" "$(ratio "$one_check_ms" "$one_wc_ms")"
 
 printf '%-44s %8s s\n' "line check alone (--lines-only, quiet)" "$lines_s"
 printf '%-44s %8s s   ratio %s (goal <= 3)   %s MiB\n' "game's tokens, whole file" "$tokens_s" \
