@@ -11,6 +11,7 @@
 #include "app/menu_files.h"
 #include "app/report_box.h"
 #include "app/report_text.h"
+#include "app/window_placement.h"
 #include "controls/link_address.h"
 #include "controls/link_label.h"
 #include "engine/menu_checker.h"
@@ -139,6 +140,7 @@ CMainDlg::CMainDlg(platform::Desktop& desktop, QWidget* parent)
     CreateMenuBar();
     CreateControls();
     setAcceptDrops(true);
+    PlaceWhenShown(this);
     OnInitDialog();
 }
 
@@ -425,6 +427,7 @@ std::optional<QString> CMainDlg::RunFileDialog() {
         model->setNameFilters({QStringLiteral("*")});
     }
     dialog.setDirectory(QDir::current());
+    PlaceWhenShown(&dialog, this);
     dialog.selectFile(QStringLiteral("(all files)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -491,6 +494,7 @@ void CMainDlg::OnExit() {
 void CMainDlg::OnHelpAbout() {
     RunNestedModal([this] {
         CAboutDlg about(this);
+        PlaceWhenShown(&about, this);
         about.DoModal();
     });
 }

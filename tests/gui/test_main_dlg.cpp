@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -179,6 +180,11 @@ void TestMainDlg::startState() {
     QCOMPARE(reportBox()->textCursor().position(), 0);
     QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Quorvel 1.0 - By Tobbin"));
     QVERIFY(!m_dlg->windowIcon().isNull());
+    // Every size the project draws, for large and scaled screens.
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        QVERIFY2(m_dlg->windowIcon().availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+    }
 
     QCOMPARE(m_dlg->focusWidget(), button("IDOK"));
     QVERIFY(button("IDOK")->isDefault());
@@ -639,6 +645,8 @@ void TestMainDlg::aboutBox() {
     bool modal = false;
     bool hasIcon = false;
     QWidget* parent = nullptr;
+    QPoint aboutCentre;
+    bool aboutWhole = false;
     QTimer::singleShot(0, this, [&] {
         const auto closeModal = RejectModalAtExit();
         auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
@@ -652,6 +660,9 @@ void TestMainDlg::aboutBox() {
             hasIcon = hasIcon || !label->pixmap().isNull();
         }
         QCOMPARE(about->windowTitle(), QStringLiteral("About Quorvel 1.0"));
+        // Centred over the main window, which is centred on its screen, both whole on it.
+        aboutCentre = about->frameGeometry().center();
+        aboutWhole = about->screen()->availableGeometry().contains(about->frameGeometry());
         QTest::keyClick(about->findChild<QPushButton*>("IDOK"), Qt::Key_Return);
     });
     menuItem("ID_HELP_ABOUT")->trigger();
@@ -661,6 +672,16 @@ void TestMainDlg::aboutBox() {
     QCOMPARE(parent, static_cast<QWidget*>(m_dlg.get()));
     QVERIFY(m_dlg->isVisible());
     QCOMPARE(m_dlg->ReportText(), std::string(kIntroduction));
+    const QPoint mainCentre = m_dlg->frameGeometry().center();
+    QVERIFY2((aboutCentre - mainCentre).manhattanLength() <= 2, qPrintable(QString("%1,%2 vs %3,%4")
+                                                                               .arg(aboutCentre.x())
+                                                                               .arg(aboutCentre.y())
+                                                                               .arg(mainCentre.x())
+                                                                               .arg(mainCentre.y())));
+    QVERIFY(aboutWhole);
+    QVERIFY(
+        (m_dlg->frameGeometry().center() - m_dlg->screen()->availableGeometry().center()).manhattanLength() <=
+        2);
 }
 
 // Help opens the pack's readme.html from the current folder, and the program's own page when there is
