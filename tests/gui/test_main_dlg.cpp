@@ -589,13 +589,13 @@ void TestMainDlg::ends() {
     QVERIFY(m_desktop.calls.empty());
 }
 
+// The window asks the desktop for the game's title and ends when it is found. How titles are matched
+// (letter case, whole title, top-level only) is the desktop's, tested against a real X server.
 void TestMainDlg::gameWindowWatch_data() {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("exact title") << QStringList{"Counter-Strike"} << true;
-    QTest::newRow("other letter case") << QStringList{"editor", "COUNTER-STRIKE"} << true;
-    QTest::newRow("longer title") << QStringList{"Counter-Strike 1.6"} << false;
-    QTest::newRow("shorter title") << QStringList{"Counter-Strik"} << false;
+    QTest::newRow("the game's window exists") << QStringList{"editor", "Counter-Strike"} << true;
+    QTest::newRow("other windows only") << QStringList{"editor"} << false;
     QTest::newRow("no windows") << QStringList{} << false;
 }
 
