@@ -139,6 +139,8 @@ private slots:
     void helpKeyThroughTheApplication();
     void fileNamedAtStartIsSelected();
     void droppedFileIsSelected();
+    void encodings_data();
+    void encodings();
     void menuKeys_data();
     void menuKeys();
     void namesKeepTheirBytes_data();
@@ -214,8 +216,12 @@ void TestMainDlg::startState() {
         }
         menus << menu->text() + ": " + items.join(", ");
     }
-    QCOMPARE(menus, (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit",
-                                 "Help: About, Help"}));
+    QCOMPARE(menus,
+             (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit",
+                          "Encoding: Automatic, , UTF-8, Windows-1250 (Central European), Windows-1251 "
+                          "(Cyrillic), Windows-1252 (Western), Windows-1253 (Greek), Windows-1254 "
+                          "(Turkish), Windows-1257 (Baltic), KOI8-R (Cyrillic)",
+                          "Help: About, Help"}));
 
     auto* link = m_dlg->findChild<QWidget*>("IDC_LINK");
     QVERIFY(link);
@@ -807,6 +813,60 @@ void TestMainDlg::droppedFileIsSelected() {
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
     WaitForCheck(m_dlg.get());
     QVERIFY(m_dlg->ReportText().ends_with("No errors found."));
+}
+
+// A Russian menu saved in Windows-1251 reads as Cyrillic: Automatic detects the code page of the report's
+// lines that are not UTF-8, the user may choose another, and a copy gives the text as the box reads it.
+void TestMainDlg::encodings_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("shownLine");
+    QTest::addColumn<QString>("automaticText");
+    const QString line = QStringLiteral("Line 4 >>>: \t \"1\" \"%1\" \"say %1");
+    QTest::newRow("automatic") << "Automatic" << line.arg(QStringLiteral("Правила сервера"))
+                               << "Automatic (Windows-1251)";
+    QTest::newRow("Windows-1252 chosen")
+        << "Windows-1252 (Western)" << line.arg(QStringLiteral("Ïðàâèëà ñåðâåðà"))
+        << "Automatic (Windows-1251)";
+    QTest::newRow("KOI8-R chosen") << "KOI8-R (Cyrillic)" << line.arg(QStringLiteral("оПЮБХКЮ ЯЕПБЕПЮ"))
+                                   << "Automatic (Windows-1251)";
+    QTest::newRow("UTF-8 chosen") << "UTF-8"
+                                  << line.arg(QStringLiteral("<xCF><xF0><xE0><xE2><xE8><xEB><xE0> "
+                                                             "<xF1><xE5><xF0><xE2><xE5><xF0><xE0>"))
+                                  << "Automatic (Windows-1251)";
+}
+
+void TestMainDlg::encodings() {
+    QFETCH(QString, choice);
+    QFETCH(QString, shownLine);
+    QFETCH(QString, automaticText);
+    QFile::copy(QStringLiteral(QUORVEL_TEST_DATA_DIR "/cyrillic-1251/commandmenu.txt"),
+                m_folder->filePath("commandmenu.txt"));
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
+    const std::string report = m_dlg->ReportText();
+
+    auto* menu = m_dlg->findChild<QMenu*>("EncodingMenu");
+    QVERIFY(menu);
+    QAction* automatic = menu->actions().front();
+    QCOMPARE(automatic->text(), automaticText);
+    QVERIFY(automatic->isChecked());
+    for (QAction* action : menu->actions()) {
+        if (action->text() == choice) {
+            action->trigger();
+        }
+    }
+    QVERIFY2(shown().contains(shownLine), qPrintable(shown().left(400)));
+    QCOMPARE(m_dlg->ReportText(), report); // the bytes stay as they are
+
+    reportBox()->setFocus();
+    QTest::keySequence(reportBox(), QKeySequence::SelectAll);
+    QTest::keySequence(reportBox(), QKeySequence::Copy);
+    const QString copied = QApplication::clipboard()->text();
+    if (choice == "UTF-8") {
+        QVERIFY(copied.contains(QStringLiteral("\uFFFD\uFFFD")));
+    } else {
+        QVERIFY(copied.contains(shownLine));
+    }
 }
 
 // Alt and the first letter of a menu title open that menu and F10 reaches the menu bar, wherever the focus

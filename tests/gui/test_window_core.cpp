@@ -3,6 +3,7 @@
 #include "app/core/check_progress.h"
 #include "app/core/display_line.h"
 #include "app/core/placement.h"
+#include "app/core/text_encoding.h"
 
 #include <QtTest>
 
@@ -72,6 +73,27 @@ private slots:
         const std::optional<std::uint64_t> fileSize =
             size ? std::optional<std::uint64_t>(*size) : std::nullopt;
         QCOMPARE(QString::fromStdString(quorvel::app::core::CheckProgressText(read, fileSize)), text);
+    }
+
+    // What a choice of encoding means, and what the detector's names stand for.
+    void encodings() {
+        using namespace quorvel::app::core;
+        QVERIFY((ResolveEncoding(TextEncoding::Automatic, TextEncoding::Windows1251) ==
+                 ReportEncoding{true, TextEncoding::Windows1251}));
+        QVERIFY((ResolveEncoding(TextEncoding::Automatic, TextEncoding::Automatic) ==
+                 ReportEncoding{true, TextEncoding::Windows1252}));
+        QVERIFY((ResolveEncoding(TextEncoding::Utf8, TextEncoding::Windows1251) ==
+                 ReportEncoding{true, TextEncoding::Utf8}));
+        QVERIFY((ResolveEncoding(TextEncoding::Windows1250, TextEncoding::Windows1251) ==
+                 ReportEncoding{false, TextEncoding::Windows1250}));
+        QVERIFY(EncodingFromDetectorName("windows-1251") == TextEncoding::Windows1251);
+        QVERIFY(EncodingFromDetectorName("ISO-8859-2") == TextEncoding::Windows1250);
+        QVERIFY(EncodingFromDetectorName("KOI8-R") == TextEncoding::Koi8R);
+        QVERIFY(EncodingFromDetectorName("ASCII") == TextEncoding::Windows1252);
+        QVERIFY(EncodingFromDetectorName("") == TextEncoding::Windows1252);
+        // Only lines that are not UTF-8 go to the detector.
+        QCOMPARE(NonUtf8Lines("ascii\r\ncaf\xC3\xA9\r\n\xC8\xCD\xD4\xCE\r\nend"),
+                 std::string("\xC8\xCD\xD4\xCE\r\n"));
     }
 
     // A long line is cut at the limit, never inside a UTF-8 sequence.
