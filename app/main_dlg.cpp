@@ -4,6 +4,7 @@
 #include "app/app_icon.h"
 #include "app/core/check_job.h"
 #include "app/core/check_progress.h"
+#include "app/core/display_line.h"
 #include "app/core/launch_messages.h"
 #include "app/core/menu_selection.h"
 #include "app/core/text_encoding.h"
@@ -16,6 +17,7 @@
 #include "controls/link_address.h"
 #include "controls/link_label.h"
 #include "engine/menu_checker.h"
+#include "platform/memory.h"
 #include "platform/text_detection.h"
 #include "res/resource.h"
 #include "res/templates.h"
@@ -582,8 +584,11 @@ void CMainDlg::refresh() {
 }
 
 void CMainDlg::UpdateData() {
+    // A report too long for a text box shows its beginning; the report itself stays whole for a copy.
+    const std::string_view shown(m_strReport.data(), core::DisplayedReportBytes(m_strReport));
+
     core::TextEncoding detected = core::TextEncoding::Automatic;
-    const std::string legacyLines = core::NonUtf8Lines(m_strReport);
+    const std::string legacyLines = core::NonUtf8Lines(shown);
     if (!legacyLines.empty()) {
         detected = core::EncodingFromDetectorName(platform::detectLegacyEncoding(legacyLines).value_or(""));
     }
@@ -598,7 +603,13 @@ void CMainDlg::UpdateData() {
 
     const core::ReportEncoding encoding = core::ResolveEncoding(m_encodingChoice, detected);
     m_report->SetEncoding(encoding);
-    SetReportBoxText(m_report, ReportToDisplayText(m_strReport, encoding));
+    QString text = ReportToDisplayText(shown, encoding);
+    if (shown.size() < m_strReport.size()) {
+        text += ReportToDisplayText(core::CutReportMark(shown.size(), m_strReport.size()));
+    }
+    SetReportBoxText(m_report, std::move(text));
+    // The memory of a large report that was replaced goes back to the system.
+    platform::releaseFreedMemory();
     m_report->moveCursor(QTextCursor::Start);
     m_report->horizontalScrollBar()->setValue(0);
     m_report->verticalScrollBar()->setValue(0);

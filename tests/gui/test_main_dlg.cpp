@@ -2,6 +2,7 @@
 // place of the editor and the page viewer, and real menu files in a temporary folder.
 #include "app/about_dlg.h"
 #include "app/core/check_progress.h"
+#include "app/core/display_line.h"
 #include "app/help_page.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
@@ -280,7 +281,8 @@ void TestMainDlg::typedTextVanishesAtNextRefresh() {
     QCOMPARE(shown(), QStringLiteral("Checking commandmenu.txt . . .\n\n\nNo errors found."));
 }
 
-// Many findings reach the box whole and in order, bytes that are not UTF-8 included.
+// Many findings reach the box in order, bytes that are not UTF-8 included. A report too long for a text box
+// shows its beginning, says how long it is, and is copied whole.
 void TestMainDlg::bigReportIsShownWhole() {
     QByteArray menu;
     constexpr int lines = 20000;
@@ -290,14 +292,20 @@ void TestMainDlg::bigReportIsShownWhole() {
     WriteFile(m_folder->filePath("commandmenu.txt"), menu);
     menuItem("ID_FILE_STARTCHECK")->trigger();
     WaitForCheck(m_dlg.get());
+    const std::string& report = m_dlg->ReportText();
+    QVERIFY(report.size() > quorvel::app::core::kMaxDisplayedReportBytes);
     const QString text = shown();
-    QCOMPARE(text.count(QStringLiteral("ERROR: Too few or too many quotation marks")), lines);
-    QCOMPARE(text.count(QStringLiteral("ERROR: Text before quotation marks")), lines);
-    QVERIFY(text.contains(QStringLiteral("Line 20000 >>>: \tx \"\u201Cquoted\u201D")));
-    QCOMPARE(text, quorvel::app::ReportToDisplayText(m_dlg->ReportText()));
+    const std::size_t shownBytes = quorvel::app::core::DisplayedReportBytes(report);
+    QCOMPARE(text, quorvel::app::ReportToDisplayText(std::string_view(report).substr(0, shownBytes)) +
+                       quorvel::app::ReportToDisplayText(
+                           quorvel::app::core::CutReportMark(shownBytes, report.size())));
+    QVERIFY(text.contains(QStringLiteral("Line 2 >>>: \tx \"\u201Cquoted\u201D")));
+    QVERIFY(text.endsWith(
+        QString::fromStdString(" bytes are shown. Ctrl+A and Ctrl+C in this box copy all of it; "
+                               "quorvel-check prints it whole.]")));
     QCOMPARE(reportBox()->textCursor().position(), 0);
 
-    // The vertical scroll bar knows every line from the start and does not grow while scrolling.
+    // The vertical scroll bar knows every shown line from the start and does not grow while scrolling.
     QScrollBar* bar = reportBox()->verticalScrollBar();
     const int lineCount = static_cast<int>(text.count(u'\n')) + 1;
     QVERIFY2(bar->maximum() > lineCount - 100, qPrintable(QString::number(bar->maximum())));
@@ -307,11 +315,15 @@ void TestMainDlg::bigReportIsShownWhole() {
     bar->setValue(maximum);
     QCoreApplication::processEvents();
     QCOMPARE(bar->maximum(), maximum);
-    QVERIFY(reportBox()
-                ->cursorForPosition(QPoint(5, reportBox()->viewport()->height() - 5))
-                .block()
-                .text()
-                .contains(QStringLiteral("Line 20000 >>>")));
+
+    // Ctrl+A, Ctrl+C: every finding.
+    reportBox()->setFocus();
+    QTest::keySequence(reportBox(), QKeySequence::SelectAll);
+    QTest::keySequence(reportBox(), QKeySequence::Copy);
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied.count(QStringLiteral("ERROR: Too few or too many quotation marks")), lines);
+    QCOMPARE(copied.count(QStringLiteral("ERROR: Text before quotation marks")), lines);
+    QVERIFY(copied.contains(QStringLiteral("Line 20000 >>>: \tx \"\u201Cquoted\u201D")));
 }
 
 // A check that never ends by itself (a device, a named pipe nobody writes to) runs while the window goes on

@@ -96,6 +96,23 @@ private slots:
                  std::string("\xC8\xCD\xD4\xCE\r\n"));
     }
 
+    // A report too long for a text box shows whole lines up to the limit; long lines count as they are shown.
+    void displayedReportBytes() {
+        using namespace quorvel::app::core;
+        QCOMPARE(DisplayedReportBytes("a\r\nb"), std::size_t(4));
+        const std::string line(99, 'x');
+        std::string many;
+        while (many.size() <= 2 * kMaxDisplayedReportBytes) {
+            many += line + "\r\n";
+        }
+        const std::size_t shown = DisplayedReportBytes(many);
+        QVERIFY(shown <= kMaxDisplayedReportBytes && shown > kMaxDisplayedReportBytes - 101);
+        QCOMPARE(shown % 101, std::size_t(0)); // whole lines
+        const std::string huge =
+            std::string(3 * kMaxDisplayedReportBytes, 'x') + "\r\n" + std::string(5, 'y');
+        QCOMPARE(DisplayedReportBytes(huge), huge.size());
+    }
+
     // A long line is cut at the limit, never inside a UTF-8 sequence.
     void displayedLineBytes() {
         using quorvel::app::core::DisplayedLineBytes;
