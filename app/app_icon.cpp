@@ -11,9 +11,11 @@ namespace quorvel::app {
 
 QIcon AppIcon() {
     InitQuorvelResources();
+    // Every size the project draws, so that a large or scaled screen gets a sharp picture.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/quorvel/app_icon_16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/quorvel/app_icon_32.png"), QSize(32, 32));
+    for (int size : kAppIconSizes) {
+        icon.addFile(QStringLiteral(":/quorvel/app_icon_%1.png").arg(size), QSize(size, size));
+    }
     return icon;
 }
 

@@ -4,17 +4,22 @@
 #include "app/app_icon.h"
 #include "app/core/check_job.h"
 #include "app/core/check_progress.h"
+#include "app/core/display_line.h"
 #include "app/core/launch_messages.h"
 #include "app/core/menu_selection.h"
+#include "app/core/text_encoding.h"
 #include "app/dialog_units.h"
 #include "app/help_page.h"
 #include "app/menu_files.h"
 #include "app/menu_preview.h"
 #include "app/report_box.h"
 #include "app/report_text.h"
+#include "app/window_placement.h"
 #include "controls/link_address.h"
 #include "controls/link_label.h"
 #include "engine/menu_checker.h"
+#include "platform/memory.h"
+#include "platform/text_detection.h"
 #include "res/resource.h"
 #include "res/templates.h"
 
@@ -22,6 +27,7 @@
 #include "platform/win32/system_menu_win32.h"
 #endif
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -138,7 +144,8 @@ QString LinkAddress() {
 } // namespace
 
 CMainDlg::CMainDlg(platform::Desktop& desktop, QWidget* parent)
-    : QDialog(parent), m_desktop(desktop), m_hIcon(AppIcon()) {
+    : QDialog(parent), m_desktop(desktop), m_hIcon(AppIcon()),
+      m_encodingChoice(core::TextEncoding::Automatic) {
     setObjectName(QStringLiteral("IDD_MAIN_DIALOG"));
     setWindowTitle(FromUtf8(res::main_dialog::kCaption));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -146,6 +153,7 @@ CMainDlg::CMainDlg(platform::Desktop& desktop, QWidget* parent)
     CreateMenuBar();
     CreateControls();
     setAcceptDrops(true);
+    PlaceWhenShown(this);
     OnInitDialog();
 }
 
@@ -166,6 +174,7 @@ void CMainDlg::CreateMenuBar() {
         const int id = item.command;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
+    CreateEncodingMenu(m_menuBar->actions().back());
 
     // The titles carry no mnemonic mark; as on the system the window was made for, Alt and the first letter
     // of a title open that menu, whatever has the focus.
@@ -189,6 +198,32 @@ void CMainDlg::CreateMenuBar() {
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
     });
+}
+
+// Encoding: how bytes that are not UTF-8 are shown, for menus saved in a legacy code page. Automatic asks a
+// detector about the report's lines that are not UTF-8.
+void CMainDlg::CreateEncodingMenu(QAction* before) {
+    auto* menu = new QMenu(tr("Encoding"), m_menuBar);
+    menu->setObjectName(QStringLiteral("EncodingMenu"));
+    auto* group = new QActionGroup(menu);
+    for (const core::EncodingChoice& choice : core::kEncodingChoices) {
+        QAction* action = menu->addAction(FromUtf8(choice.menuText));
+        action->setCheckable(true);
+        action->setChecked(choice.encoding == m_encodingChoice);
+        group->addAction(action);
+        const core::TextEncoding encoding = choice.encoding;
+        connect(action, &QAction::triggered, this, [this, encoding] { OnEncoding(encoding); });
+        if (encoding == core::TextEncoding::Automatic) {
+            m_automaticEncoding = action;
+            menu->addSeparator();
+        }
+    }
+    m_menuBar->insertMenu(before, menu);
+}
+
+void CMainDlg::OnEncoding(core::TextEncoding encoding) {
+    m_encodingChoice = encoding;
+    UpdateData();
 }
 
 void CMainDlg::CreateControls() {
@@ -452,6 +487,7 @@ std::optional<QString> CMainDlg::RunFileDialog() {
         model->setNameFilters({QStringLiteral("*")});
     }
     dialog.setDirectory(QDir::current());
+    PlaceWhenShown(&dialog, this);
     dialog.selectFile(QStringLiteral("(all files)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -518,6 +554,7 @@ void CMainDlg::OnExit() {
 void CMainDlg::OnHelpAbout() {
     RunNestedModal([this] {
         CAboutDlg about(this);
+        PlaceWhenShown(&about, this);
         about.DoModal();
     });
 }
@@ -574,7 +611,32 @@ void CMainDlg::refresh() {
 }
 
 void CMainDlg::UpdateData() {
-    SetReportBoxText(m_report, ReportToDisplayText(m_strReport));
+    // A report too long for a text box shows its beginning; the report itself stays whole for a copy.
+    const std::string_view shown(m_strReport.data(), core::DisplayedReportBytes(m_strReport));
+
+    core::TextEncoding detected = core::TextEncoding::Automatic;
+    const std::string legacyLines = core::NonUtf8Lines(shown);
+    if (!legacyLines.empty()) {
+        detected = core::EncodingFromDetectorName(platform::detectLegacyEncoding(legacyLines).value_or(""));
+    }
+    // Automatic names the code page it found, for a report that has lines in one.
+    QString automatic = tr("Automatic");
+    for (const core::EncodingChoice& choice : core::kEncodingChoices) {
+        if (choice.encoding == detected && detected != core::TextEncoding::Automatic) {
+            automatic += " (" + FromUtf8(choice.menuText.substr(0, choice.menuText.find(" ("))) + ")";
+        }
+    }
+    m_automaticEncoding->setText(automatic);
+
+    const core::ReportEncoding encoding = core::ResolveEncoding(m_encodingChoice, detected);
+    m_report->SetEncoding(encoding);
+    QString text = ReportToDisplayText(shown, encoding);
+    if (shown.size() < m_strReport.size()) {
+        text += ReportToDisplayText(core::CutReportMark(shown.size(), m_strReport.size()));
+    }
+    SetReportBoxText(m_report, std::move(text));
+    // The memory of a large report that was replaced goes back to the system.
+    platform::releaseFreedMemory();
     m_report->moveCursor(QTextCursor::Start);
     m_report->horizontalScrollBar()->setValue(0);
     m_report->verticalScrollBar()->setValue(0);

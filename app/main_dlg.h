@@ -33,6 +33,7 @@ namespace quorvel::app {
 namespace core {
 class CheckJob;
 enum class LaunchPurpose;
+enum class TextEncoding;
 } // namespace core
 class CReportBox;
 class CMenuPreview;
@@ -78,6 +79,8 @@ public:
     CMenuPreview* MenuPreview() const { return m_menuPreview; }
     void OnTimer();
     virtual void OnCancel();
+    // How the report box reads bytes that are not UTF-8: Automatic (the detected code page) or a choice.
+    void OnEncoding(core::TextEncoding encoding);
 
     // The report: bytes with CR LF line breaks, shown in the report box at each refresh.
     void replace(std::string_view text) override;
@@ -120,6 +123,7 @@ private:
                            const platform::LaunchFailure& failure);
     static std::optional<std::string> DroppedMenu(const QMimeData* data);
     void CreateMenuBar();
+    void CreateEncodingMenu(QAction* before);
     void CreateLinkLabel(const QRect& geometry);
     void SetLinkAddress(const QString& url);
     void OnInitDialog();
@@ -158,6 +162,9 @@ private:
     };
     std::vector<FollowedLaunch> m_launches;
     QTimer m_launchTimer;
+
+    core::TextEncoding m_encodingChoice;
+    QAction* m_automaticEncoding = nullptr;
     int m_nNestedModal = 0;
     bool m_bEndPending = false;
 };

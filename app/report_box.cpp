@@ -60,7 +60,7 @@ QMimeData* CReportBox::createMimeDataFromSelection() const {
         return QPlainTextEdit::createMimeDataFromSelection();
     }
     auto* data = new QMimeData;
-    data->setText(ReportToCopiedText(m_report));
+    data->setText(ReportToCopiedText(m_report, m_encoding));
     return data;
 }
 

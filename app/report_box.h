@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/text_encoding.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -17,12 +19,15 @@ class CReportBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     CReportBox(const std::string& report, QWidget* parent);
+    // How the report's bytes are read, for the box's text and for a copy of the whole box.
+    void SetEncoding(const core::ReportEncoding& encoding) { m_encoding = encoding; }
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
     const std::string& m_report;
+    core::ReportEncoding m_encoding;
 };
 
 } // namespace quorvel::app

@@ -1,6 +1,7 @@
 #include "app/report_text.h"
 
 #include "app/core/display_line.h"
+#include "app/core/text_encoding.h"
 #include "app/core/visible_marks.h"
 
 #include <algorithm>
@@ -12,56 +13,7 @@ namespace quorvel::app {
 
 namespace {
 
-// Windows-1252 at 0x80-0x9F. The five bytes it leaves undefined keep their Latin-1 code points, as the
-// Windows conversion functions do.
-constexpr std::array<char16_t, 32> kCp1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 constexpr char16_t kCarriageReturnSymbol = 0x240D;
-
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 sequence at the start of `s` and its code point, or 0 when the bytes
-// there are not one (overlong forms, surrogates and values above U+10FFFF included).
-int DecodeUtf8(std::string_view s, char32_t& codePoint) {
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    int length;
-    char32_t minimum;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        codePoint = b0 & 0x1F;
-        minimum = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        codePoint = b0 & 0x0F;
-        minimum = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        codePoint = b0 & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() < static_cast<std::size_t>(length)) {
-        return 0;
-    }
-    for (int i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(s[static_cast<std::size_t>(i)]);
-        if (!IsContinuation(b)) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (b & 0x3F);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
 
 // Writes UTF-16 through a raw pointer: appending one QChar at a time costs several times as much on a
 // report of many megabytes. Each byte gives at most one unit, so the report's size in bytes is room enough
@@ -111,7 +63,10 @@ private:
 };
 
 // Decodes `bytes`, which hold no line feed; `rest` bytes of the report follow them.
-void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, Utf16Writer& out) {
+void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, const core::ReportEncoding& encoding,
+                Utf16Writer& out) {
+    const std::array<char16_t, 128>& high = core::HighHalf(encoding.codePage);
+    const bool codePage = encoding.codePage != core::TextEncoding::Utf8;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
@@ -122,15 +77,29 @@ void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, Utf16Write
             ++i;
             continue;
         }
+        bool invalid = false;
         if (c >= 0x80) {
-            if (const int utf8 = DecodeUtf8(bytes.substr(i), codePoint); utf8 > 0) {
+            const int utf8 = encoding.utf8First ? core::DecodeUtf8(bytes.substr(i), codePoint) : 0;
+            if (utf8 > 0) {
                 length = static_cast<std::size_t>(utf8);
+            } else if (codePage) {
+                codePoint = high[c - 0x80];
             } else {
-                codePoint = c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c);
+                invalid = true;
             }
         }
         i += length;
-        if (marks && core::NeedsVisibleMark(codePoint)) {
+        if (invalid) {
+            // UTF-8 was chosen and this byte is none: a mark in the window, the replacement character in a
+            // copy.
+            if (marks) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                const char mark[] = {'<', 'x', kHex[c >> 4], kHex[c & 15], '>'};
+                out.PutAscii(std::string_view(mark, sizeof mark), length, bytes.size() - i + rest);
+            } else {
+                out.Put(u'\uFFFD');
+            }
+        } else if (marks && core::NeedsVisibleMark(codePoint)) {
             out.PutAscii(core::VisibleMark(codePoint), length, bytes.size() - i + rest);
         } else {
             out.PutCodePoint(codePoint);
@@ -139,7 +108,7 @@ void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, Utf16Write
 }
 
 // For display, long lines are cut and hidden characters marked; for a copy, the text is whole.
-QString ReportToText(std::string_view bytes, bool forDisplay) {
+QString ReportToText(std::string_view bytes, bool forDisplay, const core::ReportEncoding& encoding) {
     Utf16Writer out(bytes.size());
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -154,7 +123,7 @@ QString ReportToText(std::string_view bytes, bool forDisplay) {
         }
         const std::size_t rest = bytes.size() - end;
         const std::size_t shown = forDisplay ? core::DisplayedLineBytes(line) : line.size();
-        DecodeLine(line.substr(0, shown), rest + (line.size() - shown), forDisplay, out);
+        DecodeLine(line.substr(0, shown), rest + (line.size() - shown), forDisplay, encoding, out);
         if (shown < line.size()) {
             out.PutAscii(core::CutLineMark(line.size()), line.size() - shown, rest);
         }
@@ -168,12 +137,12 @@ QString ReportToText(std::string_view bytes, bool forDisplay) {
 
 } // namespace
 
-QString ReportToDisplayText(std::string_view bytes) {
-    return ReportToText(bytes, true);
+QString ReportToDisplayText(std::string_view bytes, const core::ReportEncoding& encoding) {
+    return ReportToText(bytes, true, encoding);
 }
 
-QString ReportToCopiedText(std::string_view bytes) {
-    return ReportToText(bytes, false);
+QString ReportToCopiedText(std::string_view bytes, const core::ReportEncoding& encoding) {
+    return ReportToText(bytes, false, encoding);
 }
 
 } // namespace quorvel::app

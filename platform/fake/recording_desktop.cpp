@@ -25,18 +25,11 @@ std::optional<LaunchFailure> FailureOf(LaunchResult result, const std::string& p
     return LaunchFailure::Ended(program, result);
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 } // namespace
 
 bool RecordingDesktop::findTopLevelWindow(std::string_view title) {
     calls.push_back({"findTopLevelWindow", std::string(title)});
-    return std::any_of(windowTitles.begin(), windowTitles.end(),
-                       [&](const std::string& existing) { return EqualIgnoringAsciiCase(existing, title); });
+    return std::find(windowTitles.begin(), windowTitles.end(), title) != windowTitles.end();
 }
 
 void RecordingDesktop::openInTextEditor(const std::string& file) {

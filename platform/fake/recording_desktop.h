@@ -18,7 +18,9 @@ public:
     };
 
     // Answers.
-    std::vector<std::string> windowTitles; // titles of the top-level windows that "exist"
+    // Titles of the top-level windows that "exist"; a title asked for is found when it is one of them exactly
+    // (the fake answers as it is told and matches nothing itself).
+    std::vector<std::string> windowTitles;
     LaunchResult openUrlResult = kLaunchStarted;
     std::optional<std::string> registeredCommand;
     LaunchResult startCommandLineResult = kLaunchStarted;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace quorvel::engine::testing {
@@ -30,11 +32,20 @@ inline std::vector<RealMenu> ReadRealMenus() {
     return menus;
 }
 
-// Tests over the real menus skip, saying why, where the folder is not beside the checkout.
+// Tests over the real menus skip, saying why, where the folder is not beside the checkout: a plain clone.
+// CI always has the folder, so there (CI=true) a missing or empty folder fails instead of passing unseen.
 class RealMenusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::is_directory(QUORVEL_REAL_CORPUS_DIR)) {
+        const char* ci = std::getenv("CI");
+        const bool required = ci != nullptr && std::string(ci) == "true";
+        std::error_code error;
+        const bool present = std::filesystem::is_directory(QUORVEL_REAL_CORPUS_DIR, error) &&
+                             !std::filesystem::is_empty(QUORVEL_REAL_CORPUS_DIR, error);
+        if (!present && required) {
+            FAIL() << "CI=true, but the real menu files are not here: " << QUORVEL_REAL_CORPUS_DIR;
+        }
+        if (!present) {
             GTEST_SKIP() << "the real menu files are not here: " << QUORVEL_REAL_CORPUS_DIR;
         }
     }

@@ -2,6 +2,7 @@
 // place of the editor and the page viewer, and real menu files in a temporary folder.
 #include "app/about_dlg.h"
 #include "app/core/check_progress.h"
+#include "app/core/display_line.h"
 #include "app/help_page.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -138,6 +140,8 @@ private slots:
     void helpKeyThroughTheApplication();
     void fileNamedAtStartIsSelected();
     void droppedFileIsSelected();
+    void encodings_data();
+    void encodings();
     void menuKeys_data();
     void menuKeys();
     void namesKeepTheirBytes_data();
@@ -179,6 +183,11 @@ void TestMainDlg::startState() {
     QCOMPARE(reportBox()->textCursor().position(), 0);
     QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Quorvel 1.0 - By Tobbin"));
     QVERIFY(!m_dlg->windowIcon().isNull());
+    // Every size the project draws, for large and scaled screens.
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        QVERIFY2(m_dlg->windowIcon().availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+    }
 
     QCOMPARE(m_dlg->focusWidget(), button("IDOK"));
     QVERIFY(button("IDOK")->isDefault());
@@ -208,8 +217,12 @@ void TestMainDlg::startState() {
         }
         menus << menu->text() + ": " + items.join(", ");
     }
-    QCOMPARE(menus, (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit",
-                                 "View: Menu Preview", "Help: About, Help"}));
+    QCOMPARE(menus,
+             (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit", "View: Menu Preview",
+                          "Encoding: Automatic, , UTF-8, Windows-1250 (Central European), Windows-1251 "
+                          "(Cyrillic), Windows-1252 (Western), Windows-1253 (Greek), Windows-1254 "
+                          "(Turkish), Windows-1257 (Baltic), KOI8-R (Cyrillic)",
+                          "Help: About, Help"}));
 
     auto* link = m_dlg->findChild<QWidget*>("IDC_LINK");
     QVERIFY(link);
@@ -268,7 +281,8 @@ void TestMainDlg::typedTextVanishesAtNextRefresh() {
     QCOMPARE(shown(), QStringLiteral("Checking commandmenu.txt . . .\n\n\nNo errors found."));
 }
 
-// Many findings reach the box whole and in order, bytes that are not UTF-8 included.
+// Many findings reach the box in order, bytes that are not UTF-8 included. A report too long for a text box
+// shows its beginning, says how long it is, and is copied whole.
 void TestMainDlg::bigReportIsShownWhole() {
     QByteArray menu;
     constexpr int lines = 20000;
@@ -278,14 +292,20 @@ void TestMainDlg::bigReportIsShownWhole() {
     WriteFile(m_folder->filePath("commandmenu.txt"), menu);
     menuItem("ID_FILE_STARTCHECK")->trigger();
     WaitForCheck(m_dlg.get());
+    const std::string& report = m_dlg->ReportText();
+    QVERIFY(report.size() > quorvel::app::core::kMaxDisplayedReportBytes);
     const QString text = shown();
-    QCOMPARE(text.count(QStringLiteral("ERROR: Too few or too many quotation marks")), lines);
-    QCOMPARE(text.count(QStringLiteral("ERROR: Text before quotation marks")), lines);
-    QVERIFY(text.contains(QStringLiteral("Line 20000 >>>: \tx \"\u201Cquoted\u201D")));
-    QCOMPARE(text, quorvel::app::ReportToDisplayText(m_dlg->ReportText()));
+    const std::size_t shownBytes = quorvel::app::core::DisplayedReportBytes(report);
+    QCOMPARE(text, quorvel::app::ReportToDisplayText(std::string_view(report).substr(0, shownBytes)) +
+                       quorvel::app::ReportToDisplayText(
+                           quorvel::app::core::CutReportMark(shownBytes, report.size())));
+    QVERIFY(text.contains(QStringLiteral("Line 2 >>>: \tx \"\u201Cquoted\u201D")));
+    QVERIFY(text.endsWith(
+        QString::fromStdString(" bytes are shown. Ctrl+A and Ctrl+C in this box copy all of it; "
+                               "quorvel-check prints it whole.]")));
     QCOMPARE(reportBox()->textCursor().position(), 0);
 
-    // The vertical scroll bar knows every line from the start and does not grow while scrolling.
+    // The vertical scroll bar knows every shown line from the start and does not grow while scrolling.
     QScrollBar* bar = reportBox()->verticalScrollBar();
     const int lineCount = static_cast<int>(text.count(u'\n')) + 1;
     QVERIFY2(bar->maximum() > lineCount - 100, qPrintable(QString::number(bar->maximum())));
@@ -295,11 +315,15 @@ void TestMainDlg::bigReportIsShownWhole() {
     bar->setValue(maximum);
     QCoreApplication::processEvents();
     QCOMPARE(bar->maximum(), maximum);
-    QVERIFY(reportBox()
-                ->cursorForPosition(QPoint(5, reportBox()->viewport()->height() - 5))
-                .block()
-                .text()
-                .contains(QStringLiteral("Line 20000 >>>")));
+
+    // Ctrl+A, Ctrl+C: every finding.
+    reportBox()->setFocus();
+    QTest::keySequence(reportBox(), QKeySequence::SelectAll);
+    QTest::keySequence(reportBox(), QKeySequence::Copy);
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied.count(QStringLiteral("ERROR: Too few or too many quotation marks")), lines);
+    QCOMPARE(copied.count(QStringLiteral("ERROR: Text before quotation marks")), lines);
+    QVERIFY(copied.contains(QStringLiteral("Line 20000 >>>: \tx \"\u201Cquoted\u201D")));
 }
 
 // A check that never ends by itself (a device, a named pipe nobody writes to) runs while the window goes on
@@ -583,13 +607,13 @@ void TestMainDlg::ends() {
     QVERIFY(m_desktop.calls.empty());
 }
 
+// The window asks the desktop for the game's title and ends when it is found. How titles are matched
+// (letter case, whole title, top-level only) is the desktop's, tested against a real X server.
 void TestMainDlg::gameWindowWatch_data() {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("exact title") << QStringList{"Counter-Strike"} << true;
-    QTest::newRow("other letter case") << QStringList{"editor", "COUNTER-STRIKE"} << true;
-    QTest::newRow("longer title") << QStringList{"Counter-Strike 1.6"} << false;
-    QTest::newRow("shorter title") << QStringList{"Counter-Strik"} << false;
+    QTest::newRow("the game's window exists") << QStringList{"editor", "Counter-Strike"} << true;
+    QTest::newRow("other windows only") << QStringList{"editor"} << false;
     QTest::newRow("no windows") << QStringList{} << false;
 }
 
@@ -639,6 +663,8 @@ void TestMainDlg::aboutBox() {
     bool modal = false;
     bool hasIcon = false;
     QWidget* parent = nullptr;
+    QPoint aboutCentre;
+    bool aboutWhole = false;
     QTimer::singleShot(0, this, [&] {
         const auto closeModal = RejectModalAtExit();
         auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
@@ -652,6 +678,9 @@ void TestMainDlg::aboutBox() {
             hasIcon = hasIcon || !label->pixmap().isNull();
         }
         QCOMPARE(about->windowTitle(), QStringLiteral("About Quorvel 1.0"));
+        // Centred over the main window, which is centred on its screen, both whole on it.
+        aboutCentre = about->frameGeometry().center();
+        aboutWhole = about->screen()->availableGeometry().contains(about->frameGeometry());
         QTest::keyClick(about->findChild<QPushButton*>("IDOK"), Qt::Key_Return);
     });
     menuItem("ID_HELP_ABOUT")->trigger();
@@ -661,6 +690,16 @@ void TestMainDlg::aboutBox() {
     QCOMPARE(parent, static_cast<QWidget*>(m_dlg.get()));
     QVERIFY(m_dlg->isVisible());
     QCOMPARE(m_dlg->ReportText(), std::string(kIntroduction));
+    const QPoint mainCentre = m_dlg->frameGeometry().center();
+    QVERIFY2((aboutCentre - mainCentre).manhattanLength() <= 2, qPrintable(QString("%1,%2 vs %3,%4")
+                                                                               .arg(aboutCentre.x())
+                                                                               .arg(aboutCentre.y())
+                                                                               .arg(mainCentre.x())
+                                                                               .arg(mainCentre.y())));
+    QVERIFY(aboutWhole);
+    QVERIFY(
+        (m_dlg->frameGeometry().center() - m_dlg->screen()->availableGeometry().center()).manhattanLength() <=
+        2);
 }
 
 // Help opens the pack's readme.html from the current folder, and the program's own page when there is
@@ -786,6 +825,60 @@ void TestMainDlg::droppedFileIsSelected() {
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
     WaitForCheck(m_dlg.get());
     QVERIFY(m_dlg->ReportText().ends_with("No errors found."));
+}
+
+// A Russian menu saved in Windows-1251 reads as Cyrillic: Automatic detects the code page of the report's
+// lines that are not UTF-8, the user may choose another, and a copy gives the text as the box reads it.
+void TestMainDlg::encodings_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("shownLine");
+    QTest::addColumn<QString>("automaticText");
+    const QString line = QStringLiteral("Line 4 >>>: \t \"1\" \"%1\" \"say %1");
+    QTest::newRow("automatic") << "Automatic" << line.arg(QStringLiteral("Правила сервера"))
+                               << "Automatic (Windows-1251)";
+    QTest::newRow("Windows-1252 chosen")
+        << "Windows-1252 (Western)" << line.arg(QStringLiteral("Ïðàâèëà ñåðâåðà"))
+        << "Automatic (Windows-1251)";
+    QTest::newRow("KOI8-R chosen") << "KOI8-R (Cyrillic)" << line.arg(QStringLiteral("оПЮБХКЮ ЯЕПБЕПЮ"))
+                                   << "Automatic (Windows-1251)";
+    QTest::newRow("UTF-8 chosen") << "UTF-8"
+                                  << line.arg(QStringLiteral("<xCF><xF0><xE0><xE2><xE8><xEB><xE0> "
+                                                             "<xF1><xE5><xF0><xE2><xE5><xF0><xE0>"))
+                                  << "Automatic (Windows-1251)";
+}
+
+void TestMainDlg::encodings() {
+    QFETCH(QString, choice);
+    QFETCH(QString, shownLine);
+    QFETCH(QString, automaticText);
+    QFile::copy(QStringLiteral(QUORVEL_TEST_DATA_DIR "/cyrillic-1251/commandmenu.txt"),
+                m_folder->filePath("commandmenu.txt"));
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
+    const std::string report = m_dlg->ReportText();
+
+    auto* menu = m_dlg->findChild<QMenu*>("EncodingMenu");
+    QVERIFY(menu);
+    QAction* automatic = menu->actions().front();
+    QCOMPARE(automatic->text(), automaticText);
+    QVERIFY(automatic->isChecked());
+    for (QAction* action : menu->actions()) {
+        if (action->text() == choice) {
+            action->trigger();
+        }
+    }
+    QVERIFY2(shown().contains(shownLine), qPrintable(shown().left(400)));
+    QCOMPARE(m_dlg->ReportText(), report); // the bytes stay as they are
+
+    reportBox()->setFocus();
+    QTest::keySequence(reportBox(), QKeySequence::SelectAll);
+    QTest::keySequence(reportBox(), QKeySequence::Copy);
+    const QString copied = QApplication::clipboard()->text();
+    if (choice == "UTF-8") {
+        QVERIFY(copied.contains(QStringLiteral("\uFFFD\uFFFD")));
+    } else {
+        QVERIFY(copied.contains(shownLine));
+    }
 }
 
 // Alt and the first letter of a menu title open that menu and F10 reaches the menu bar, wherever the focus

@@ -285,10 +285,17 @@ TEST(WebBrowserX11Test, CommandThatCannotBeSplitOrStartedFails) {
     EXPECT_FALSE(launchSucceeded(x11::startCommandLine("no-such-browser ", "http://example.com/")));
 }
 
+// Without a display the beep gives up quietly: it returns, and writes nothing.
 TEST(WebBrowserX11Test, BeepWithoutDisplayIsSilent) {
-    ScopedEnvironment environment;
-    environment.set("DISPLAY", ":999999");
-    x11::warningBeep();
+    for (const char* display : {":999999", "", "no-such-host:0", "garbage"}) {
+        ScopedEnvironment environment;
+        environment.set("DISPLAY", display);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        x11::warningBeep();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << display;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << display;
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 using quorvel::platform::findTopLevelWindow;
+using quorvel::test::QuorvelProcess;
 using quorvel::test::WindowManager;
 using quorvel::test::X11Session;
 
@@ -33,42 +34,6 @@ void PrintTo(const WatchCase& c, std::ostream* os) {
     *os << window[static_cast<int>(c.window)]
         << (c.underWindowManager ? " under twm" : " without a window manager");
 }
-
-class QuorvelProcess {
-public:
-    QuorvelProcess() {
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execl(QUORVEL_EXECUTABLE, "quorvel", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~QuorvelProcess() {
-        if (running()) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    bool running() {
-        if (m_exited) {
-            return false;
-        }
-        if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
-            m_exited = true;
-        }
-        return !m_exited;
-    }
-    int status() const { return m_status; }
-
-private:
-    pid_t m_pid = -1;
-    int m_status = 0;
-    bool m_exited = false;
-};
 
 class GameWindowWatch : public testing::TestWithParam<WatchCase> {};
 
@@ -89,10 +54,11 @@ TEST_P(GameWindowWatch, EndsTheProgramOnlyForTheGamesTopLevelWindow) {
     X11Session& session = *opened;
     std::unique_ptr<WindowManager> manager;
     if (c.underWindowManager) {
-        manager = std::make_unique<WindowManager>(session);
-        if (!manager->running()) {
-            GTEST_SKIP() << "no window manager could be started (twm is not installed)";
+        if (!WindowManager::Installed() && !session.windowManagerRunning()) {
+            GTEST_SKIP() << "twm is not installed";
         }
+        manager = std::make_unique<WindowManager>(session);
+        ASSERT_TRUE(manager->running()) << manager->whyNotRunning();
     }
     ASSERT_FALSE(findTopLevelWindow("Counter-Strike")) << "a game window exists before the test";
 
@@ -127,6 +93,10 @@ TEST_P(GameWindowWatch, EndsTheProgramOnlyForTheGamesTopLevelWindow) {
         EXPECT_EQ(WEXITSTATUS(quorvel.status()), 0);
     } else {
         EXPECT_TRUE(quorvel.running()) << "quorvel ended without the game's top-level window";
+    }
+    if (manager) {
+        EXPECT_TRUE(manager->running())
+            << "the window manager died during the case: " << manager->whyNotRunning();
     }
 }
 

@@ -37,14 +37,22 @@ protected:
             GTEST_SKIP() << "no X display (DISPLAY is unset or unreachable); ./test starts an Xvfb";
         }
         if (GetParam()) {
-            m_manager = std::make_unique<WindowManager>(*m_session);
-            if (!m_manager->running()) {
-                GTEST_SKIP() << "no window manager could be started (twm is not installed)";
+            if (!WindowManager::Installed() && !m_session->windowManagerRunning()) {
+                GTEST_SKIP() << "twm is not installed";
             }
+            m_manager = std::make_unique<WindowManager>(*m_session);
+            ASSERT_TRUE(m_manager->running()) << m_manager->whyNotRunning();
         } else if (m_session->windowManagerRunning()) {
             GTEST_SKIP() << "a window manager runs on this display already";
         }
         ASSERT_FALSE(findTopLevelWindow(kGame)) << "a game window exists before the test";
+    }
+
+    void TearDown() override {
+        if (m_manager) {
+            EXPECT_TRUE(m_manager->running())
+                << "the window manager died during the case: " << m_manager->whyNotRunning();
+        }
     }
 
     std::unique_ptr<X11Session> m_session;

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace quorvel::test {
 
@@ -104,19 +105,25 @@ private:
     xcb_screen_t* m_screen;
 };
 
-// twm for the length of one test, placing windows by itself so that nobody has to click.
+// twm for the length of one test, placing windows by itself so that nobody has to click. A manager that
+// holds the root window for a moment and then dies (twm without its fonts) does not count as running.
 class WindowManager {
 public:
-    explicit WindowManager(X11Session& session) {
+    static bool Installed() { return !std::string(QUORVEL_TWM).empty(); }
+
+    explicit WindowManager(X11Session& session) : m_session(session) {
         if (session.windowManagerRunning()) {
-            m_running = true; // the desktop's own manager serves as well
+            m_foreign = true; // the desktop's own manager serves as well
             return;
         }
-        if (std::string(QUORVEL_TWM).empty()) {
+        if (!Installed()) {
             return;
         }
         m_config = std::filesystem::temp_directory_path() / ("quorvel-twmrc-" + std::to_string(::getpid()));
-        std::ofstream(m_config) << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n";
+        // twm's own fonts (Helvetica) are not among the base X fonts; without a font it gives up at once.
+        std::ofstream(m_config) << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n"
+                                   "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                                   "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
         m_pid = ::fork();
         if (m_pid == 0) {
             const int null = ::open("/dev/null", O_WRONLY);
@@ -125,13 +132,14 @@ public:
             ::execl(QUORVEL_TWM, "twm", "-f", m_config.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        for (int i = 0; i < 100 && !session.windowManagerRunning(); ++i) {
+        for (int i = 0; i < 100 && !session.windowManagerRunning() && Alive(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        m_running = session.windowManagerRunning();
+        // A manager that cannot start up takes the root first and gives up a moment later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     ~WindowManager() {
-        if (m_pid > 0) {
+        if (m_pid > 0 && Alive()) {
             ::kill(m_pid, SIGTERM);
             ::waitpid(m_pid, nullptr, 0);
         }
@@ -142,12 +150,78 @@ public:
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
-    bool running() const { return m_running; }
+    // True while the manager's process lives and holds the root window: asked anew each time.
+    bool running() { return m_session.windowManagerRunning() && (m_foreign || Alive()); }
+    // Why it is not running, for a test's failure message.
+    std::string whyNotRunning() const {
+        if (m_exitStatus >= 0) {
+            return "twm exited with status " + std::to_string(m_exitStatus) +
+                   " (it exits when it cannot open its fonts: is xfonts-base installed?)";
+        }
+        return "twm does not hold the root window";
+    }
+
+private:
+    bool Alive() {
+        if (m_pid <= 0) {
+            return false;
+        }
+        int status = 0;
+        if (m_exitStatus < 0 && ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return m_exitStatus < 0;
+    }
+
+    X11Session& m_session;
+    pid_t m_pid = -1;
+    int m_exitStatus = -1;
+    bool m_foreign = false;
+    std::filesystem::path m_config;
+};
+
+// The program under test, started with `arguments` and ended when the test ends.
+class QuorvelProcess {
+public:
+    explicit QuorvelProcess(std::vector<std::string> arguments = {}) {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            std::vector<char*> argv{const_cast<char*>("quorvel")};
+            for (std::string& argument : arguments) {
+                argv.push_back(argument.data());
+            }
+            argv.push_back(nullptr);
+            ::execv(QUORVEL_EXECUTABLE, argv.data());
+            ::_exit(127);
+        }
+    }
+    ~QuorvelProcess() {
+        if (running()) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    QuorvelProcess(const QuorvelProcess&) = delete;
+    QuorvelProcess& operator=(const QuorvelProcess&) = delete;
+
+    bool running() {
+        if (m_exited) {
+            return false;
+        }
+        if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+            m_exited = true;
+        }
+        return !m_exited;
+    }
+    int status() const { return m_status; }
 
 private:
     pid_t m_pid = -1;
-    bool m_running = false;
-    std::filesystem::path m_config;
+    int m_status = 0;
+    bool m_exited = false;
 };
 
 } // namespace quorvel::test
