@@ -532,8 +532,12 @@ private:
     int addButton(const MenuButton& button, std::size_t commandLength) {
         Menu& menu = m_reading.tree.menus[static_cast<std::size_t>(m_current)];
         if (menu.buttons.size() >= kMaxButtons) {
-            if (menu.buttons.size() == kMaxButtons && !m_fullMenuReported[m_current]) {
-                m_fullMenuReported[m_current] = true;
+            const auto menuIndex = static_cast<std::size_t>(m_current);
+            if (m_fullMenuReported.size() <= menuIndex) {
+                m_fullMenuReported.resize(menuIndex + 1);
+            }
+            if (!m_fullMenuReported[menuIndex]) {
+                m_fullMenuReported[menuIndex] = true;
                 report(
                     GameFindingKind::TooManyButtons, button.place,
                     "This menu already has 100 buttons: the game shows none of the buttons from here to its "
@@ -620,15 +624,7 @@ private:
     Run m_run;
     std::deque<Run> m_spaceRuns; // recent runs split at spaces, until their entry is known to shift
     std::uint64_t m_entryCount = 0;
-    struct FullFlags {
-        std::vector<bool> flags;
-        std::vector<bool>::reference operator[](int menu) {
-            if (flags.size() <= static_cast<std::size_t>(menu)) {
-                flags.resize(static_cast<std::size_t>(menu) + 1);
-            }
-            return flags[static_cast<std::size_t>(menu)];
-        }
-    } m_fullMenuReported;
+    std::vector<bool> m_fullMenuReported; // by menu: QV407 given
 };
 
 } // namespace
