@@ -229,7 +229,7 @@ private:
     static std::string CloseName(const Token& token) { return token.empty() ? "empty \"\"" : "}"; }
 
     void advance() {
-        GameToken next;
+        GameToken& next = m_next;
         if (m_tokens.next(next)) {
             m_token.text = next.text;
             m_token.place = next.place;
@@ -321,6 +321,9 @@ private:
     }
 
     void flushRun() {
+        if (m_run.count == 0) {
+            return; // the common case: a quoted token after another
+        }
         if (m_run.count >= 2 && m_run.splitAt.empty() && m_run.entry == m_run.lastEntry) {
             m_spaceRuns.push_back(m_run);
             while (m_spaceRuns.size() > 4) {
@@ -611,6 +614,7 @@ private:
     GameReadOptions m_options;
     GameReading m_reading;
     Token m_token;
+    GameToken m_next;  // the tokenizer's answer, kept to reuse
     Token m_topClose;  // the token that closed the top level
     Token m_lastClose; // the last token that closed a menu
     int m_current = 0;
