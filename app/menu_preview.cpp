@@ -28,10 +28,13 @@ QString FromBytes(std::string_view bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// The label as the game draws it: two spaces, the key, two spaces, the text it shows.
+// The label as the game draws it: two spaces, the key, two spaces, the text it shows; five spaces for no
+// key, and the text alone for a key byte of 255.
 QString Label(const MenuButton& button) {
     const unsigned char key = button.keyByte();
-    QString label = key == 0 ? QStringLiteral("     ") : QStringLiteral("  %1  ").arg(QChar(key));
+    QString label = key == 0     ? QStringLiteral("     ")
+                    : key == 255 ? QString()
+                                 : QStringLiteral("  %1  ").arg(QChar(key));
     label += FromBytes(engine::game::ShownText(button));
     if (button.submenu >= 0) {
         label += QStringLiteral("  \u25B8");

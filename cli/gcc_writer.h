@@ -9,7 +9,8 @@
 namespace quorvel::cli {
 
 // One line per finding, in the form compilers use and editors and CI jump from:
-// FILE:LINE:COLUMN: error: MESSAGE [CODE]. With colour, the parts are marked as GCC marks them.
+// FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], the severity error, warning or note (the line rules give
+// errors only). With colour, the parts are marked as GCC marks them.
 class GccWriter final : public OutputFormat {
 public:
     GccWriter(std::FILE* out, bool color) : m_out(out), m_color(color) {}

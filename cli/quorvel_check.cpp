@@ -44,7 +44,7 @@ constexpr const char* kHelp =
     "  -f, --format=FORMAT  how to print what was found:\n"
     "                         report  the report of the Quorvel window, byte for byte, with CR LF line\n"
     "                                 breaks; an empty line between the reports of two files (default)\n"
-    "                         gcc     FILE:LINE:COLUMN: error: MESSAGE [CODE], one line per finding\n"
+    "                         gcc     FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one line per finding\n"
     "                         json    one JSON document with the findings of every file\n"
     "                         quiet   nothing; the exit status alone\n"
     "      --color[=WHEN]   colour the gcc format: auto (the default: on a terminal unless NO_COLOR is\n"

@@ -229,7 +229,7 @@ private:
     static std::string CloseName(const Token& token) { return token.empty() ? "empty \"\"" : "}"; }
 
     void advance() {
-        GameToken next;
+        GameToken& next = m_next;
         if (m_tokens.next(next)) {
             m_token.text = next.text;
             m_token.place = next.place;
@@ -321,6 +321,9 @@ private:
     }
 
     void flushRun() {
+        if (m_run.count == 0) {
+            return; // the common case: a quoted token after another
+        }
         if (m_run.count >= 2 && m_run.splitAt.empty() && m_run.entry == m_run.lastEntry) {
             m_spaceRuns.push_back(m_run);
             while (m_spaceRuns.size() > 4) {
@@ -532,8 +535,12 @@ private:
     int addButton(const MenuButton& button, std::size_t commandLength) {
         Menu& menu = m_reading.tree.menus[static_cast<std::size_t>(m_current)];
         if (menu.buttons.size() >= kMaxButtons) {
-            if (menu.buttons.size() == kMaxButtons && !m_fullMenuReported[m_current]) {
-                m_fullMenuReported[m_current] = true;
+            const auto menuIndex = static_cast<std::size_t>(m_current);
+            if (m_fullMenuReported.size() <= menuIndex) {
+                m_fullMenuReported.resize(menuIndex + 1);
+            }
+            if (!m_fullMenuReported[menuIndex]) {
+                m_fullMenuReported[menuIndex] = true;
                 report(
                     GameFindingKind::TooManyButtons, button.place,
                     "This menu already has 100 buttons: the game shows none of the buttons from here to its "
@@ -607,6 +614,7 @@ private:
     GameReadOptions m_options;
     GameReading m_reading;
     Token m_token;
+    GameToken m_next;  // the tokenizer's answer, kept to reuse
     Token m_topClose;  // the token that closed the top level
     Token m_lastClose; // the last token that closed a menu
     int m_current = 0;
@@ -620,15 +628,7 @@ private:
     Run m_run;
     std::deque<Run> m_spaceRuns; // recent runs split at spaces, until their entry is known to shift
     std::uint64_t m_entryCount = 0;
-    struct FullFlags {
-        std::vector<bool> flags;
-        std::vector<bool>::reference operator[](int menu) {
-            if (flags.size() <= static_cast<std::size_t>(menu)) {
-                flags.resize(static_cast<std::size_t>(menu) + 1);
-            }
-            return flags[static_cast<std::size_t>(menu)];
-        }
-    } m_fullMenuReported;
+    std::vector<bool> m_fullMenuReported; // by menu: QV407 given
 };
 
 } // namespace

@@ -5,10 +5,6 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace quorvel::engine::game {
 
 namespace {
@@ -37,46 +33,69 @@ struct ScanStop {
     std::size_t lastLineFeed = 0; // valid when lineFeeds > 0
 };
 
-#if defined(__SSE2__)
-// Sixteen bytes at a time: the bytes a scan stops at, and the line feeds before the first of them.
-// Separators and quoted texts are most of a menu's bytes, and most runs of them are longer than a word.
-constexpr std::size_t kChunk = 16;
+// Eight bytes at a time, in one 64-bit word: the bytes a scan stops at, and the line feeds before the first
+// of them. Separators and quoted texts are most of a menu's bytes, and most of their runs are longer than
+// a word. Each mask below holds the top bit of every byte it finds, exactly: no carry crosses a byte.
+constexpr std::size_t kWordBytes = 8;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
 
-bool TakeChunk(ScanStop& scan, __m128i bytes, unsigned stops) {
-    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+std::uint64_t LoadWord(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+std::uint64_t ZeroBytes(std::uint64_t word) {
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+std::uint64_t BytesEqual(std::uint64_t word, unsigned char value) {
+    return ZeroBytes(word ^ (kOnes * value));
+}
+
+// Bytes of 33 and above (high bytes included): no separator.
+std::uint64_t BytesAbove32(std::uint64_t word) {
+    return (((word & kLow7) + kOnes * (128 - 33)) | word) & kHigh;
+}
+
+// The word's bytes from the first stop on are not the scan's; true when it stopped in this word.
+bool TakeWord(ScanStop& scan, std::uint64_t word, std::uint64_t stops) {
+    std::uint64_t feeds = BytesEqual(word, '\n');
     if (stops != 0) {
-        feeds &= (1u << std::countr_zero(stops)) - 1;
+        feeds &= (stops & (0 - stops)) - 1; // below the first stop
     }
     if (feeds != 0) {
-        scan.lastLineFeed = scan.pos + static_cast<std::size_t>(std::bit_width(feeds)) - 1;
+        scan.lastLineFeed = scan.pos + static_cast<std::size_t>(std::bit_width(feeds)) / 8 - 1;
         // Clearing bits rather than std::popcount, which without a processor flag becomes a library call:
-        // a chunk rarely holds more than one line feed.
+        // a word rarely holds more than one line feed.
         for (; feeds != 0; feeds &= feeds - 1) {
             ++scan.lineFeeds;
         }
     }
     if (stops != 0) {
-        scan.pos += static_cast<std::size_t>(std::countr_zero(stops));
+        scan.pos += static_cast<std::size_t>(std::countr_zero(stops)) / 8;
         return true;
     }
-    scan.pos += kChunk;
+    scan.pos += kWordBytes;
     return false;
 }
-#endif
+
+// The byte order the words are read in: the first byte of the file is the lowest of the word.
+constexpr bool kWordsWork = std::endian::native == std::endian::little;
 
 // The first byte in [pos, end) that is no separator: a token's first byte, or a NUL.
 ScanStop SkipSeparators(const char* data, std::size_t pos, std::size_t end) {
     ScanStop scan{pos};
-#if defined(__SSE2__)
-    while (scan.pos + kChunk <= end) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + scan.pos));
-        const __m128i above = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(33)), bytes);
-        const __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
-        if (TakeChunk(scan, bytes, static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(above, nul))))) {
-            return scan;
+    if constexpr (kWordsWork) {
+        while (scan.pos + kWordBytes <= end) {
+            const std::uint64_t word = LoadWord(data + scan.pos);
+            if (TakeWord(scan, word, BytesAbove32(word) | ZeroBytes(word))) {
+                return scan;
+            }
         }
     }
-#endif
     for (; scan.pos < end; ++scan.pos) {
         const unsigned char c = static_cast<unsigned char>(data[scan.pos]);
         if (kClasses[c] != kSeparator) {
@@ -93,16 +112,14 @@ ScanStop SkipSeparators(const char* data, std::size_t pos, std::size_t end) {
 // The first quotation mark or NUL in [pos, end).
 ScanStop FindQuoteEnd(const char* data, std::size_t pos, std::size_t end) {
     ScanStop scan{pos};
-#if defined(__SSE2__)
-    while (scan.pos + kChunk <= end) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + scan.pos));
-        const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
-        const __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
-        if (TakeChunk(scan, bytes, static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quote, nul))))) {
-            return scan;
+    if constexpr (kWordsWork) {
+        while (scan.pos + kWordBytes <= end) {
+            const std::uint64_t word = LoadWord(data + scan.pos);
+            if (TakeWord(scan, word, BytesEqual(word, '"') | ZeroBytes(word))) {
+                return scan;
+            }
         }
     }
-#endif
     for (; scan.pos < end; ++scan.pos) {
         const char c = data[scan.pos];
         if (c == '"' || c == '\0') {

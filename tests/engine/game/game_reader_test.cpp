@@ -93,6 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
             "\"1\" \"a\" \"b\" \"2\" \"c\" \"d\"\n\"3\" \"e\" \"f\"\n",
             {},
             "\"1\" \"a\" \"b\"  // line 1\n\"2\" \"c\" \"d\"  // line 1\n\"3\" \"e\" \"f\"  // line 2\n"},
+        // An empty token where an entry starts closes the menu, as } does.
+        MenuCase{"empty_token_closes_a_menu",
+                 "\"1\" \"Menu\" {\n\"1\" \"a\" \"b\"\n\"\"\n\"2\" \"c\" \"d\"\n",
+                 {},
+                 "\"1\" \"Menu\" {  // line 1\n    \"1\" \"a\" \"b\"  // line 2\n}\n\"2\" \"c\" \"d\"  // "
+                 "line 4\n"},
         MenuCase{"unknown_custom_name_is_dropped",
                  "CUSTOM \"1\" \"Odd\" \"!NOSUCH\"\n\"2\" \"b\" \"c\"\n",
                  {},
