@@ -49,12 +49,20 @@ std::FILE* OpenMenuFile(const std::string& path, int& error) {
     errno = 0;
 #ifdef _WIN32
     const std::u8string_view utf8(reinterpret_cast<const char8_t*>(path.data()), path.size());
-    std::FILE* file = ::_wfopen(std::filesystem::path(utf8).wstring().c_str(), L"rb");
+    const std::wstring wide = std::filesystem::path(utf8).wstring();
+    std::FILE* file = ::_wfopen(wide.c_str(), L"rb");
 #else
     std::FILE* file = std::fopen(path.c_str(), "rb");
 #endif
     if (file == nullptr) {
         error = errno != 0 ? errno : ENOENT;
+#ifdef _WIN32
+        // Windows refuses to open a folder as "access denied"; say what it is.
+        struct _stat64 info {};
+        if (error == EACCES && ::_wstat64(wide.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) {
+            error = EISDIR;
+        }
+#endif
         return nullptr;
     }
     return RefuseFolder(file, error);
