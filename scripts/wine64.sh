@@ -28,4 +28,7 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
     flock -u 9
     exec 9>&-
 fi
+# Keep the Wine server of the prefix for a while after the last program ends, so that the next program of
+# the test run does not wait for a new one to start.
+"${wine64%/*}/wineserver" -p30 2>/dev/null || true
 exec "$wine64" "$@"
