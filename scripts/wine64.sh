@@ -28,4 +28,13 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
     flock -u 9
     exec 9>&-
 fi
+# Start the prefix's Wine session ahead of the program when none runs: its server, kept for a while after
+# the last program ends so that the next one does not wait for a new session, and its services (wineboot).
+# They get no share of the caller's output: CTest waits for every holder of a test's output before it
+# ends the test, and the session outlives the program.
+socket="/tmp/.wine-$(id -u)/$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))/socket"
+if [[ ! -S $socket ]]; then
+    "${wine64%/*}/wineserver" -p30 </dev/null >/dev/null 2>&1 || true
+    "$wine64" wineboot </dev/null >/dev/null 2>&1 || true
+fi
 exec "$wine64" "$@"

@@ -55,22 +55,24 @@ set -e
 [[ $status -eq 1 ]] || fail "installed quorvel-check: exit status $status"
 grep -q 'commandmenu.txt:2:1: error: .*\[QV202\]' <<<"$report" || fail "installed quorvel-check: $report"
 
-# The uninstaller copies itself away and returns at once; the folder goes when it is done.
-"${emulator[@]}" "$target/Uninstall.exe" /S || fail "the uninstaller failed"
-for _ in $(seq 100); do
-    [[ -e "$target" ]] || break
-    sleep 0.2
-done
-if [[ -e "$target" ]]; then
-    find "$target" >&2
-    fail "the uninstaller left the folder behind"
-fi
-[[ ! -e "$start_menu" ]] || fail "the uninstaller left the Start menu entries behind"
+# The uninstaller copies itself away and returns at once; it is done when nothing of Quorvel is left.
+registry_keys=()
 for root in HKLM HKCU; do
-    for key in 'Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvel' 'Software\Quorvel'; do
-        if "${emulator[@]}" reg query "$root\\$key" >/dev/null 2>&1; then
-            fail "the uninstaller left $root\\$key in the registry"
-        fi
-    done
+    registry_keys+=("$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvel" "$root\\Software\\Quorvel")
 done
+leftovers() {
+    [[ -e "$target" ]] && echo "the folder $target"
+    [[ -e "$start_menu" ]] && echo "the Start menu entries"
+    for key in "${registry_keys[@]}"; do
+        "${emulator[@]}" reg query "$key" >/dev/null 2>&1 && echo "the registry key $key"
+    done
+    true
+}
+"${emulator[@]}" "$target/Uninstall.exe" /S || fail "the uninstaller failed"
+for _ in $(seq 60); do
+    left=$(leftovers)
+    [[ -z "$left" ]] && break
+    sleep 0.5
+done
+[[ -z "$left" ]] || fail "the uninstaller left behind: $left"
 echo "zip and installer: ok"
