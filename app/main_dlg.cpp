@@ -23,10 +23,6 @@
 #include "res/resource.h"
 #include "res/templates.h"
 
-#ifdef Q_OS_WIN
-#include "platform/win32/system_menu_win32.h"
-#endif
-
 #include <QActionGroup>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -691,27 +687,5 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
-
-#ifdef Q_OS_WIN
-void CMainDlg::showEvent(QShowEvent* event) {
-    static constexpr std::string_view kAboutText = res::kAboutBoxMenuText;
-    if (!property("quorvelSystemMenu").toBool()) {
-        setProperty("quorvelSystemMenu", true);
-        platform::win32::appendSystemMenuItem(static_cast<std::uintptr_t>(winId()), res::IDM_ABOUTBOX,
-                                              std::string(kAboutText));
-    }
-    QDialog::showEvent(event);
-}
-
-bool CMainDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    const long command = platform::win32::systemCommandOf(message);
-    if (command >= 0 && (command & 0xFFF0) == res::IDM_ABOUTBOX) {
-        OnHelpAbout();
-        *result = 0;
-        return true;
-    }
-    return QDialog::nativeEvent(eventType, message, result);
-}
-#endif
 
 } // namespace quorvel::app
