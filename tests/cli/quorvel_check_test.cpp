@@ -132,8 +132,6 @@ TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
     std::fclose(err);
 }
 
-#ifndef _WIN32
-
 TEST_F(QuorvelCheck, TheOutputFileIsNotReadAsAnInput) {
     const std::string before = "\"1\" \"broken\n";
     const std::string results = Write("results.txt", before);
@@ -168,6 +166,8 @@ TEST_F(QuorvelCheck, TheOutputFileIsNotReadAsAnInput) {
     std::fclose(out);
     std::fclose(err);
 }
+
+#ifndef _WIN32
 
 // A menu whose bracket finding stands on line 3, column 9, as gcc prints it for a file named `path`.
 const std::string kUnclosedMenu = "{\n}\n\"1\" \"a\" {\n";
