@@ -546,10 +546,9 @@ void MenuChecker::AppendLineBlock(std::string_view header, std::string_view sepa
         size += piece.size();
     }
     if (size > kLongBlock) {
-        // A block that shows a long line goes out piece by piece, so that the line is not copied again.
-        for (std::string_view piece : pieces) {
-            m_report.append(piece);
-        }
+        // A block that shows a long line is handed over in pieces: a sink that streams writes the line out
+        // without another copy of it.
+        m_report.appendPieces(pieces);
         m_report.refresh();
         return;
     }
