@@ -20,6 +20,12 @@ void ReportWriter::append(std::string_view text) {
         m_lastTwo[0] = m_lastTwo[1];
         m_lastTwo[1] = text.back();
     }
+    if (text.size() >= kFlushSize) {
+        // A long line shown whole goes straight out, not copied into the pending text first.
+        flush();
+        std::fwrite(text.data(), 1, text.size(), m_out);
+        return;
+    }
     m_pending += text;
     if (m_pending.size() >= kFlushSize) {
         flush();

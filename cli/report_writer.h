@@ -3,6 +3,7 @@
 #include "cli/output_format.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace quorvel::cli {
@@ -26,6 +27,12 @@ public:
 
     void replace(std::string_view text) override { append(text); }
     void append(std::string_view text) override;
+    // Streamed piece by piece: a long line goes straight out.
+    void appendPieces(std::span<const std::string_view> pieces) override {
+        for (std::string_view piece : pieces) {
+            append(piece);
+        }
+    }
     void flush();
 
 private:

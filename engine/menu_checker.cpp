@@ -3,6 +3,7 @@
 #include "engine/fast_scan.h"
 #include "engine/finding_locator.h"
 #include "engine/lead.h"
+#include "engine/line_text.h"
 #include "engine/text_mode_reader.h"
 
 #include <algorithm>
@@ -282,7 +283,7 @@ void MenuChecker::ScanChars(std::string_view text) {
         std::size_t lineBytes = 0;
         bool cut = s.g_curLineCut != 0;
         auto writeBack = [&] {
-            s.g_curLine.append(line, lineBytes);
+            AppendLineText(s.g_curLine, std::string_view(line, lineBytes));
             lineBytes = 0;
             s.g_curLineCut = cut ? 1 : 0;
             s.g_lineBytes = column;
@@ -436,7 +437,7 @@ void MenuChecker::AppendInert(std::string_view run, bool tabsAsSpaces) {
         const std::size_t kept =
             nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - run.data()) : run.size();
         const std::size_t start = s.g_curLine.size();
-        s.g_curLine.append(run.data(), kept);
+        AppendLineText(s.g_curLine, run.substr(0, kept));
         if (tabsAsSpaces) {
             std::replace(s.g_curLine.begin() + static_cast<std::ptrdiff_t>(start), s.g_curLine.end(), '\t',
                          ' ');
@@ -489,8 +490,9 @@ void MenuChecker::CheckLineEnd() {
                     s.g_curLine, ScannedColumns());
 
     StoreCount(s.g_lineNumber, s.g_lineNumberWraps, static_cast<std::uint32_t>(s.g_lineNumber) + 1u);
-    s.g_prevLine.assign(s.g_curLine);
-    s.g_curLine.clear();
+    // The line moves on without a copy, and the memory of a long one goes back when nothing can show it.
+    s.g_prevLine.swap(s.g_curLine);
+    ReleaseLongLineText(s.g_curLine);
     s.g_curLineCut = 0;
     s.g_leadWords = {};
     s.g_lineBytes = 0;
@@ -542,6 +544,13 @@ void MenuChecker::AppendLineBlock(std::string_view header, std::string_view sepa
     std::size_t size = 0;
     for (std::string_view piece : pieces) {
         size += piece.size();
+    }
+    if (size > kLongBlock) {
+        // A block that shows a long line is handed over in pieces: a sink that streams writes the line out
+        // without another copy of it.
+        m_report.appendPieces(pieces);
+        m_report.refresh();
+        return;
     }
     // The buffer only grows, so that it is not cleared for every block.
     if (m_block.size() < size) {

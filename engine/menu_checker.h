@@ -131,6 +131,8 @@ private:
     // Follows the braces of the current run's input, when findings are to be placed.
     std::optional<BraceTracker> m_braces;
     std::string m_block; // one line block, kept to reuse its memory
+    // A longer block is appended piece by piece instead.
+    static constexpr std::size_t kLongBlock = 64 * 1024;
 };
 
 } // namespace quorvel::engine

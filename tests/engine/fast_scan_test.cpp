@@ -166,6 +166,38 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
     EXPECT_EQ(fast.refreshes, perCharacter.refreshes);
 }
 
+// Lines of several MiB grow their text in large steps (and the report shows them piece by piece): shown whole
+// as the line of a block and as the previous line, with tabs at count 0 as spaces, cut at a NUL, and kept
+// as the unended last line, exactly as the per-character scan keeps them.
+TEST(FastScanOfLongLines, ShowsThemWholeAsThePerCharacterScanDoes) {
+    const std::string body = Repeat("\"1\" \"a\tb\"\r{ x }\t", 250000); // 4.5 MB, lone CRs
+    const struct {
+        const char* name;
+        std::string bytes;
+    } inputs[] = {
+        {"previous line, a comment at count 0", "\t//" + body + "\r\n\"1\" y \"a\"\r\n"},
+        {"line of a block, stray text at count 2", "\"1\" x" + body + "\n"},
+        {"line of a block and then previous line, text before", "z\t" + body + "\nw \"1\"\n"},
+        {"cut at a NUL after its first MiB", "\t//" + body.substr(0, 1 << 20) + "\0"s + body + "\n\"1\n"},
+        {"unended last line, past a short broken one", "\"1\n// " + body},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        ScanOptions perCharacter;
+        perCharacter.mode = ScanMode::PerCharacter;
+        const ScanResult expected = ScanForComparison(input.bytes, perCharacter);
+        for (const std::size_t blockSize : {std::size_t{0}, std::size_t{1000}}) {
+            ScanOptions fast;
+            fast.blockSize = blockSize;
+            const ScanResult actual = ScanForComparison(input.bytes, fast);
+            EXPECT_EQ(actual.report.size(), expected.report.size()) << "block " << blockSize;
+            EXPECT_TRUE(actual.report == expected.report) << "block " << blockSize;
+            EXPECT_TRUE(actual.state == expected.state) << "block " << blockSize;
+            EXPECT_EQ(actual.refreshes, expected.refreshes) << "block " << blockSize;
+        }
+    }
+}
+
 // A file's reads, with the threads that made them.
 class ThreadRecordingSource final : public ByteSource {
 public:
