@@ -38,6 +38,8 @@ private:
     // Blocks handed from the run to the reading thread; the reading thread reads them as its byte source.
     class BlockQueue final : public ByteSource {
     public:
+        // Declared, so that the enclosing class can hold one in an optional before its own definition ends.
+        BlockQueue() noexcept {}
         // Waits while the queue is full; drops the bytes once the reader has stopped.
         void push(std::string_view bytes);
         void close();   // no more bytes will come
