@@ -68,7 +68,7 @@ constexpr const char* kHelp =
     "  QV201  missing-left-brace   a Left { curly bracket missing, or a Right } too many\n"
     "  QV202  missing-right-brace  a Right } curly bracket missing, or a Left { too many\n"
     "  QV301  file-not-found       the file cannot be opened\n"
-    "  QV302  file-not-found       reading the file failed before its end\n"
+    "  QV302  read-failed          reading the file failed before its end\n"
     "\n"
     "Codes of the game's reading (sections game-...; severity error, warning or note):\n"
     "  QV401  error    a } closes the top level and more follows: the command menu is switched off\n"
