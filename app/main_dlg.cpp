@@ -411,6 +411,7 @@ void CMainDlg::OnCheckTick() {
 void CMainDlg::FinishCheck() {
     m_checkTimer.stop();
     m_strReport = m_job->TakeReport();
+    m_gameView = m_job->TakeGameView();
     m_job.reset();
     const bool hadFocus = m_progressPanel->isAncestorOf(QApplication::focusWidget());
     m_progressPanel->hide();
@@ -418,9 +419,14 @@ void CMainDlg::FinishCheck() {
         m_btnStartCheck->setFocus();
     }
     UpdateData();
-    if (m_menuPreview != nullptr) {
-        m_menuPreview->LoadMenuFile(FromLocalPath(g_menuFiles.g_menuPath),
-                                    FromLocalPath(g_menuFiles.g_menuFileName));
+    ShowGameView();
+}
+
+void CMainDlg::ShowGameView() {
+    // The preview shows the reading of the last check that read the file to its end; a copy, since a later
+    // opening of the preview shows it again.
+    if (m_menuPreview != nullptr && m_gameView) {
+        m_menuPreview->SetGameView(FromLocalPath(g_menuFiles.g_menuFileName), *m_gameView);
     }
 }
 
@@ -433,8 +439,11 @@ void CMainDlg::CancelCheck() {
 void CMainDlg::OnViewMenuPreview() {
     if (m_menuPreview == nullptr) {
         m_menuPreview = new CMenuPreview(this);
-        m_menuPreview->LoadMenuFile(FromLocalPath(g_menuFiles.g_menuPath),
-                                    FromLocalPath(g_menuFiles.g_menuFileName));
+        ShowGameView();
+    }
+    // The preview is filled by a check, which reads the file once for both readings.
+    if (!m_gameView) {
+        OnStartCheck();
     }
     m_menuPreview->show();
     m_menuPreview->raise();
@@ -454,6 +463,7 @@ void CMainDlg::SelectMenu(const std::string& path) {
     // The report is about to name another file; a check of the one before has nothing left to say.
     m_checkTimer.stop();
     m_job.reset();
+    m_gameView.reset();
     m_progressPanel->hide();
     const core::MenuSelection selection = core::SelectMenuFile(path);
     g_menuFiles.g_menuPath = selection.path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cmd_target.h"
+#include "app/core/check_job.h"
 #include "engine/report_sink.h"
 #include "platform/desktop.h"
 
@@ -112,6 +113,7 @@ private:
     // Follows a running check: its progress once it has run a while, its report once it has ended.
     void OnCheckTick();
     void FinishCheck();
+    void ShowGameView();
     // Follows a program started for the user until it is known to work; a failure shows an error box.
     void Follow(std::unique_ptr<platform::Launch> launch, core::LaunchPurpose purpose, std::string target);
     void OnLaunchTick();
@@ -144,6 +146,7 @@ private:
     FileDialogAnswer m_fileDialogAnswer;
 
     std::unique_ptr<core::CheckJob> m_job;
+    std::optional<core::GameView> m_gameView; // the game's reading of the last finished check
     QTimer m_checkTimer;
     QElapsedTimer m_checkClock;
     QFrame* m_progressPanel = nullptr;

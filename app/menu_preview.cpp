@@ -1,7 +1,6 @@
 #include "app/menu_preview.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,40 +97,42 @@ CMenuPreview::CMenuPreview(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_line);
 }
 
-void CMenuPreview::LoadMenuFile(const QString& path, const QString& fileName) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetMenuFile(fileName, {});
-        m_summary->setText(tr("%1 cannot be opened.").arg(fileName));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    SetMenuFile(fileName, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+void CMenuPreview::SetMenuFile(const QString& fileName, std::string bytes) {
+    core::GameView view;
+    view.reading = engine::game::ReadAsGame(bytes, [&](const GameFinding& finding) {
+        if (view.findings.size() < core::GameView::kShownFindings) {
+            view.findings.push_back(finding);
+        }
+    });
+    view.head = std::move(bytes);
+    SetGameView(fileName, std::move(view));
 }
 
-void CMenuPreview::SetMenuFile(const QString& fileName, std::string bytes) {
+void CMenuPreview::SetGameView(const QString& fileName, core::GameView view) {
     m_fileName = fileName;
-    m_bytes = std::move(bytes);
-    m_findings.clear();
-    m_reading = engine::game::ReadAsGame(
-        m_bytes, [this](const GameFinding& finding) { m_findings.push_back(finding); });
-    std::stable_sort(m_findings.begin(), m_findings.end(), [](const GameFinding& a, const GameFinding& b) {
-        return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
-    });
+    m_head = std::move(view.head);
+    m_headIsWhole = view.headIsWhole;
+    m_reading = std::move(view.reading);
+    m_findings = std::move(view.findings);
     Rebuild();
 }
 
 void CMenuPreview::Rebuild() {
     m_selected = -1;
-    const int errors =
-        static_cast<int>(std::count_if(m_findings.begin(), m_findings.end(), [](const GameFinding& f) {
-            return engine::game::GameFindingSeverity(f.kind) == engine::game::Severity::Error;
-        }));
+    int errors = 0;
+    int findings = 0;
+    for (int kind = 0; kind < engine::game::kGameFindingKindCount; ++kind) {
+        findings += m_reading.findingCounts[kind];
+        if (engine::game::GameFindingSeverity(static_cast<engine::game::GameFindingKind>(kind)) ==
+            engine::game::Severity::Error) {
+            errors += m_reading.findingCounts[kind];
+        }
+    }
     m_summary->setText(tr("%1 as the game shows it: %2 buttons in %3 menus, %4 findings (%5 errors).")
                            .arg(m_fileName)
                            .arg(m_reading.tree.buttons.size())
                            .arg(m_reading.tree.menus.size())
-                           .arg(m_findings.size())
+                           .arg(findings)
                            .arg(errors));
     m_findingList->blockSignals(true);
     m_findingList->clear();
@@ -234,17 +235,28 @@ void CMenuPreview::ShowCommand(int index) {
 void CMenuPreview::ShowLine(std::int64_t line) {
     std::size_t start = 0;
     for (std::int64_t at = 1; at < line; ++at) {
-        start = m_bytes.find('\n', start);
+        start = m_head.find('\n', start);
         if (start == std::string::npos) {
-            m_line->clear();
+            // Beyond the beginning kept of a large file, the line is named without its text.
+            m_headIsWhole ? m_line->clear() : m_line->setText(tr("Line %1").arg(line));
             return;
         }
         ++start;
     }
-    std::size_t end = m_bytes.find('\n', start);
-    std::string text = m_bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t end = m_head.find('\n', start);
+    if (end == std::string::npos && !m_headIsWhole) {
+        // Only the beginning of a large file is kept for this.
+        m_line->setText(tr("Line %1").arg(line));
+        return;
+    }
+    std::string text = m_head.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!text.empty() && text.back() == '\r') {
         text.pop_back();
+    }
+    constexpr std::size_t kShownBytes = 400;
+    if (text.size() > kShownBytes) {
+        text.resize(kShownBytes);
+        text += "...";
     }
     m_line->setText(tr("Line %1: %2").arg(line).arg(FromBytes(text)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/check_job.h"
 #include "engine/game/game_reader.h"
 
 #include <QDialog>
@@ -26,8 +27,8 @@ public:
 
     // Reads `bytes` (the file shown as `fileName`) as the game does and shows the result.
     void SetMenuFile(const QString& fileName, std::string bytes);
-    // Reads the file at `path` again; a file that cannot be read shows as an empty menu with a note.
-    void LoadMenuFile(const QString& path, const QString& fileName);
+    // Shows the game's reading that a check made of the file shown as `fileName`.
+    void SetGameView(const QString& fileName, core::GameView view);
 
     // The buttons of the open columns, left to right, and the column of each.
     QPushButton* ButtonWidget(int button) const;
@@ -51,9 +52,10 @@ private:
     void OnFindingClicked(int row);
 
     QString m_fileName;
-    std::string m_bytes;
+    std::string m_head; // the beginning of the file, or all of it when m_headIsWhole
+    bool m_headIsWhole = true;
     engine::game::GameReading m_reading;
-    std::vector<engine::game::GameFinding> m_findings;
+    std::vector<engine::game::GameFinding> m_findings; // the first ones of a file with very many
     std::vector<int> m_openMenus;
     std::vector<QPushButton*> m_buttonWidgets; // by button index; null while its column is closed
     int m_selected = -1;

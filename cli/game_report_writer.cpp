@@ -41,22 +41,24 @@ std::string EndSentence(const engine::game::GameReading& reading) {
 
 } // namespace
 
-std::string GameReportText(std::string_view shownName, const std::vector<engine::game::GameFinding>& findings,
-                           const engine::game::GameReading& reading, bool withTree) {
-    std::string text = "\r\n\r\nWhat the game makes of " + std::string(shownName) + " . . .\r\n\r\n";
+std::string GameReportHeading(std::string_view shownName) {
+    return "\r\n\r\nWhat the game makes of " + std::string(shownName) + " . . .\r\n\r\n";
+}
+
+std::string GameReportLine(const engine::game::GameFinding& finding) {
+    return "Line " + std::to_string(finding.place.line) + ", column " + std::to_string(finding.place.column) +
+           ": " + std::string(engine::game::SeverityName(engine::game::GameFindingSeverity(finding.kind))) +
+           " " + std::string(engine::game::GameFindingCode(finding.kind)) + ": " + CrLf(finding.message) +
+           ".\r\n";
+}
+
+std::string GameReportSummary(const engine::game::GameReading& reading, bool withTree) {
     int counts[3] = {};
-    for (const engine::game::GameFinding& finding : findings) {
-        const Severity severity = engine::game::GameFindingSeverity(finding.kind);
-        ++counts[static_cast<int>(severity)];
-        text += "Line " + std::to_string(finding.place.line) + ", column " +
-                std::to_string(finding.place.column) + ": " +
-                std::string(engine::game::SeverityName(severity)) + " " +
-                std::string(engine::game::GameFindingCode(finding.kind)) + ": " + CrLf(finding.message) +
-                ".\r\n";
+    for (int kind = 0; kind < engine::game::kGameFindingKindCount; ++kind) {
+        const Severity severity = engine::game::GameFindingSeverity(static_cast<GameFindingKind>(kind));
+        counts[static_cast<int>(severity)] += reading.findingCounts[kind];
     }
-    if (!findings.empty()) {
-        text += "\r\n";
-    }
+    std::string text = counts[0] + counts[1] + counts[2] > 0 ? "\r\n" : "";
     const std::size_t submenus = reading.tree.menus.size() - 1;
     text += EndSentence(reading) + " It builds " + Count(static_cast<int>(submenus), "submenu", "submenus") +
             " and " + Count(static_cast<int>(reading.tree.buttons.size()), "button", "buttons") + ": " +

@@ -2,6 +2,7 @@
 
 #include "cli/color.h"
 #include "cli/file_identity.h"
+#include "cli/finding_spool.h"
 #include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
 #include "cli/json_writer.h"
@@ -67,7 +68,7 @@ constexpr const char* kHelp =
     "  QV201  missing-left-brace   a Left { curly bracket missing, or a Right } too many\n"
     "  QV202  missing-right-brace  a Right } curly bracket missing, or a Left { too many\n"
     "  QV301  file-not-found       the file cannot be opened\n"
-    "  QV302  file-not-found       reading the file failed before its end\n"
+    "  QV302  read-failed          reading the file failed before its end\n"
     "\n"
     "Codes of the game's reading (sections game-...; severity error, warning or note):\n"
     "  QV401  error    a } closes the top level and more follows: the command menu is switched off\n"
@@ -125,34 +126,30 @@ bool ShowsGameReading(const Options& options) {
     return !options.linesOnly && (options.format != Format::Report || options.gameReport);
 }
 
-// The game's findings as the chosen output shows them, collected while the line check reads the input.
+// The game's findings as the chosen output shows them, collected while the line check reads the input and
+// written after its line findings. The reading gives them in file order.
 class GameFindings {
 public:
     explicit GameFindings(const Options& options)
-        : m_tap({options.menuLimit},
-                [this](const engine::game::GameFinding& f) { m_findings.push_back(f); }) {}
+        : m_tap({options.menuLimit}, [this](const engine::game::GameFinding& f) { m_findings.add(f); }) {}
 
     engine::ByteTap& tap() { return m_tap; }
 
     // The input has ended: writes the game's findings into `format`. True when the game meets an error.
     bool writeTo(OutputFormat& format, std::string_view shownName, const Options& options) {
         const engine::game::GameReading reading = m_tap.finish();
-        // The reading gives a finding as soon as it knows it; the output lists them in file order.
-        std::stable_sort(m_findings.begin(), m_findings.end(), [](const auto& a, const auto& b) {
-            return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
-        });
         if (options.format == Format::Report) {
-            format.append(GameReportText(shownName, m_findings, reading, options.tree));
+            format.append(GameReportHeading(shownName));
+            m_findings.forEach([&](const engine::game::GameFinding& f) { format.append(GameReportLine(f)); });
+            format.append(GameReportSummary(reading, options.tree));
         } else {
-            for (const engine::game::GameFinding& finding : m_findings) {
-                format.gameFinding(finding);
-            }
+            m_findings.forEach([&](const engine::game::GameFinding& f) { format.gameFinding(f); });
         }
         return reading.hasErrors();
     }
 
 private:
-    std::vector<engine::game::GameFinding> m_findings;
+    FindingSpool m_findings;
     engine::game::GameReadingTap m_tap;
 };
 
@@ -188,6 +185,14 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
         format.problem({engine::FindingKind::ReadFailed, 1, 1},
                        std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " +
                            Reason(ENOMEM));
+        format.endFile();
+        return kExitUnreadable;
+    } catch (const std::system_error& error) {
+        // The game's findings could not be kept until the line findings were written: a full disk, say.
+        std::fprintf(err, "quorvel-check: %s: %s\n", file.c_str(), error.what());
+        format.problem({engine::FindingKind::ReadFailed, 1, 1},
+                       std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " +
+                           Reason(error.code().value()));
         format.endFile();
         return kExitUnreadable;
     }

@@ -21,8 +21,7 @@ constexpr KindText kKindTexts[] = {
     {"QV202", "missing-right-brace",
      "Missing one or more Right } curly brackets, or too many Left { curly brackets"},
     {"QV301", "file-not-found", "Cannot open the menu file"},
-    // The help page's section on files that cannot be opened covers files that cannot be read as well.
-    {"QV302", "file-not-found", "Cannot read the menu file"},
+    {"QV302", "read-failed", "Cannot read the menu file"},
 };
 
 const KindText& TextsOf(FindingKind kind) {

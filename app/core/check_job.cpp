@@ -1,10 +1,12 @@
 #include "app/core/check_job.h"
 
 #include "app/core/check_progress.h"
+#include "engine/game/game_reading_tap.h"
 #include "platform/file_info.h"
 
 #include <atomic>
 #include <chrono>
+#include <new>
 
 namespace quorvel::app::core {
 
@@ -33,6 +35,29 @@ private:
     const engine::RunControl& m_control;
 };
 
+// Hands the bytes to the game's reading and keeps the beginning of the file for the preview.
+class GameViewTap final : public engine::ByteTap {
+public:
+    explicit GameViewTap(GameView& view)
+        : m_view(view), m_game({}, [&view](const engine::game::GameFinding& finding) {
+              if (view.findings.size() < GameView::kShownFindings) {
+                  view.findings.push_back(finding);
+              }
+          }) {}
+    void take(std::string_view bytes) override {
+        const std::size_t room = GameView::kKeptBytes - m_view.head.size();
+        m_view.head.append(bytes.substr(0, room));
+        m_view.headIsWhole = m_view.headIsWhole && bytes.size() <= room;
+        m_game.take(bytes);
+    }
+    bool wantsMore() const override { return m_game.wantsMore(); }
+    engine::game::GameReading finish() { return m_game.finish(); }
+
+private:
+    GameView& m_view;
+    engine::game::GameReadingTap m_game;
+};
+
 } // namespace
 
 // Everything the run's thread touches, shared so that a thread left behind never outlives it.
@@ -41,7 +66,8 @@ struct CheckJob::Run {
     engine::CheckState state;
     engine::RunControl control;
     StoppableReport report{control};
-    bool stoppedEarly = false; // written before `finished`
+    std::optional<GameView> game; // written before `finished`
+    bool stoppedEarly = false;    // written before `finished`
     std::atomic<bool> finished{false};
 };
 
@@ -51,7 +77,21 @@ CheckJob::CheckJob(engine::MenuFileNames names)
     m_thread = std::thread([run = m_run] {
         engine::ScanOptions options;
         options.control = &run->control;
-        engine::MenuChecker(run->state, run->report, nullptr, options).OnStartCheck(run->names);
+        GameView view;
+        std::optional<GameViewTap> tap(std::in_place, view);
+        options.tap = &*tap;
+        const engine::CheckOutcome outcome =
+            engine::MenuChecker(run->state, run->report, nullptr, options).OnStartCheck(run->names);
+        try {
+            // A stop ends the bytes the reading gets; it reads what was queued, a few blocks, and ends too.
+            view.reading = tap->finish();
+            if (outcome.fileOpened && !run->control.stopRequested.load(std::memory_order_relaxed)) {
+                run->game = std::move(view);
+            }
+        } catch (const std::bad_alloc&) {
+            // The preview shows nothing for a reading that did not fit; the report stands.
+        }
+        tap.reset();
         run->stoppedEarly = run->control.stopRequested.load(std::memory_order_relaxed);
         run->finished.store(true, std::memory_order_release);
     });
@@ -104,6 +144,15 @@ std::string CheckJob::TakeReport() {
         report += CancelledCheckText(BytesRead(), m_fileSize);
     }
     return report;
+}
+
+std::optional<GameView> CheckJob::TakeGameView() {
+    if (!Finished()) {
+        return std::nullopt;
+    }
+    std::optional<GameView> view = std::move(m_run->game);
+    m_run->game.reset();
+    return view;
 }
 
 } // namespace quorvel::app::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/game/game_reader.h"
 #include "engine/menu_checker.h"
 
 #include <cstdint>
@@ -7,12 +8,25 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace quorvel::app::core {
 
 // One check run on a thread of its own, so that the window keeps answering while a large file, a pipe or a
 // device is read. The report is the engine's, byte for byte; a cancelled run keeps what was written before
 // the stop and ends with a line that says it was cancelled.
+// The game's reading of the bytes the check read, for the Menu Preview: the tree, the first findings, and
+// the beginning of the file to show a finding's line from. Bounded whatever the size of the input.
+struct GameView {
+    static constexpr std::size_t kShownFindings = 10000;
+    static constexpr std::size_t kKeptBytes = 1 << 20;
+
+    engine::game::GameReading reading;
+    std::vector<engine::game::GameFinding> findings; // the first kShownFindings, in file order
+    std::string head;                                // the first kKeptBytes of the file
+    bool headIsWhole = true;                         // false when the file is longer than the head
+};
+
 class CheckJob {
 public:
     explicit CheckJob(engine::MenuFileNames names);
@@ -33,6 +47,8 @@ public:
 
     // The report of a finished run, handed over once.
     std::string TakeReport();
+    // The game's reading of a finished run that was not cancelled and opened its file, handed over once.
+    std::optional<GameView> TakeGameView();
 
 private:
     struct Run;

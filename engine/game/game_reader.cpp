@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace quorvel::engine::game {
@@ -274,14 +275,55 @@ private:
     GameReading finish() {
         flushRun();
         resolveShift(false);
+        release(std::nullopt);
         return std::move(m_reading);
+    }
+
+    // --- Findings in file order -------------------------------------------------------------------------
+    // Some findings are known only after later ones: a shift once the next entry is read, a run of unquoted
+    // words once it ends. They are held back, in file order, until nothing still to come can stand before
+    // them, so that every consumer gets them in file order without sorting. What is held is bounded: a run
+    // of unquoted words ends at a brace, so it holds back the findings of at most the 100 buttons of a menu.
+
+    static bool Before(const Place& a, const Place& b) {
+        return a.line < b.line || (a.line == b.line && a.column < b.column);
     }
 
     void report(GameFindingKind kind, Place place, std::string message, int button = -1) {
         ++m_reading.findingCounts[static_cast<int>(kind)];
-        if (m_sink) {
-            m_sink(GameFinding{kind, place, std::move(message), button});
+        if (!m_sink) {
+            return;
         }
+        // After every held finding at the same place: findings at one place keep the order they came in.
+        const auto at =
+            std::upper_bound(m_held.begin(), m_held.end(), place,
+                             [](const Place& p, const GameFinding& f) { return Before(p, f.place); });
+        m_held.insert(at, GameFinding{kind, place, std::move(message), button});
+    }
+
+    // The earliest place a finding still to come can have: the token being read, a run still open, and an
+    // entry that the next one may show to shift.
+    Place earliestToCome() const {
+        Place mark = m_token.place;
+        if (m_run.count > 0 && Before(m_run.place, mark)) {
+            mark = m_run.place;
+        }
+        if (mayStillShift(m_previous) && Before(m_previous.place, mark)) {
+            mark = m_previous.place;
+        }
+        return mark;
+    }
+
+    static bool mayStillShift(const EntrySpan& span) { return span.valid && span.aligned && !span.reported; }
+
+    // Hands the held findings before `until` (all of them without it) to the sink.
+    void release(std::optional<Place> until) {
+        std::size_t count = 0;
+        while (count < m_held.size() && (!until || Before(m_held[count].place, *until))) {
+            m_sink(m_held[count]);
+            ++count;
+        }
+        m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(count));
     }
 
     // --- Unquoted text the game splits -------------------------------------------------------------
@@ -509,6 +551,13 @@ private:
             resolveShift(m_pendingShift.singleLine() && span.singleLine() && endsLine);
         }
         std::swap(m_previous, m_span);
+        // Only the entry just read can still be shown to shift: the runs of any other are never reported.
+        std::erase_if(m_spaceRuns, [&](const Run& run) {
+            return !mayStillShift(m_previous) || run.entry != m_previous.entry;
+        });
+        if (m_sink) {
+            release(earliestToCome());
+        }
     }
 
     void resolveShift(bool fine) {
@@ -629,6 +678,7 @@ private:
     std::deque<Run> m_spaceRuns; // recent runs split at spaces, until their entry is known to shift
     std::uint64_t m_entryCount = 0;
     std::vector<bool> m_fullMenuReported; // by menu: QV407 given
+    std::vector<GameFinding> m_held;      // in file order, until nothing to come can precede them
 };
 
 } // namespace

@@ -285,6 +285,7 @@ TEST_F(QuorvelCheck, AReadErrorFailsTheRunInEveryFormat) {
             // The report ends where the input did, as its rules say; only the run's result tells.
             if (std::string_view(format) == "json") {
                 EXPECT_NE(run.out.find("\"code\":\"QV302\""), std::string::npos) << run.out;
+                EXPECT_NE(run.out.find("\"help\":\"readme.html#read-failed\""), std::string::npos) << run.out;
             }
         }
     }

@@ -201,7 +201,7 @@ TEST(Findings, CodesAndHelpIdsAreStable) {
         {FindingKind::MissingLeftBrace, "QV201 missing-left-brace"},
         {FindingKind::MissingRightBrace, "QV202 missing-right-brace"},
         {FindingKind::FileNotFound, "QV301 file-not-found"},
-        {FindingKind::ReadFailed, "QV302 file-not-found"},
+        {FindingKind::ReadFailed, "QV302 read-failed"},
     };
     for (const auto& [kind, codeAndId] : expected) {
         EXPECT_EQ(std::string(FindingCode(kind)) + " " + std::string(FindingHelpId(kind)), codeAndId);

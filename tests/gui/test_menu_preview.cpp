@@ -1,6 +1,6 @@
 // The Menu Preview on Qt's offscreen platform: the buttons as the game shows them, a submenu opening beside
 // its button, the command of the button pointed at, a finding selecting its button and showing its line,
-// and the preview following Start Check in the main window.
+// and the preview following Start Check in the main window, filled from the check's own read of the file.
 #include "app/main_dlg.h"
 #include "app/menu_files.h"
 #include "app/menu_preview.h"
@@ -12,6 +12,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using quorvel::app::CMainDlg;
 using quorvel::app::CMenuPreview;
@@ -35,6 +41,7 @@ private slots:
     void submenuOpensBesideItsButton();
     void findingSelectsItsButtonAndShowsItsLine();
     void followsStartCheck();
+    void fillsFromTheCheckOfAPipe();
 };
 
 void TestMenuPreview::showsTheTopLevelAsTheGameDraws() {
@@ -121,16 +128,56 @@ void TestMenuPreview::followsStartCheck() {
     CMenuPreview* preview = dlg.MenuPreview();
     QVERIFY(preview);
     QVERIFY(preview->isVisible());
-    QCOMPARE(preview->Reading().tree.buttons.size(), 5u);
+    // Filled by the check the preview starts, on its thread.
+    QTRY_COMPARE(preview->Reading().tree.buttons.size(), 5u);
 
     write("\"1\" \"Only\" \"say only\"\n");
     dlg.OnCommand(quorvel::res::IDOK);
-    QCOMPARE(preview->Reading().tree.buttons.size(), 1u);
+    QTRY_COMPARE(preview->Reading().tree.buttons.size(), 1u);
     QCOMPARE(preview->ButtonWidget(0)->text(), QStringLiteral("  1  Only"));
 
     // The menu item reaches the same window.
     dlg.findChild<QAction*>("ID_VIEW_MENUPREVIEW")->trigger();
     QCOMPARE(dlg.MenuPreview(), preview);
+}
+
+// A named pipe can be read once: the preview shows the reading the check made of those bytes.
+void TestMenuPreview::fillsFromTheCheckOfAPipe() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray path = QFile::encodeName(folder.filePath("commandmenu.txt"));
+    QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    std::thread writer([&] {
+        QFile pipe(QString::fromLocal8Bit(path));
+        if (pipe.open(QIODevice::WriteOnly)) {
+            pipe.write(kMenu);
+        }
+    });
+    // Should the check never read the pipe, a reader of our own lets the writer end before the test does.
+    struct JoinWriter {
+        std::thread& writer;
+        const QByteArray& path;
+        ~JoinWriter() {
+            const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+            writer.join();
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    } joinWriter{writer, path};
+
+    quorvel::platform::RecordingDesktop desktop;
+    CMainDlg dlg(desktop);
+    dlg.SelectMenu(path.toStdString());
+    dlg.findChild<QAction*>("ID_VIEW_MENUPREVIEW")->trigger();
+    CMenuPreview* preview = dlg.MenuPreview();
+    QVERIFY(preview);
+    QTRY_COMPARE(preview->Reading().tree.buttons.size(), 5u);
+    // The line of a finding comes from the bytes the check read.
+    auto* findings = preview->findChild<QListWidget*>("findings");
+    QVERIFY(findings->count() > 0);
+    findings->setCurrentRow(0);
+    QVERIFY(!preview->findChild<QLabel*>("line")->text().isEmpty());
 }
 
 QTEST_MAIN(TestMenuPreview)

@@ -31,17 +31,6 @@ Reading Read(std::string_view bytes, GameReadOptions options = {}) {
         },
         options);
     result.tree = MenuTreeText(result.reading.tree);
-    // The reading gives a finding as soon as it knows it; the table lists them in file order.
-    std::stable_sort(result.findings.begin(), result.findings.end(),
-                     [](const std::string& a, const std::string& b) {
-                         const auto place = [](const std::string& finding) {
-                             const std::size_t at = finding.find('@');
-                             const std::size_t colon = finding.find(':', at);
-                             return std::make_pair(std::stol(finding.substr(at + 1)),
-                                                   std::stol(finding.substr(colon + 1)));
-                         };
-                         return place(a) < place(b);
-                     });
     return result;
 }
 

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quorvel::engine::game {
 namespace {
@@ -57,6 +60,22 @@ TEST_F(RealMenusGameTest, FindingsPerCodeArePinned) {
     };
     EXPECT_EQ(counts, expected);
     EXPECT_EQ(filesWithErrors["files"], 19);
+}
+
+bool InFileOrder(const std::vector<GameFinding>& findings) {
+    return std::is_sorted(findings.begin(), findings.end(), [](const GameFinding& a, const GameFinding& b) {
+        return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
+    });
+}
+
+// Consumers write the findings as they come: the reading itself gives them in file order, including the
+// shifts and unquoted runs it knows of only later.
+TEST_F(RealMenusGameTest, FindingsComeInFileOrder) {
+    for (const auto& menu : engine::testing::ReadRealMenus()) {
+        std::vector<GameFinding> findings;
+        ReadAsGame(menu.bytes, [&](const GameFinding& finding) { findings.push_back(finding); });
+        EXPECT_TRUE(InFileOrder(findings)) << menu.path;
+    }
 }
 
 // A file read in blocks gives the tree and findings it gives in memory.
