@@ -55,6 +55,7 @@ void BraceTracker::Text(std::string_view bytes) {
 
 namespace {
 
+#if defined(__SSE2__)
 // Set bits of a 16-bit mask.
 int CountBits16(unsigned x) {
     x = x - ((x >> 1) & 0x5555u);
@@ -62,6 +63,7 @@ int CountBits16(unsigned x) {
     x = (x + (x >> 4)) & 0x0F0Fu;
     return static_cast<int>((x + (x >> 8)) & 0x1Fu);
 }
+#endif
 
 struct BraceLine {
     const unsigned char* brace; // end when there is none
