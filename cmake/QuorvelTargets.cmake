@@ -17,6 +17,10 @@ function(quorvel_configure_target target)
             target_compile_options(${target} PRIVATE -Werror)
         endif()
     endif()
+    if(WIN32)
+        # windows.h without its rarely used parts and without the min/max macros that break std::min.
+        target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+    endif()
     if(QUORVEL_WITH_SANITIZERS)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
                                                  -fno-omit-frame-pointer)

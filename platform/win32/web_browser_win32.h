@@ -5,12 +5,6 @@
 #include <optional>
 #include <string>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 // Opening web addresses on Windows: the shell first, then the open command that the registry names for
