@@ -6,6 +6,7 @@
 
 #include "cli/json_writer.h"
 #include "cli/quorvel_check.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ using testing::Check;
 using testing::CheckResult;
 using testing::JsonReader;
 using testing::JsonValue;
+using ::quorvel::test::ScopedEnvironment;
 
 // ---------------------------------------------------------------------------------------------------------
 // Places and codes, through the gcc format: one menu, the lines it must give.
@@ -341,24 +343,6 @@ TEST_F(FileSets, StandardInputIsReadLikeAFile) {
 
 #ifndef _WIN32
 
-// Sets or clears an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 // The gcc lines for a broken menu, printed to a terminal (a pseudo-terminal) or to a file.
 std::string GccOutput(const std::vector<std::string>& options, bool toTerminal) {
     std::vector<std::string> arguments = {"-f", "gcc", "--name", "m.txt"};
@@ -395,7 +379,7 @@ std::string GccOutput(const std::vector<std::string>& options, bool toTerminal) 
 }
 
 TEST(Color, MarksTheGccLinesAsGccDoes) {
-    const ScopedEnv noColor("NO_COLOR", nullptr);
+    const ScopedEnvironment noColor("NO_COLOR", std::nullopt);
     const std::string coloured = GccOutput({"--color=always"}, false);
     EXPECT_EQ(coloured,
               "\x1b[1mm.txt:1:1:\x1b[0m \x1b[1;31merror:\x1b[0m Too few or too many quotation marks "
@@ -405,28 +389,28 @@ TEST(Color, MarksTheGccLinesAsGccDoes) {
 }
 
 TEST(Color, AutoColoursATerminalUnlessAskedNotTo) {
-    const ScopedEnv term("TERM", "xterm");
+    const ScopedEnvironment term("TERM", "xterm");
     const std::string plain = "m.txt:1:1" + kQV101;
     const auto isColoured = [](const std::string& out) { return out.find("\x1b[") != std::string::npos; };
     {
-        const ScopedEnv noColor("NO_COLOR", nullptr);
+        const ScopedEnvironment noColor("NO_COLOR", std::nullopt);
         EXPECT_EQ(GccOutput({}, false), plain); // a file is no terminal
         EXPECT_TRUE(isColoured(GccOutput({}, true)));
         EXPECT_TRUE(isColoured(GccOutput({"--color=auto"}, true)));
         EXPECT_FALSE(isColoured(GccOutput({"--color=never"}, true)));
     }
     {
-        const ScopedEnv noColor("NO_COLOR", "1");
+        const ScopedEnvironment noColor("NO_COLOR", "1");
         EXPECT_FALSE(isColoured(GccOutput({}, true)));
         EXPECT_TRUE(isColoured(GccOutput({"--color=always"}, true))); // asked for by name
     }
     {
-        const ScopedEnv noColor("NO_COLOR", ""); // empty counts as unset
+        const ScopedEnvironment noColor("NO_COLOR", ""); // empty counts as unset
         EXPECT_TRUE(isColoured(GccOutput({}, true)));
     }
     {
-        const ScopedEnv noColor("NO_COLOR", nullptr);
-        const ScopedEnv dumb("TERM", "dumb");
+        const ScopedEnvironment noColor("NO_COLOR", std::nullopt);
+        const ScopedEnvironment dumb("TERM", "dumb");
         EXPECT_FALSE(isColoured(GccOutput({}, true)));
     }
 }

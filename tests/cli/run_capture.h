@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/quorvel_check.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,19 +48,7 @@ inline CheckResult Check(const std::vector<std::string>& arguments, const std::s
 // A fresh folder per test for the menu files it writes.
 class FolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("quorvel-cli-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        m_folder = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder / "sub folder");
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { std::filesystem::create_directories(m_folder / "sub folder"); }
 
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::filesystem::path path = m_folder / name;
@@ -68,7 +57,8 @@ protected:
     }
     std::string Missing() const { return (m_folder / "missing.txt").string(); }
 
-    std::filesystem::path m_folder;
+    quorvel::test::TempFolder m_temp{"quorvel-cli"};
+    std::filesystem::path m_folder = m_temp.path();
 };
 
 } // namespace quorvel::cli::testing

@@ -2,6 +2,7 @@
 // of any script, standard output read through a pipe byte for byte, and the exit status.
 #include "cli/color.h"
 #include "cli/quorvel_check.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,7 @@ ProgramRun RunProgram(const std::wstring& arguments, const fs::path& folder) {
 
 class WindowsProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        m_folder = fs::temp_directory_path() / (L"quorvel Spiele " + std::to_wstring(random() % 1000000));
-        fs::create_directories(m_folder / L"Menüs" / L"Меню пак");
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { fs::create_directories(m_folder / L"Menüs" / L"Меню пак"); }
 
     fs::path Write(const fs::path& name, const std::string& bytes) {
         const fs::path path = m_folder / name;
@@ -78,7 +74,8 @@ protected:
         return path;
     }
 
-    fs::path m_folder;
+    quorvel::test::TempFolder m_temp{"quorvel Spiele"};
+    fs::path m_folder = m_temp.path();
 };
 
 TEST_F(WindowsProgram, ReportBytesReachStandardOutputUnchanged) {

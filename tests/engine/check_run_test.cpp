@@ -4,6 +4,7 @@
 #include "report_capture.h"
 
 #include "engine/menu_checker.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,26 +23,8 @@ namespace fs = std::filesystem;
 
 const std::string kHyphens75(75, '-');
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        m_path = fs::temp_directory_path() /
-                 ("quorvel-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using quorvel::test::TempFolder;
+using quorvel::test::WriteFile;
 
 TEST(CheckRun, WorkedExampleByteForByte) {
     const std::string menu = "\"1\" \"Chat\"\r\n{\r\n\t\"1\" \"Hello\" \"say hello\r\n";

@@ -6,6 +6,8 @@
 #include "platform/win32/system_menu_win32.h"
 #include "platform/win32/web_browser_win32.h"
 #include "platform/win32/wide_text.h"
+#include "support/recorded_launch.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,11 @@ namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 using win32::Utf8;
 using win32::Wide;
+using test::RecordedLaunch;
+using test::ScopedEnvironment;
+
+// What command lines get wrong: spaces, non-ASCII letters, &, ^ and %.
+constexpr std::string_view kAwkwardFolderName = "quorvel Menüs Меню & ^ %USERNAME%";
 
 std::string Utf8Path(const fs::path& path) {
     return Utf8(path.wstring());
@@ -35,91 +42,6 @@ fs::path OwnFolder() {
     name.resize(GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size())));
     return fs::path(name).parent_path();
 }
-
-// Sets an environment variable of this process, and so of the programs it starts, for one scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const wchar_t* name, const std::wstring& value) : m_name(name) {
-        std::wstring old(32767, L'\0');
-        const DWORD size = GetEnvironmentVariableW(name, old.data(), static_cast<DWORD>(old.size()));
-        if (size > 0) {
-            old.resize(size);
-            m_old = old;
-        }
-        SetEnvironmentVariableW(name, value.c_str());
-    }
-    ~ScopedEnvironment() { SetEnvironmentVariableW(m_name, m_old ? m_old->c_str() : nullptr); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const wchar_t* m_name;
-    std::optional<std::wstring> m_old;
-};
-
-// A folder whose name holds what command lines get wrong (spaces, non-ASCII letters, &, ^, %), with copies
-// of the recording program in it, and what the last of them recorded.
-class RecordingFolder {
-public:
-    explicit RecordingFolder(const std::wstring& name = L"quorvel Menüs Меню & ^ %USERNAME%")
-        : m_record(L"QUORVEL_RECORD_FILE", L"") {
-        std::random_device random;
-        m_folder = fs::temp_directory_path() / (name + L" " + std::to_wstring(random() % 1000000));
-        fs::create_directories(m_folder);
-        SetEnvironmentVariableW(L"QUORVEL_RECORD_FILE", (m_folder / L"record").wstring().c_str());
-    }
-    ~RecordingFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-    RecordingFolder(const RecordingFolder&) = delete;
-    RecordingFolder& operator=(const RecordingFolder&) = delete;
-
-    // The recording program as `name` in this folder.
-    fs::path provide(const std::wstring& name) {
-        const fs::path copy = m_folder / name;
-        fs::copy_file(OwnFolder() / QUORVEL_RECORD_ARGS, copy, fs::copy_options::overwrite_existing);
-        return copy;
-    }
-    const fs::path& folder() const { return m_folder; }
-
-    // argv of the recorded run, argv[0] first; nothing when no run was recorded within the timeout.
-    std::optional<Args> waitForRecord(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        const fs::path record = m_folder / L"record";
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!fs::exists(record)) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        std::string content;
-        if (std::FILE* in = _wfopen(record.c_str(), L"rb")) {
-            char buffer[4096];
-            std::size_t count;
-            while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-                content.append(buffer, count);
-            }
-            std::fclose(in);
-        }
-        fs::remove(record);
-        Args argv;
-        std::string item;
-        for (char c : content) {
-            if (c == '\0') {
-                argv.push_back(item);
-                item.clear();
-            } else {
-                item += c;
-            }
-        }
-        return argv;
-    }
-
-private:
-    ScopedEnvironment m_record;
-    fs::path m_folder;
-};
 
 // A key of HKEY_CLASSES_ROOT for one test. A key made here is removed with everything below it at the
 // end; a key that was there before (Wine registers .htm) gets its default value back.
@@ -190,8 +112,8 @@ const Args kAwkwardArguments{
 };
 
 TEST(StartDetachedWin32, PassesEveryArgumentAsItIs) {
-    RecordingFolder folder;
-    const fs::path program = folder.provide(L"record args ü.exe");
+    RecordedLaunch folder(kAwkwardFolderName, RecordedLaunch::OnPath::No);
+    const fs::path program = folder.provide("record args ü.exe");
     ASSERT_TRUE(startDetached(Utf8Path(program), kAwkwardArguments));
     const std::optional<Args> argv = folder.waitForRecord();
     ASSERT_TRUE(argv.has_value()) << "the program did not run";
@@ -201,7 +123,7 @@ TEST(StartDetachedWin32, PassesEveryArgumentAsItIs) {
 }
 
 TEST(StartDetachedWin32, ReportsAProgramThatCannotStart) {
-    RecordingFolder folder;
+    RecordedLaunch folder(kAwkwardFolderName, RecordedLaunch::OnPath::No);
     EXPECT_FALSE(startDetached(Utf8Path(folder.folder() / L"missing.exe"), {"x"}));
     EXPECT_FALSE(startDetached(Utf8Path(folder.folder()), {}));
     EXPECT_FALSE(folder.waitForRecord(std::chrono::milliseconds(200)).has_value());
@@ -210,9 +132,9 @@ TEST(StartDetachedWin32, ReportsAProgramThatCannotStart) {
 // The editor is Notepad from the Windows folder; the file reaches it as one argument.
 TEST(SystemDesktopWin32, OpensTheMenuFileInNotepad) {
     // The shell expands environment variables in the program's path, so this one holds no percent sign.
-    RecordingFolder folder(L"quorvel Windows Ünï & ^");
-    folder.provide(L"notepad.exe");
-    const ScopedEnvironment windir(L"WINDIR", folder.folder().wstring());
+    RecordedLaunch folder("quorvel Windows Ünï & ^", RecordedLaunch::OnPath::No);
+    folder.provide("notepad.exe");
+    const ScopedEnvironment windir("WINDIR", Utf8Path(folder.folder()));
     const std::string menu = R"(C:\Spiele\Counter-Strike & Co\Menüs\commandmenu.txt)";
     systemDesktop().openInTextEditor(menu);
     const std::optional<Args> argv = folder.waitForRecord();
@@ -221,8 +143,8 @@ TEST(SystemDesktopWin32, OpensTheMenuFileInNotepad) {
 }
 
 TEST(WebBrowserWin32, ShellOpensTheAddressWithItsRegisteredProgram) {
-    RecordingFolder folder(L"quorvel browser Ünï & ^");
-    const fs::path browser = folder.provide(L"browser.exe");
+    RecordedLaunch folder("quorvel browser Ünï & ^", RecordedLaunch::OnPath::No);
+    const fs::path browser = folder.provide("browser.exe");
     ScopedClassKey scheme(L"quorvel-test");
     scheme.set(L"", nullptr, L"URL:Quorvel test");
     scheme.set(L"", L"URL Protocol", L"");
@@ -242,8 +164,8 @@ TEST(WebBrowserWin32, ShellFailsForAnAddressNothingOpens) {
 // When the shell fails, the command registered for web pages starts the browser: the placeholder and what
 // follows it are cut away, and percent signs in the program's path stay.
 TEST(WebBrowserWin32, RegisteredWebPageCommandStartsTheBrowser) {
-    RecordingFolder folder;
-    const fs::path browser = folder.provide(L"browser.exe");
+    RecordedLaunch folder(kAwkwardFolderName, RecordedLaunch::OnPath::No);
+    const fs::path browser = folder.provide("browser.exe");
     const std::wstring command = L"\"" + browser.wstring() + L"\" -url \"%1\" --dropped";
     ScopedClassKey fileType(L".htm");
     fileType.set(L"", nullptr, L"Quorvel.TestPage");

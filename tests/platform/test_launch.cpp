@@ -1,7 +1,7 @@
 // Launches followed until their outcome is known: a real child's exit status, a program that cannot start,
 // one that keeps running; and the programs the system desktop picks for the editor and web addresses.
 #include "platform/desktop.h"
-#include "recorded_launch.h"
+#include "support/recorded_launch.h"
 
 #include <gtest/gtest.h>
 

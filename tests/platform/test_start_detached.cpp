@@ -1,16 +1,18 @@
 // Starting programs: real child processes, no shell, every argument its own argv element, nothing left
 // behind.
 #include "platform/desktop.h"
-#include "recorded_launch.h"
+#include "support/recorded_launch.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 using quorvel::platform::startDetached;
 using quorvel::test::RecordedLaunch;
+using quorvel::test::RecordingProgram;
 
 namespace {
 
@@ -36,11 +38,11 @@ void ExpectNoChildLeft() {
 
 TEST(StartDetached, PassesEveryArgumentAsItIs) {
     RecordedLaunch launch;
-    ASSERT_TRUE(startDetached(QUORVEL_RECORD_ARGS, kAwkwardArguments));
+    ASSERT_TRUE(startDetached(RecordingProgram().string(), kAwkwardArguments));
     const auto argv = launch.waitForRecord();
     ASSERT_TRUE(argv.has_value()) << "the program did not run";
     ASSERT_EQ(argv->size(), kAwkwardArguments.size() + 1);
-    EXPECT_EQ(argv->front(), QUORVEL_RECORD_ARGS);
+    EXPECT_EQ(argv->front(), RecordingProgram().string());
     EXPECT_EQ(std::vector<std::string>(argv->begin() + 1, argv->end()), kAwkwardArguments);
     EXPECT_FALSE(std::filesystem::exists(launch.folder() / "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));

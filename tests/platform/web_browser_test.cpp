@@ -2,6 +2,8 @@
 #include "platform/x11/desktop_entry_x11.h"
 #include "platform/x11/mime_apps_x11.h"
 #include "platform/x11/web_browser_x11.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,9 @@ namespace quorvel::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScopedEnvironment;
+using test::TempFolder;
+using test::WriteFile;
 
 // --- Exec lines ----------------------------------------------------------------------------------------
 
@@ -59,31 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Files in temporary folders ------------------------------------------------------------------------
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quorvel-web-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code error;
-        fs::remove_all(m_path, error);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-void writeFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 TEST(KeyFileTest, ReadsTheExactKeyOfItsGroupWithStringEscapes) {
-    TempDir dir;
+    TempFolder dir;
     const fs::path file = dir.path() / "a.desktop";
-    writeFile(file,
+    WriteFile(file,
               "# comment\n[Other]\nExec=wrong\n[Desktop Entry]\nExec[de]=localised\n"
               "Name = Browser \nExec=\"/opt/a b/ff\"\\s--x\\\\ %u\r\n[Desktop Action new]\nExec=action\n");
     EXPECT_EQ(x11::readKeyFileValue(file, "Desktop Entry", "Exec"), R"("/opt/a b/ff" --x\ %u)");
@@ -94,7 +78,7 @@ TEST(KeyFileTest, ReadsTheExactKeyOfItsGroupWithStringEscapes) {
 
 // Base directories inside one temporary folder, nothing of the real system's.
 struct FakeXdg {
-    TempDir root;
+    TempFolder root;
     x11::XdgDirectories dirs;
 
     FakeXdg() {
@@ -104,9 +88,9 @@ struct FakeXdg {
         dirs.dataDirs = {root.path() / "share1", root.path() / "share2"};
     }
     void entry(const fs::path& dataDir, const std::string& relative, const std::string& body) {
-        writeFile(dataDir / "applications" / relative, "[Desktop Entry]\nType=Application\n" + body);
+        WriteFile(dataDir / "applications" / relative, "[Desktop Entry]\nType=Application\n" + body);
     }
-    void list(const fs::path& file, const std::string& body) { writeFile(file, body); }
+    void list(const fs::path& file, const std::string& body) { WriteFile(file, body); }
 };
 
 constexpr const char* kHttp = "x-scheme-handler/http";
@@ -184,33 +168,9 @@ TEST(MimeAppsTest, NothingRegisteredGivesNothing) {
 
 // --- Real child processes ------------------------------------------------------------------------------
 
-// Sets environment variables for one test and puts the old values back afterwards.
-class ScopedEnvironment {
-public:
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : m_saved) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-    void set(const std::string& name, const std::string& value) {
-        if (m_saved.count(name) == 0) {
-            const char* old = std::getenv(name.c_str());
-            m_saved[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        }
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
-
 // A program that stands in for a browser or xdg-open: it writes its arguments, one per line, to `record`.
 void writeRecordingProgram(const fs::path& program, const fs::path& record) {
-    writeFile(program, "#!/bin/sh\n"
+    WriteFile(program, "#!/bin/sh\n"
                        "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" +
                            record.string() + ".part'\nmv '" + record.string() + ".part' '" + record.string() +
                            "'\n");
@@ -235,7 +195,7 @@ std::optional<std::string> waitForRecord(const fs::path& record) {
 constexpr const char* kTrickyUrl = "http://example.com/a b?x=1;touch${IFS}pwned&y=\"q\"|z";
 
 TEST(WebBrowserX11Test, XdgOpenReceivesTheAddressAsItsOneArgument) {
-    TempDir dir;
+    TempFolder dir;
     const fs::path record = dir.path() / "record";
     writeRecordingProgram(dir.path() / "xdg-open", record);
     ScopedEnvironment environment;
@@ -247,20 +207,20 @@ TEST(WebBrowserX11Test, XdgOpenReceivesTheAddressAsItsOneArgument) {
 }
 
 TEST(WebBrowserX11Test, WithoutXdgOpenTheDesktopFails) {
-    TempDir dir;
+    TempFolder dir;
     ScopedEnvironment environment;
     environment.set("PATH", dir.path().string());
     EXPECT_FALSE(launchSucceeded(x11::openUrl("http://example.com/")));
 }
 
 TEST(WebBrowserX11Test, RegisteredBrowserIsStartedWithTheAddress) {
-    TempDir dir;
+    TempFolder dir;
     const fs::path record = dir.path() / "record";
     const fs::path browser = dir.path() / "bin dir/rec browser";
     writeRecordingProgram(browser, record);
-    writeFile(dir.path() / "config/mimeapps.list",
+    WriteFile(dir.path() / "config/mimeapps.list",
               "[Default Applications]\nx-scheme-handler/http=rec.desktop;\n");
-    writeFile(dir.path() / "data/applications/rec.desktop",
+    WriteFile(dir.path() / "data/applications/rec.desktop",
               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" + browser.string() +
                   "\" --new-window %u --never-seen\n");
     ScopedEnvironment environment;
@@ -277,7 +237,7 @@ TEST(WebBrowserX11Test, RegisteredBrowserIsStartedWithTheAddress) {
 }
 
 TEST(WebBrowserX11Test, CommandThatCannotBeSplitOrStartedFails) {
-    TempDir dir;
+    TempFolder dir;
     ScopedEnvironment environment;
     environment.set("PATH", dir.path().string());
     EXPECT_FALSE(launchSucceeded(x11::startCommandLine("\"unclosed ", "http://example.com/")));
