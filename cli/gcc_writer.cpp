@@ -36,7 +36,7 @@ void GccWriter::gameFinding(const engine::game::GameFinding& finding) {
 
 void GccWriter::writeLine(std::int64_t lineNumber, std::int64_t column, engine::game::Severity severity,
                           std::string_view message, std::string_view code) {
-    const std::string_view colour = SeverityColour(severity);
+    const std::string_view severityColour = SeverityColour(severity);
     std::string line;
     line.reserve(m_path.size() + message.size() + 64);
     const auto mark = [&](std::string_view colour, std::string_view text) {
@@ -50,11 +50,11 @@ void GccWriter::writeLine(std::int64_t lineNumber, std::int64_t column, engine::
     };
     mark(kBold, m_path + ':' + std::to_string(lineNumber) + ':' + std::to_string(column) + ':');
     line += ' ';
-    mark(colour, std::string(engine::game::SeverityName(severity)) + ":");
+    mark(severityColour, std::string(engine::game::SeverityName(severity)) + ":");
     line += ' ';
     line += message;
     line += " [";
-    mark(colour, code);
+    mark(severityColour, code);
     line += "]\n";
     std::fwrite(line.data(), 1, line.size(), m_out);
 }
