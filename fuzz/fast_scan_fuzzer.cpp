@@ -1,8 +1,8 @@
 // Differential fuzz target: the fast scan must give the per-character scan's report, final state and
 // findings for every input, wherever the blocks of the input end and whichever byte classifier runs.
 
-#include "engine/clean_line_run.h"
-#include "engine/scan_comparison.h"
+#include "engine/fast_path/line_run.h"
+#include "engine/testing/scan_comparison.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +39,7 @@ void Describe(const char* what, const ScanResult& expected, const ScanResult& ac
                  a.g_prevLine.c_str(), e.g_curLine.c_str(), a.g_curLine.c_str());
 }
 
-void Expect(const ScanResult& expected, std::string_view bytes, ScanOptions options) {
+void Expect(const ScanResult& expected, std::string_view bytes, ScanTuning options) {
     const ScanResult actual = ScanForComparison(bytes, options);
     if (actual != expected) {
         char what[128];
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Inputs are at most a few KiB (-max_len), so one block of kLargeBlock holds all of them, as the default
     // block would, without allocating its buffer on every run.
     constexpr std::size_t kLargeBlock = 8192;
-    ScanOptions perCharacter;
+    ScanTuning perCharacter;
     perCharacter.mode = ScanMode::PerCharacter;
     perCharacter.blockSize = kLargeBlock;
     const ScanResult expected = ScanForComparison(bytes, perCharacter);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (std::size_t blockSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
                                       std::size_t{64}, std::size_t{129}, derived, kLargeBlock}) {
-            ScanOptions fast;
+            ScanTuning fast;
             fast.kernel = kernel;
             fast.blockSize = blockSize;
             Expect(expected, bytes, fast);

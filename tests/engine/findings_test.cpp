@@ -5,9 +5,10 @@
 #include "report_capture.h"
 
 #include "engine/findings.h"
-#include "engine/lead.h"
+#include "engine/rules/line_rules.h"
 #include "engine/menu_checker.h"
-#include "engine/text_mode_reader.h"
+#include "engine/testing/menu_checker_access.h"
+#include "engine/reading/text_mode_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ void ExpectFindingsAgree(std::string_view bytes) {
             break;
         case FindingKind::TextOutside:
         case FindingKind::TextBefore:
-            EXPECT_TRUE(c >= 0 && !IsNeutral(static_cast<unsigned char>(c)))
+            EXPECT_TRUE(c >= 0 && !isNeutral(static_cast<unsigned char>(c)))
                 << "line " << f.line << " column " << f.column;
             break;
         case FindingKind::MissingLeftBrace:
@@ -181,9 +182,9 @@ TEST(Findings, CountPast32Bits) {
         state.g_leftBraces = -1; // 2^32 - 1 counted
         ReportCapture report;
         FindingCapture findings;
-        ScanOptions options;
-        options.mode = mode;
-        MenuChecker(state, report, &findings, options).OnStartCheck("m", "\"1\n\"1\n{\n");
+        MenuChecker checker(state, report, &findings);
+        MenuCheckerTestAccess::SetTuning(checker, {mode});
+        checker.OnStartCheck("m", "\"1\n\"1\n{\n");
         ASSERT_EQ(findings.findings.size(), 3u);
         EXPECT_EQ(findings.findings[0].line, 2147483647);
         EXPECT_EQ(findings.findings[1].line, 2147483648);

@@ -1,4 +1,4 @@
-#include "engine/clean_line_run.h"
+#include "engine/fast_path/line_run.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
 #define QUORVEL_X86_64 1
