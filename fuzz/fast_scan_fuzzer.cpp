@@ -1,5 +1,5 @@
 // Differential fuzz target: the fast scan must give the per-character scan's report, final state and
-// findings for every input, wherever the blocks of the input end and whichever byte classifier runs.
+// findings (code, line and column) for every input, wherever the blocks of the input end and whichever byte classifier runs.
 
 #include "engine/fast_path/line_run.h"
 #include "engine/testing/scan_comparison.h"
@@ -25,6 +25,21 @@ void Describe(const char* what, const ScanResult& expected, const ScanResult& ac
         }
         std::fprintf(stderr, "reports differ at byte %zu (sizes %zu and %zu)\n", at, expected.report.size(),
                      actual.report.size());
+    }
+    // The findings place each problem: the same kinds, lines and columns, in the same order.
+    for (std::size_t i = 0; i < expected.findings.size() || i < actual.findings.size(); ++i) {
+        const Finding none{FindingKind::QuoteCount, 0, 0};
+        const Finding& e = i < expected.findings.size() ? expected.findings[i] : none;
+        const Finding& a = i < actual.findings.size() ? actual.findings[i] : none;
+        if (!(e == a)) {
+            std::fprintf(stderr,
+                         "finding %zu of %zu/%zu differs: per character %s %lld:%lld, fast %s %lld:%lld\n", i,
+                         expected.findings.size(), actual.findings.size(), FindingCode(e.kind).data(),
+                         static_cast<long long>(e.line), static_cast<long long>(e.column),
+                         FindingCode(a.kind).data(), static_cast<long long>(a.line),
+                         static_cast<long long>(a.column));
+            break;
+        }
     }
     const CheckState& e = expected.state;
     const CheckState& a = actual.state;

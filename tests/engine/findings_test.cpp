@@ -8,6 +8,7 @@
 #include "engine/rules/line_rules.h"
 #include "engine/menu_checker.h"
 #include "engine/testing/menu_checker_access.h"
+#include "engine/testing/scan_comparison.h"
 #include "engine/reading/text_mode_reader.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,38 @@ TEST(Findings, CountPast32Bits) {
         EXPECT_EQ(findings.findings[2].kind, FindingKind::MissingRightBrace);
         EXPECT_NE(report.report.find("on Line: -2147483648\r\n"), std::string::npos) << report.report;
         EXPECT_NE(report.report.find("missing one or more Right }"), std::string::npos) << report.report;
+    }
+}
+
+// Past the sixth quotation mark of a line nothing counts, a brace no more than a "//"; the brace a bracket
+// finding names is the one the line rules counted, whichever way the scan took the line (whole lines by
+// the fast scan, byte by byte by the per-character one).
+TEST(Findings, BracesPastTheSixthQuotationMarkDoNotCount) {
+    const struct {
+        const char* menu;
+        Finding bracket;
+    } cases[] = {
+        {"{\n{\n\"1\" \"2\" \"3\" \"4\" }\n", {FindingKind::MissingRightBrace, 2, 1}},
+        {"\"1\" \"2\" \"3\" \"4\" {\n}\n", {FindingKind::MissingLeftBrace, 2, 1}},
+        {"\"1\" \"2\" \"3\" \"4\" \"5\" }\n}\n", {FindingKind::MissingLeftBrace, 2, 1}},
+        {"{\n\"1\" \"2\" \"3\" \"4\" \"5\" // }\n", {FindingKind::MissingRightBrace, 1, 1}},
+        {"{\n{ \"1\" \"2\" \"3\" \"4\" \"\"\"\" } }\r\n", {FindingKind::MissingRightBrace, 2, 1}},
+        {"{\n\"1\" \"2\" \"3\" }\n}\n}\n", {FindingKind::MissingLeftBrace, 3, 1}},
+    };
+    const ScanTuning tunings[] = {{ScanMode::PerCharacter, 0}, {ScanMode::PerCharacter, 1},
+                                  {ScanMode::Fast, 0},         {ScanMode::Fast, 3},
+                                  {ScanMode::Fast, 0, ByteKernel::Portable}};
+    for (const auto& [menu, bracket] : cases) {
+        for (const ScanTuning& tuning : tunings) {
+            SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(std::string(menu)) << " mode "
+                                              << static_cast<int>(tuning.mode) << " block " << tuning.blockSize);
+            const ScanResult result = ScanForComparison(menu, tuning);
+            ASSERT_FALSE(result.findings.empty());
+            const Finding& found = result.findings.back();
+            EXPECT_EQ(found.kind, bracket.kind);
+            EXPECT_EQ(found.line, bracket.line);
+            EXPECT_EQ(found.column, bracket.column);
+        }
     }
 }
 
