@@ -46,7 +46,7 @@ constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 // Line texts are shown, and kept as the previous line, as zero-terminated texts: they end before a NUL.
 std::string_view UpToNul(std::string_view text) {
     const void* nul = std::memchr(text.data(), '\0', text.size());
-    return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
+    return nul ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) : text;
 }
 
 // A run's input as the run reads it: counted and stoppable for a RunControl, and shown to a ByteTap.

@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Block ends everywhere: tiny blocks, one 64-byte chunk, sizes that are no multiple of it, one derived
     // from the input, and one block for all. Every kernel the processor runs (the best one is one of them).
-    const std::size_t derived = size > 1 ? 1 + (data[size - 1] | (data[size / 2] << 8)) % 300 : 5;
+    const std::size_t derived =
+        size > 1 ? 1 + (std::size_t{data[size - 1]} | (std::size_t{data[size / 2]} << 8)) % 300 : 5;
     for (ByteKernel kernel : {ByteKernel::Portable, ByteKernel::Sse2, ByteKernel::Avx2}) {
         if (!IsKernelAvailable(kernel)) {
             continue;

@@ -90,11 +90,14 @@ void ExpectFindingsAgree(std::string_view bytes) {
 
     const std::vector<std::string> lines = TranslatedLines(bytes);
     const auto byteAt = [&](const Finding& f) -> int {
-        if (f.line < 1 || static_cast<std::size_t>(f.line) > lines.size() || f.column < 1 ||
-            static_cast<std::size_t>(f.column) > lines[f.line - 1].size()) {
+        if (f.line < 1 || static_cast<std::size_t>(f.line) > lines.size()) {
             return -1;
         }
-        return static_cast<unsigned char>(lines[f.line - 1][f.column - 1]);
+        const std::string& line = lines[static_cast<std::size_t>(f.line - 1)];
+        if (f.column < 1 || static_cast<std::size_t>(f.column) > line.size()) {
+            return -1;
+        }
+        return static_cast<unsigned char>(line[static_cast<std::size_t>(f.column - 1)]);
     };
 
     std::vector<std::pair<FindingKind, std::int64_t>> lineFindings;
