@@ -1,8 +1,9 @@
 // The scan of a check run in memory, per byte classifier and for the per-character scan, over synthetic
 // menus with no, a few and only broken lines. The figures are bytes of menu per second.
 
-#include "engine/clean_line_run.h"
+#include "engine/fast_path/line_run.h"
 #include "engine/menu_checker.h"
+#include "engine/testing/menu_checker_access.h"
 #include "engine/report_sink.h"
 
 #include <benchmark/benchmark.h>
@@ -56,7 +57,7 @@ const std::string& Menu(const char* name, const char* arguments) {
     std::abort();
 }
 
-void Scan(benchmark::State& state, const std::string& menu, ScanOptions options) {
+void Scan(benchmark::State& state, const std::string& menu, ScanTuning options) {
     if (options.mode == ScanMode::Fast && !IsKernelAvailable(options.kernel)) {
         state.SkipWithError("this processor lacks the instructions of this classifier");
         return;
@@ -65,7 +66,9 @@ void Scan(benchmark::State& state, const std::string& menu, ScanOptions options)
     for (auto _ : state) {
         CheckState checkState;
         CountingSink sink;
-        MenuChecker(checkState, sink, nullptr, options).OnStartCheck("commandmenu.txt", menu);
+        MenuChecker checker(checkState, sink);
+        MenuCheckerTestAccess::SetTuning(checker, options);
+        checker.OnStartCheck("commandmenu.txt", menu);
         reportBytes = sink.bytes;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * menu.size()));
@@ -84,7 +87,7 @@ void RegisterAll() {
     };
     struct Mode {
         const char* name;
-        ScanOptions options;
+        ScanTuning options;
     };
     const Mode modes[] = {
         {"fast/best", {ScanMode::Fast, 0, ByteKernel::Best}},

@@ -21,9 +21,21 @@ function(quorvel_configure_target target)
         # windows.h without its rarely used parts and without the min/max macros that break std::min.
         target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
     endif()
+    if(QUORVEL_WITH_THREAD_SANITIZER)
+        target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+        target_link_options(${target} PUBLIC -fsanitize=thread)
+    endif()
     if(QUORVEL_WITH_SANITIZERS)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
                                                  -fno-omit-frame-pointer)
         target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# Warnings of implicit conversions and shadowed names, turned on target by target as each layer is brought
+# in line with them.
+function(quorvel_strict_warnings target)
+    if(NOT MSVC)
+        target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Wsign-conversion)
     endif()
 endfunction()

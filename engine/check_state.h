@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/lead.h"
+#include "engine/rules/lead.h"
 
 #include <cstdint>
 #include <string>

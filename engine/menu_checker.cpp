@@ -1,10 +1,11 @@
 #include "engine/menu_checker.h"
 
-#include "engine/fast_scan.h"
-#include "engine/finding_locator.h"
-#include "engine/lead.h"
-#include "engine/line_text.h"
-#include "engine/text_mode_reader.h"
+#include "engine/fast_path/fast_scan.h"
+#include "engine/rules/char_rules.h"
+#include "engine/findings/finding_locator.h"
+#include "engine/rules/lead.h"
+#include "engine/reading/line_text.h"
+#include "engine/reading/text_mode_reader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,32 +43,10 @@ constexpr std::string_view kMissingRightBrace =
 
 constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 
-// Quote counts at which the scanner stands outside the quoted strings of a line: braces count there and
-// "//" starts a comment.
-// IsNeutral as a table, for the loops that look at every character.
-struct NeutralTable {
-    bool neutral[256] = {};
-    constexpr NeutralTable() {
-        for (int c = 0; c < 256; ++c) {
-            neutral[c] = IsNeutral(static_cast<unsigned char>(c));
-        }
-    }
-};
-constexpr NeutralTable kNeutral;
-
-constexpr bool IsOutsideStrings(std::int32_t q) {
-    return q == 0 || q == 2 || q == 4 || q == 6;
-}
-
-// The counts are 32-bit and wrap as they would in the game's own tools, without overflowing.
-void Increment(std::int32_t& count) {
-    count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
-}
-
 // Line texts are shown, and kept as the previous line, as zero-terminated texts: they end before a NUL.
 std::string_view UpToNul(std::string_view text) {
     const void* nul = std::memchr(text.data(), '\0', text.size());
-    return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
+    return nul ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) : text;
 }
 
 // A run's input as the run reads it: counted and stoppable for a RunControl, and shown to a ByteTap.
@@ -178,15 +157,15 @@ void MenuChecker::ScanSource(ByteSource& source) {
         m_braces.emplace();
     }
     BraceTracker* const braces = m_braces ? &*m_braces : nullptr;
-    if (m_options.mode == ScanMode::Fast) {
+    if (m_tuning.mode == ScanMode::Fast) {
         FastScanner(*this, m_state,
-                    m_options.blockSize != 0 ? m_options.blockSize : FastScanner::kDefaultBlockSize,
-                    m_options.kernel, braces)
+                    m_tuning.blockSize != 0 ? m_tuning.blockSize : FastScanner::kDefaultBlockSize,
+                    m_tuning.kernel, braces)
             .Scan(source);
         return;
     }
     TextModeReader reader(source,
-                          m_options.blockSize != 0 ? m_options.blockSize : TextModeReader::kDefaultBlockSize);
+                          m_tuning.blockSize != 0 ? m_tuning.blockSize : TextModeReader::kDefaultBlockSize);
     for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
         if (braces != nullptr) {
             braces->Text(block);
@@ -199,63 +178,9 @@ void MenuChecker::ScanSource(ByteSource& source) {
 
 void MenuChecker::ScanChar(unsigned char c) {
     CheckState& s = m_state;
-    const std::int32_t q = s.g_quoteCount;
-    const std::int32_t m = s.g_inComment;
-
-    s.g_curChar = c;
-    if (c != '\n') {
-        ++s.g_lineBytes;
-    }
-    if (m == 0 && c == '"') {
-        s.g_closeAfterClose = 0;
-    }
-    if (m == 0) {
-        if (q == 0) {
-            s.g_leadWords.Feed(c);
-            if (!IsNeutral(c)) {
-                // Judged when the lead ends, so that a modifier word in front of an entry is not stray text.
-                if (s.g_leadHasText == 0) {
-                    s.g_textBeforeColumn = s.g_lineBytes;
-                }
-                s.g_leadHasText = 1;
-            }
-        }
-        if (c == '{' && IsOutsideStrings(q)) {
-            StoreCount(s.g_leftBraces, s.g_leftBracesWraps, static_cast<std::uint32_t>(s.g_leftBraces) + 1u);
-            s.g_lastBrace = 'l';
-        }
-        if (c == '}' && IsOutsideStrings(q)) {
-            if (s.g_lastBrace == 'r') {
-                s.g_closeAfterClose = 1;
-            }
-            StoreCount(s.g_rightBraces, s.g_rightBracesWraps,
-                       static_cast<std::uint32_t>(s.g_rightBraces) + 1u);
-            s.g_lastBrace = 'r';
-        }
-    }
-    if (c != '\n') {
-        if (c == '\t' && q == 0) {
-            s.g_curChar = ' ';
-        }
-        if (c == '\0') {
-            s.g_curLineCut = 1;
-        }
-        if (s.g_curLineCut == 0) {
-            s.g_curLine.push_back(static_cast<char>(s.g_curChar));
-        }
-    }
-    if (m == 0) {
-        if (s.g_curChar == '"') {
-            if (q == 0) {
-                EndLead();
-            }
-            s.g_lastQuoteColumn = s.g_lineBytes;
-            Increment(s.g_quoteCount);
-        } else if (s.g_curChar == '\n' && q == 0) {
-            EndLead();
-        }
-        CheckCharRules();
-    }
+    CharRegisters r = CharRegisters::load(s);
+    scanCharRules(r, s, c, [&s](unsigned char kept) { s.g_curLine.push_back(static_cast<char>(kept)); });
+    r.store(s);
     CheckLineEnd();
     s.g_prevChar = s.g_curChar;
 }
@@ -264,132 +189,38 @@ void MenuChecker::ScanChars(std::string_view text) {
     CheckState& s = m_state;
     std::size_t i = 0;
     while (i < text.size()) {
-        // A byte written to the line text may be any field of the state as far as the compiler knows, so the
-        // fields live in locals from one write-back to the next: a line feed, the end of a lead that holds
-        // text, a full line buffer or the end of the text.
-        std::int32_t q = s.g_quoteCount;
-        std::int32_t m = s.g_inComment;
-        unsigned char prev = s.g_prevChar;
-        unsigned char cur = s.g_curChar;
-        std::int32_t leadHasText = s.g_leadHasText;
-        std::int32_t textOutside = s.g_textOutside;
-        std::int32_t errorsFound = s.g_errorsFound;
-        std::int32_t closeAfterClose = s.g_closeAfterClose;
-        std::int32_t leftBraces = s.g_leftBraces;
-        std::int32_t rightBraces = s.g_rightBraces;
-        char lastBrace = s.g_lastBrace;
-        std::int64_t column = s.g_lineBytes;
+        // The registers go back to the state at a line feed, before a run of inert bytes, when the line
+        // buffer is full and at the end of the text.
+        CharRegisters r = CharRegisters::load(s);
         char line[256];
         std::size_t lineBytes = 0;
-        bool cut = s.g_curLineCut != 0;
-        auto writeBack = [&] {
+        const auto keep = [&line, &lineBytes](unsigned char kept) { line[lineBytes++] = static_cast<char>(kept); };
+        const auto writeBack = [&] {
             AppendLineText(s.g_curLine, std::string_view(line, lineBytes));
             lineBytes = 0;
-            s.g_curLineCut = cut ? 1 : 0;
-            s.g_lineBytes = column;
-            s.g_quoteCount = q;
-            s.g_inComment = m;
-            s.g_prevChar = prev;
-            s.g_curChar = cur;
-            s.g_leadHasText = leadHasText;
-            s.g_textOutside = textOutside;
-            s.g_errorsFound = errorsFound;
-            s.g_closeAfterClose = closeAfterClose;
-            StoreCount(s.g_leftBraces, s.g_leftBracesWraps, static_cast<std::uint32_t>(leftBraces));
-            StoreCount(s.g_rightBraces, s.g_rightBracesWraps, static_cast<std::uint32_t>(rightBraces));
-            s.g_lastBrace = lastBrace;
-        };
-        // EndLead with nothing in the lead only clears the flag, which is clear.
-        auto endLead = [&] {
-            if (leadHasText != 0) {
-                writeBack();
-                EndLead();
-                errorsFound = s.g_errorsFound;
-            }
-            leadHasText = 0;
+            r.store(s);
         };
         bool lineEnded = false;
         while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
             // A run of bytes that can change nothing but the line's text and length is taken at once, so that
             // a line of any length is read at the speed of copying it.
-            if (const std::size_t stop = InertRunEnd(text, i, q, m, leadHasText, textOutside);
+            if (const std::size_t stop = InertRunEnd(text, i, r.quoteCount, r.inComment, r.leadHasText,
+                                                     r.textOutside);
                 stop - i >= kInertRunMin) {
                 writeBack();
-                AppendInert(text.substr(i, stop - i), q == 0);
-                column = s.g_lineBytes;
-                cut = s.g_curLineCut != 0;
-                cur = s.g_curChar;
-                prev = cur;
+                AppendInert(text.substr(i, stop - i), r.quoteCount == 0);
+                r = CharRegisters::load(s);
                 i = stop;
                 continue;
             }
-            const unsigned char c = static_cast<unsigned char>(text[i++]);
-            cur = c;
-            column += c != '\n' ? 1 : 0;
-            if (m == 0) {
-                if (c == '"') {
-                    closeAfterClose = 0;
-                }
-                if (q == 0) {
-                    s.g_leadWords.Feed(c);
-                    if (!kNeutral.neutral[c]) {
-                        if (leadHasText == 0 && s.g_textBeforeColumn == 0) {
-                            s.g_textBeforeColumn = column;
-                        }
-                        leadHasText = 1;
-                    }
-                }
-                if (c == '{' && IsOutsideStrings(q)) {
-                    Increment(leftBraces);
-                    lastBrace = 'l';
-                }
-                if (c == '}' && IsOutsideStrings(q)) {
-                    if (lastBrace == 'r') {
-                        closeAfterClose = 1;
-                    }
-                    Increment(rightBraces);
-                    lastBrace = 'r';
-                }
-            }
-            if (c != '\n') {
-                if (c == '\t' && q == 0) {
-                    cur = ' ';
-                }
-                cut = cut || c == '\0';
-                line[lineBytes] = static_cast<char>(cur);
-                lineBytes += cut ? 0 : 1;
-            }
-            if (m == 0) {
-                if (cur == '"') {
-                    if (q == 0) {
-                        endLead();
-                    }
-                    s.g_lastQuoteColumn = column;
-                    Increment(q);
-                } else if (cur == '\n' && q == 0) {
-                    endLead();
-                }
-                // CheckCharRules
-                if (cur == '/' && prev == '/' && IsOutsideStrings(q)) {
-                    m = 1;
-                    if (q == 0) {
-                        endLead();
-                    }
-                } else if ((q == 2 || q == 4 || q == 6) && !kNeutral.neutral[cur]) {
-                    if (textOutside == 0) {
-                        s.g_textOutsideColumn = column;
-                    }
-                    textOutside = 1;
-                    errorsFound = 1;
-                }
-            }
-            if (cur == '\n') {
+            scanCharRules(r, s, static_cast<unsigned char>(text[i++]), keep);
+            if (r.curChar == '\n') {
                 writeBack();
                 CheckLineEnd();
-                s.g_prevChar = cur;
+                s.g_prevChar = '\n';
                 lineEnded = true;
             } else {
-                prev = cur;
+                r.prevChar = r.curChar;
             }
         }
         if (!lineEnded) {
@@ -401,7 +232,7 @@ void MenuChecker::ScanChars(std::string_view text) {
 std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
                                      std::int32_t leadHasText, std::int32_t textOutside) const {
     const char* const begin = text.data();
-    if (m != 0 || (q & 1) != 0 || q >= 7) {
+    if (m != 0 || !isOutsideStrings(q)) {
         // In a comment, in a quoted string or past the sixth quotation mark only a quotation mark (outside a
         // comment) and the line feed count.
         const std::size_t end = text.size();
@@ -423,7 +254,7 @@ std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, st
         return from;
     }
     std::size_t stop = from;
-    while (stop < text.size() && !kNeutral.neutral[static_cast<unsigned char>(text[stop])]) {
+    while (stop < text.size() && !isNeutral(static_cast<unsigned char>(text[stop]))) {
         ++stop;
     }
     return stop;
@@ -449,33 +280,10 @@ void MenuChecker::AppendInert(std::string_view run, bool tabsAsSpaces) {
     s.g_prevChar = s.g_curChar;
 }
 
-void MenuChecker::CheckCharRules() {
-    CheckState& s = m_state;
-    const unsigned char c = s.g_curChar;
-    const std::int32_t q = s.g_quoteCount;
-    if (c == '/' && s.g_prevChar == '/' && IsOutsideStrings(q)) {
-        s.g_inComment = 1;
-        if (q == 0) {
-            EndLead();
-        }
-        return;
-    }
-    if ((q == 2 || q == 4 || q == 6) && !IsNeutral(c)) {
-        if (s.g_textOutside == 0) {
-            s.g_textOutsideColumn = s.g_lineBytes;
-        }
-        s.g_textOutside = 1;
-        s.g_errorsFound = 1;
-    }
-}
-
 void MenuChecker::EndLead() {
-    CheckState& s = m_state;
-    if (s.g_leadHasText != 0 && !s.g_leadWords.IsModifier()) {
-        s.g_textBefore = 1;
-        s.g_errorsFound = 1;
-    }
-    s.g_leadHasText = 0;
+    CharRegisters r = CharRegisters::load(m_state);
+    endLead(r, m_state);
+    r.store(m_state);
 }
 
 void MenuChecker::CheckLineEnd() {
@@ -483,7 +291,7 @@ void MenuChecker::CheckLineEnd() {
     if (s.g_curChar != '\n') {
         return;
     }
-    if (!IsOutsideStrings(s.g_quoteCount)) {
+    if (!isOutsideStrings(s.g_quoteCount)) {
         s.g_quoteError = 1;
     }
     WriteLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, s.g_prevLine,
@@ -610,7 +418,7 @@ void MenuChecker::ReportUnendedLine() {
     // The report never names a last line without a line feed, yet its stray text keeps the run from being
     // clean; the findings name it, so that a failed check always says why.
     // An unclosed quotation mark there (a file saved without a last line feed) fails the check the same way.
-    const bool quoteError = !IsOutsideStrings(m_state.g_quoteCount);
+    const bool quoteError = !isOutsideStrings(m_state.g_quoteCount);
     m_unendedLineBroken = quoteError;
     if (m_findings == nullptr) {
         return;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/byte_source.h"
 #include "engine/check_state.h"
-#include "engine/clean_line_run.h"
-#include "engine/finding_locator.h"
+#include "engine/fast_path/scan_tuning.h"
 #include "engine/findings.h"
+#include "engine/findings/finding_locator.h"
 #include "engine/report_sink.h"
-#include "engine/text_mode_reader.h"
 
 #include <atomic>
 #include <cstdint>
@@ -31,17 +31,6 @@ struct CheckOutcome {
     int readError = 0; // the system's error number of a read that failed and so ended the input
 };
 
-// How a run reads its input. Both modes give the same report and leave the same state; the per-character
-// mode is the plain reading of the rules, kept to check the fast one against.
-enum class ScanMode { Fast, PerCharacter };
-
-// The rules a line broke, as CheckLineEnd judges them at its line feed.
-struct LineFlags {
-    bool quoteError = false;
-    bool textOutside = false;
-    bool textBefore = false;
-};
-
 // Lets another thread follow a run over a file and end it early: a window shows the bytes read and stops a
 // check the user no longer wants, whatever the file (a pipe or a device never ends by itself).
 struct RunControl {
@@ -51,9 +40,6 @@ struct RunControl {
 };
 
 struct ScanOptions {
-    ScanMode mode = ScanMode::Fast;
-    std::size_t blockSize = 0; // bytes read at a time; 0 for the mode's own choice
-    ByteKernel kernel = ByteKernel::Best;
     RunControl* control = nullptr; // follows the file a run reads, when given
     // Sees the raw bytes of the whole input, also those after a 0x1A that ends the line check, when given.
     ByteTap* tap = nullptr;
@@ -77,30 +63,32 @@ public:
     CheckOutcome OnStartCheck(std::string_view fileName, ByteSource& source);
 
     int ScanMenuFile(const std::string& menuPath);
-    // The scan loop: every character of `source`, after text-mode translation, through ScanChar.
-    void ScanInput(ByteSource& source);
-
     // One character of the file, after text-mode translation.
     void ScanChar(unsigned char c);
+    void CheckLineEnd();
+    void ResetCheckState();
+
+private:
+    // The fast scan hands the lines it cannot prove, and the blocks of the lines it judged, back to the
+    // checker.
+    friend class FastScanner;
+    friend class MenuCheckerTestAccess;
+
+    // The scan loop: every character of `source`, after text-mode translation, through the rules.
+    void ScanInput(ByteSource& source);
+    // The input ended: what a line cut off without a line feed leaves behind, then the bracket verdict and,
+    // when nothing was found, the final line.
+    void FinishInput();
     // ScanChar on each character of `text` in turn, with the same effect, including every CheckLineEnd;
     // for runs of characters, it keeps the state in registers between them.
     void ScanChars(std::string_view text);
-    void CheckCharRules();
-    void CheckLineEnd();
     // The blocks CheckLineEnd writes for a line whose flags were found without ScanChar; sets g_errorsFound
     // when the line broke a rule, and leaves the line number and the line texts to the caller. `columns`
     // place the line's findings.
     void WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
                          const LineColumns& columns);
-    void ResetCheckState();
     // Findings are wanted beside the report.
     bool PlacesFindings() const { return m_findings != nullptr; }
-
-    // The input ended: what a line cut off without a line feed leaves behind, then the bracket verdict and,
-    // when nothing was found, the final line.
-    void FinishInput();
-
-private:
     void ScanSource(ByteSource& source);
     void ScanFollowed(ByteSource& source);
     void WriteHeader(std::string_view fileName);
@@ -124,6 +112,7 @@ private:
     ReportSink& m_report;
     FindingSink* m_findings;
     ScanOptions m_options;
+    ScanTuning m_tuning; // set only by tests and benchmarks
     bool m_fileOpened = false;
     int m_openError = 0;
     int m_readError = 0;

@@ -1,8 +1,8 @@
 // Differential fuzz target: the fast scan must give the per-character scan's report, final state and
-// findings for every input, wherever the blocks of the input end and whichever byte classifier runs.
+// findings (code, line and column) for every input, wherever the blocks of the input end and whichever byte classifier runs.
 
-#include "engine/clean_line_run.h"
-#include "engine/scan_comparison.h"
+#include "engine/fast_path/line_run.h"
+#include "engine/testing/scan_comparison.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,21 @@ void Describe(const char* what, const ScanResult& expected, const ScanResult& ac
         std::fprintf(stderr, "reports differ at byte %zu (sizes %zu and %zu)\n", at, expected.report.size(),
                      actual.report.size());
     }
+    // The findings place each problem: the same kinds, lines and columns, in the same order.
+    for (std::size_t i = 0; i < expected.findings.size() || i < actual.findings.size(); ++i) {
+        const Finding none{FindingKind::QuoteCount, 0, 0};
+        const Finding& e = i < expected.findings.size() ? expected.findings[i] : none;
+        const Finding& a = i < actual.findings.size() ? actual.findings[i] : none;
+        if (!(e == a)) {
+            std::fprintf(stderr,
+                         "finding %zu of %zu/%zu differs: per character %s %lld:%lld, fast %s %lld:%lld\n", i,
+                         expected.findings.size(), actual.findings.size(), FindingCode(e.kind).data(),
+                         static_cast<long long>(e.line), static_cast<long long>(e.column),
+                         FindingCode(a.kind).data(), static_cast<long long>(a.line),
+                         static_cast<long long>(a.column));
+            break;
+        }
+    }
     const CheckState& e = expected.state;
     const CheckState& a = actual.state;
     std::fprintf(stderr,
@@ -39,7 +54,7 @@ void Describe(const char* what, const ScanResult& expected, const ScanResult& ac
                  a.g_prevLine.c_str(), e.g_curLine.c_str(), a.g_curLine.c_str());
 }
 
-void Expect(const ScanResult& expected, std::string_view bytes, ScanOptions options) {
+void Expect(const ScanResult& expected, std::string_view bytes, ScanTuning options) {
     const ScanResult actual = ScanForComparison(bytes, options);
     if (actual != expected) {
         char what[128];
@@ -58,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Inputs are at most a few KiB (-max_len), so one block of kLargeBlock holds all of them, as the default
     // block would, without allocating its buffer on every run.
     constexpr std::size_t kLargeBlock = 8192;
-    ScanOptions perCharacter;
+    ScanTuning perCharacter;
     perCharacter.mode = ScanMode::PerCharacter;
     perCharacter.blockSize = kLargeBlock;
     const ScanResult expected = ScanForComparison(bytes, perCharacter);
@@ -73,14 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Block ends everywhere: tiny blocks, one 64-byte chunk, sizes that are no multiple of it, one derived
     // from the input, and one block for all. Every kernel the processor runs (the best one is one of them).
-    const std::size_t derived = size > 1 ? 1 + (data[size - 1] | (data[size / 2] << 8)) % 300 : 5;
+    const std::size_t derived =
+        size > 1 ? 1 + (std::size_t{data[size - 1]} | (std::size_t{data[size / 2]} << 8)) % 300 : 5;
     for (ByteKernel kernel : {ByteKernel::Portable, ByteKernel::Sse2, ByteKernel::Avx2}) {
         if (!IsKernelAvailable(kernel)) {
             continue;
         }
         for (std::size_t blockSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
                                       std::size_t{64}, std::size_t{129}, derived, kLargeBlock}) {
-            ScanOptions fast;
+            ScanTuning fast;
             fast.kernel = kernel;
             fast.blockSize = blockSize;
             Expect(expected, bytes, fast);

@@ -15,11 +15,11 @@ enum ByteClass : unsigned char { kEnd, kSeparator, kSingle, kWord };
 // and every other byte (quotation marks and bytes of 128 and above included) continues a word.
 constexpr std::array<unsigned char, 256> MakeClasses() {
     std::array<unsigned char, 256> classes{};
-    for (int c = 0; c < 256; ++c) {
+    for (std::size_t c = 0; c < classes.size(); ++c) {
         classes[c] = c == 0 ? kEnd : c <= 32 ? kSeparator : kWord;
     }
-    for (unsigned char c : {'{', '}', '(', ')', '\'', ',', ':'}) {
-        classes[c] = kSingle;
+    for (const char c : {'{', '}', '(', ')', '\'', ',', ':'}) {
+        classes[static_cast<unsigned char>(c)] = kSingle;
     }
     return classes;
 }

@@ -4,13 +4,19 @@
 #include "report_capture.h"
 
 #include "engine/menu_checker.h"
+#include "engine/testing/menu_checker_access.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace quorvel::engine {
 namespace {
@@ -124,6 +130,71 @@ TEST(CheckRun, FileOnDiskMatchesTheSameBytesInMemory) {
     MenuChecker(state, capture)
         .OnStartCheck({(folder.path() / "commandmenu.txt").string(), "commandmenu.txt"});
     EXPECT_EQ(capture.report, CheckBytes(menu));
+}
+
+// A device that fails a read after its first bytes and, asked again, would go on as if nothing happened
+// (as a disk or a network file may after a transient error): what follows the failure must never be read.
+class FailingDevice final : public ByteSource {
+public:
+    FailingDevice(std::string before, std::string after, bool readAhead)
+        : m_before(std::move(before)), m_after(std::move(after)), m_readAhead(readAhead) {}
+    std::size_t read(char* buffer, std::size_t capacity) override {
+        std::string& rest = m_failed ? m_after : m_before;
+        if (!m_failed && rest.empty()) {
+            m_failed = true;
+            return 0;
+        }
+        const std::size_t count = std::min(capacity, rest.size());
+        rest.copy(buffer, count);
+        rest.erase(0, count);
+        return count;
+    }
+    bool worthReadingAhead() const override { return m_readAhead; }
+    int readError() const override { return m_failed ? EIO : 0; }
+
+private:
+    std::string m_before;
+    std::string m_after;
+    bool m_readAhead;
+    bool m_failed = false;
+};
+
+TEST(CheckRun, ReadFailureEndsTheInputAndIsReported) {
+    const std::string before = "\"1\" \"a\"\n{\n\"2\" x \"b\"\n" + std::string(300000, ' ') + "\n";
+    const std::string after = "}\n\"3\n";
+    for (const ScanMode mode : {ScanMode::Fast, ScanMode::PerCharacter}) {
+        for (const bool readAhead : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(mode) << ", read ahead " << readAhead);
+            FailingDevice device(before, after, readAhead);
+            CheckState state;
+            ReportCapture capture;
+            MenuChecker checker(state, capture);
+            MenuCheckerTestAccess::SetTuning(checker, {mode});
+            const CheckOutcome outcome = checker.OnStartCheck("commandmenu.txt", device);
+            EXPECT_EQ(outcome.readError, EIO);
+            EXPECT_EQ(capture.report, CheckBytes(before));
+        }
+    }
+}
+
+// A stream that is open but cannot be read: the read fails in the system, and the file source says so
+// instead of taking it for an empty file.
+TEST(CheckRun, FileReadFailureIsNotTheEndOfTheFile) {
+    TempFolder folder;
+    const fs::path path = folder.path() / "commandmenu.txt";
+    WriteFile(path, "\"1\" \"a\"\n");
+    std::FILE* writeOnly = std::fopen(path.string().c_str(), "ab");
+    ASSERT_NE(writeOnly, nullptr);
+    FileByteSource source(writeOnly);
+    char buffer[16];
+    EXPECT_EQ(source.read(buffer, sizeof buffer), 0u);
+    EXPECT_NE(source.readError(), 0);
+
+    CheckState state;
+    ReportCapture capture;
+    const CheckOutcome outcome = MenuChecker(state, capture).OnStartCheck("commandmenu.txt", source);
+    EXPECT_NE(outcome.readError, 0);
+    std::fclose(writeOnly);
 }
 
 using RealMenus = testing::RealMenusTest;

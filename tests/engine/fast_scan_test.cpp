@@ -1,8 +1,9 @@
 // The fast scan against the per-character scan: the same report and the same final state for the real menus
 // and for tricky inputs, wherever the blocks of the input end and whichever byte classifier runs.
 
-#include "engine/clean_line_run.h"
-#include "engine/scan_comparison.h"
+#include "engine/fast_path/line_run.h"
+#include "engine/testing/menu_checker_access.h"
+#include "engine/testing/scan_comparison.h"
 #include "real_menus.h"
 #include "report_capture.h"
 
@@ -38,12 +39,12 @@ std::vector<ByteKernel> AvailableKernels() {
 
 // Every kernel at every block size gives what the per-character scan gives.
 void ExpectSameAsPerCharacter(const std::string& bytes, const std::string& label) {
-    ScanOptions perCharacter;
+    ScanTuning perCharacter;
     perCharacter.mode = ScanMode::PerCharacter;
     const ScanResult expected = ScanForComparison(bytes, perCharacter);
     for (ByteKernel kernel : AvailableKernels()) {
         for (std::size_t blockSize : kBlockSizes) {
-            ScanOptions fast;
+            ScanTuning fast;
             fast.kernel = kernel;
             fast.blockSize = blockSize;
             const ScanResult actual = ScanForComparison(bytes, fast);
@@ -159,8 +160,9 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
 
     CheckState perCharacterState;
     testing::ReportCapture perCharacter;
-    MenuChecker(perCharacterState, perCharacter, nullptr, {ScanMode::PerCharacter})
-        .OnStartCheck("commandmenu.txt", bytes);
+    MenuChecker perCharacterChecker(perCharacterState, perCharacter);
+    MenuCheckerTestAccess::SetTuning(perCharacterChecker, {ScanMode::PerCharacter});
+    perCharacterChecker.OnStartCheck("commandmenu.txt", bytes);
     EXPECT_EQ(fast.report.size(), perCharacter.report.size());
     EXPECT_TRUE(fast.report == perCharacter.report);
     EXPECT_EQ(fast.refreshes, perCharacter.refreshes);
@@ -183,11 +185,11 @@ TEST(FastScanOfLongLines, ShowsThemWholeAsThePerCharacterScanDoes) {
     };
     for (const auto& input : inputs) {
         SCOPED_TRACE(input.name);
-        ScanOptions perCharacter;
+        ScanTuning perCharacter;
         perCharacter.mode = ScanMode::PerCharacter;
         const ScanResult expected = ScanForComparison(input.bytes, perCharacter);
         for (const std::size_t blockSize : {std::size_t{0}, std::size_t{1000}}) {
-            ScanOptions fast;
+            ScanTuning fast;
             fast.blockSize = blockSize;
             const ScanResult actual = ScanForComparison(input.bytes, fast);
             EXPECT_EQ(actual.report.size(), expected.report.size()) << "block " << blockSize;

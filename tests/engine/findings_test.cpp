@@ -5,9 +5,11 @@
 #include "report_capture.h"
 
 #include "engine/findings.h"
-#include "engine/lead.h"
+#include "engine/rules/line_rules.h"
 #include "engine/menu_checker.h"
-#include "engine/text_mode_reader.h"
+#include "engine/testing/menu_checker_access.h"
+#include "engine/testing/scan_comparison.h"
+#include "engine/reading/text_mode_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +90,14 @@ void ExpectFindingsAgree(std::string_view bytes) {
 
     const std::vector<std::string> lines = TranslatedLines(bytes);
     const auto byteAt = [&](const Finding& f) -> int {
-        if (f.line < 1 || static_cast<std::size_t>(f.line) > lines.size() || f.column < 1 ||
-            static_cast<std::size_t>(f.column) > lines[f.line - 1].size()) {
+        if (f.line < 1 || static_cast<std::size_t>(f.line) > lines.size()) {
             return -1;
         }
-        return static_cast<unsigned char>(lines[f.line - 1][f.column - 1]);
+        const std::string& line = lines[static_cast<std::size_t>(f.line - 1)];
+        if (f.column < 1 || static_cast<std::size_t>(f.column) > line.size()) {
+            return -1;
+        }
+        return static_cast<unsigned char>(line[static_cast<std::size_t>(f.column - 1)]);
     };
 
     std::vector<std::pair<FindingKind, std::int64_t>> lineFindings;
@@ -105,7 +110,7 @@ void ExpectFindingsAgree(std::string_view bytes) {
             break;
         case FindingKind::TextOutside:
         case FindingKind::TextBefore:
-            EXPECT_TRUE(c >= 0 && !IsNeutral(static_cast<unsigned char>(c)))
+            EXPECT_TRUE(c >= 0 && !isNeutral(static_cast<unsigned char>(c)))
                 << "line " << f.line << " column " << f.column;
             break;
         case FindingKind::MissingLeftBrace:
@@ -181,15 +186,47 @@ TEST(Findings, CountPast32Bits) {
         state.g_leftBraces = -1; // 2^32 - 1 counted
         ReportCapture report;
         FindingCapture findings;
-        ScanOptions options;
-        options.mode = mode;
-        MenuChecker(state, report, &findings, options).OnStartCheck("m", "\"1\n\"1\n{\n");
+        MenuChecker checker(state, report, &findings);
+        MenuCheckerTestAccess::SetTuning(checker, {mode});
+        checker.OnStartCheck("m", "\"1\n\"1\n{\n");
         ASSERT_EQ(findings.findings.size(), 3u);
         EXPECT_EQ(findings.findings[0].line, 2147483647);
         EXPECT_EQ(findings.findings[1].line, 2147483648);
         EXPECT_EQ(findings.findings[2].kind, FindingKind::MissingRightBrace);
         EXPECT_NE(report.report.find("on Line: -2147483648\r\n"), std::string::npos) << report.report;
         EXPECT_NE(report.report.find("missing one or more Right }"), std::string::npos) << report.report;
+    }
+}
+
+// Past the sixth quotation mark of a line nothing counts, a brace no more than a "//"; the brace a bracket
+// finding names is the one the line rules counted, whichever way the scan took the line (whole lines by
+// the fast scan, byte by byte by the per-character one).
+TEST(Findings, BracesPastTheSixthQuotationMarkDoNotCount) {
+    const struct {
+        const char* menu;
+        Finding bracket;
+    } cases[] = {
+        {"{\n{\n\"1\" \"2\" \"3\" \"4\" }\n", {FindingKind::MissingRightBrace, 2, 1}},
+        {"\"1\" \"2\" \"3\" \"4\" {\n}\n", {FindingKind::MissingLeftBrace, 2, 1}},
+        {"\"1\" \"2\" \"3\" \"4\" \"5\" }\n}\n", {FindingKind::MissingLeftBrace, 2, 1}},
+        {"{\n\"1\" \"2\" \"3\" \"4\" \"5\" // }\n", {FindingKind::MissingRightBrace, 1, 1}},
+        {"{\n{ \"1\" \"2\" \"3\" \"4\" \"\"\"\" } }\r\n", {FindingKind::MissingRightBrace, 2, 1}},
+        {"{\n\"1\" \"2\" \"3\" }\n}\n}\n", {FindingKind::MissingLeftBrace, 3, 1}},
+    };
+    const ScanTuning tunings[] = {{ScanMode::PerCharacter, 0}, {ScanMode::PerCharacter, 1},
+                                  {ScanMode::Fast, 0},         {ScanMode::Fast, 3},
+                                  {ScanMode::Fast, 0, ByteKernel::Portable}};
+    for (const auto& [menu, bracket] : cases) {
+        for (const ScanTuning& tuning : tunings) {
+            SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(std::string(menu)) << " mode "
+                                              << static_cast<int>(tuning.mode) << " block " << tuning.blockSize);
+            const ScanResult result = ScanForComparison(menu, tuning);
+            ASSERT_FALSE(result.findings.empty());
+            const Finding& found = result.findings.back();
+            EXPECT_EQ(found.kind, bracket.kind);
+            EXPECT_EQ(found.line, bracket.line);
+            EXPECT_EQ(found.column, bracket.column);
+        }
     }
 }
 

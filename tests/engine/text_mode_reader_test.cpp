@@ -1,4 +1,4 @@
-#include "engine/text_mode_reader.h"
+#include "engine/reading/text_mode_reader.h"
 
 #include <gtest/gtest.h>
 

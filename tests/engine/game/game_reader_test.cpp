@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"*\" \"a\" \"b\"\n",
                  {"QV412@1:1"},
                  "\"*\" \"a\" \"b\"  // line 1\n"}),
-    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MenuCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(GameReader, StopsAfterTheCloseThatReachesTheMenuLimit) {
     const std::string menu =

@@ -56,7 +56,7 @@ TEST_P(GameTokenizerTable, CutsAsTheGameDoes) {
 }
 
 TEST_P(GameTokenizerTable, GivesTheSameTokensInBlocksOfAnySize) {
-    for (std::size_t step : {1, 2, 3, 7, 4096}) {
+    for (const std::size_t step : {1u, 2u, 3u, 7u, 4096u}) {
         TrickleSource source(GetParam().input, step);
         GameTokenizer tokenizer(source, 1);
         EXPECT_EQ(Tokens(tokenizer), GetParam().tokens) << "read " << step << " bytes at a time";
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"full_quote_leaves_an_empty_rest",
                   "\"" + kFullQuote + "\" x",
                   {"~" + kFullQuote + "@1:1", "~@1:1025", "x@1:1027"}}),
-    [](const ::testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TokenCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(GameTokenizer, TellsWhereANulByteEndedTheReadingAndWhetherTextFollows) {
     const std::string bytes("\"1\"\n \0 \n", 8);

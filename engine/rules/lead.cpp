@@ -1,9 +1,11 @@
-#include "engine/lead.h"
+#include "engine/rules/lead.h"
+
+#include "engine/rules/line_rules.h"
 
 namespace quorvel::engine {
 
 void LeadWords::Feed(unsigned char c) {
-    if (IsNeutral(c)) {
+    if (isNeutral(c)) {
         m_inWord = false;
         return;
     }

@@ -1,4 +1,4 @@
-#include "engine/open_menu_file.h"
+#include "engine/reading/open_menu_file.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/block_proof.h"
+#include "engine/fast_path/block_proof.h"
 
 #include <cstring>
 

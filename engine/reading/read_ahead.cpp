@@ -1,4 +1,4 @@
-#include "engine/read_ahead.h"
+#include "engine/reading/read_ahead.h"
 
 #include <system_error>
 #include <utility>

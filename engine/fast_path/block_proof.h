@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/clean_line_run.h"
+#include "engine/fast_path/line_run.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/line_text.h"
+#include "engine/reading/line_text.h"
 
 #include <algorithm>
 #include <cstdint>

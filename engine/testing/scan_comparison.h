@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/check_state.h"
-#include "engine/menu_checker.h"
+#include "engine/fast_path/scan_tuning.h"
+#include "engine/findings.h"
 
 #include <string>
 #include <string_view>
@@ -21,6 +22,6 @@ struct ScanResult {
     bool operator==(const ScanResult&) const = default;
 };
 
-ScanResult ScanForComparison(std::string_view bytes, const ScanOptions& options);
+ScanResult ScanForComparison(std::string_view bytes, const ScanTuning& tuning);
 
 } // namespace quorvel::engine

@@ -1,6 +1,6 @@
-#include "engine/finding_locator.h"
+#include "engine/findings/finding_locator.h"
 
-#include "engine/lead.h"
+#include "engine/rules/line_rules.h"
 
 #include <cstring>
 
@@ -9,18 +9,6 @@
 #endif
 
 namespace quorvel::engine {
-
-namespace {
-
-constexpr bool IsOutsideStrings(std::int64_t q) {
-    return q == 0 || q == 2 || q == 4 || q == 6;
-}
-
-constexpr bool IsBetweenStrings(std::int64_t q) {
-    return q == 2 || q == 4 || q == 6;
-}
-
-} // namespace
 
 LineColumns FindLineColumns(std::string_view line) {
     LineColumns columns;
@@ -32,13 +20,13 @@ LineColumns FindLineColumns(std::string_view line) {
         if (c == '"') {
             ++quotes;
             columns.quoteCount = column;
-        } else if (c == '/' && prev == '/' && IsOutsideStrings(quotes)) {
+        } else if (startsComment(prev, c, quotes)) {
             break; // nothing in a comment is judged
-        } else if (!IsNeutral(c)) {
+        } else if (!isNeutral(c)) {
             if (quotes == 0 && columns.textBefore == 0) {
                 columns.textBefore = column;
             }
-            if (IsBetweenStrings(quotes) && columns.textOutside == 0) {
+            if (isBetweenStrings(quotes) && columns.textOutside == 0) {
                 columns.textOutside = column;
             }
         }
@@ -147,7 +135,7 @@ void BraceTracker::WholeLine(const unsigned char* begin, const unsigned char* en
         const unsigned char c = *p;
         if (c == '"') {
             ++quotes;
-        } else if ((c == '{' || c == '}' || c == '/') && IsOutsideStrings(quotes)) {
+        } else if ((c == '{' || c == '}' || c == '/') && isOutsideStrings(quotes)) {
             if (c == '{') {
                 ++m_depth;
                 if (m_depth >= 1) {
@@ -170,7 +158,7 @@ void BraceTracker::Byte(unsigned char c) {
     if (!m_inComment) {
         if (c == '"') {
             ++m_quotes;
-        } else if (IsOutsideStrings(m_quotes)) {
+        } else if (isOutsideStrings(m_quotes)) {
             if (c == '{') {
                 ++m_depth;
                 if (m_depth >= 1) {

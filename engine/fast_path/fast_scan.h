@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/block_proof.h"
+#include "engine/fast_path/block_proof.h"
 #include "engine/check_state.h"
-#include "engine/clean_line_run.h"
-#include "engine/text_mode_reader.h"
+#include "engine/fast_path/line_run.h"
+#include "engine/reading/text_mode_reader.h"
 
 #include <cstddef>
 #include <string>

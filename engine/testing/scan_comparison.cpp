@@ -1,7 +1,7 @@
-#include "engine/scan_comparison.h"
+#include "engine/testing/scan_comparison.h"
 
 #include "engine/report_sink.h"
-#include "engine/text_mode_reader.h"
+#include "engine/testing/menu_checker_access.h"
 
 namespace quorvel::engine {
 
@@ -29,14 +29,15 @@ private:
 
 } // namespace
 
-ScanResult ScanForComparison(std::string_view bytes, const ScanOptions& options) {
+ScanResult ScanForComparison(std::string_view bytes, const ScanTuning& tuning) {
     ScanResult result;
     ReportText report(result);
     FindingList findings(result);
-    MenuChecker checker(result.state, report, &findings, options);
+    MenuChecker checker(result.state, report, &findings);
+    MenuCheckerTestAccess::SetTuning(checker, tuning);
     MemoryByteSource source(bytes);
-    checker.ScanInput(source);
-    checker.FinishInput();
+    MenuCheckerTestAccess::ScanInput(checker, source);
+    MenuCheckerTestAccess::FinishInput(checker);
     return result;
 }
 
