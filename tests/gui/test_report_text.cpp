@@ -1,6 +1,6 @@
 // How report bytes appear in the report box, and how dialog units become pixels.
-#include "app/dialog_units.h"
-#include "app/report_text.h"
+#include "app/qt/dialog_units.h"
+#include "app/qt/report_text.h"
 
 #include <QFont>
 #include <QtTest>
