@@ -1,5 +1,6 @@
 #include "app/qt/main_dlg.h"
 
+#include "app/core/link_address.h"
 #include "app/core/text_encoding.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/app_icon.h"
@@ -9,7 +10,6 @@
 #include "app/qt/report_box.h"
 #include "app/qt/report_text.h"
 #include "app/qt/window_placement.h"
-#include "controls/link_address.h"
 #include "controls/link_label.h"
 #include "res/resource.h"
 #include "res/templates.h"
@@ -93,11 +93,8 @@ QString FromLocalPath(const std::string& path) {
 // The link label's address: the one the build names, else the program's own help page, wherever this
 // copy of the program finds it, so that the link always opens something real.
 QString LinkAddress() {
-    const QString configured = controls::ConfiguredLinkAddress();
-    if (!configured.isEmpty()) {
-        return configured;
-    }
-    return QUrl::fromLocalFile(InstalledHelpPage()).toString(QUrl::FullyEncoded);
+    return QString::fromStdString(core::LinkAddress(core::ConfiguredLinkAddress(),
+                                                    QFile::encodeName(InstalledHelpPage()).toStdString()));
 }
 
 } // namespace
@@ -281,7 +278,7 @@ void CMainDlg::CreateProgressPanel(const QRect& reportRect) {
 void CMainDlg::CreateLinkLabel(const QRect& geometry) {
     m_linkLabel = new controls::CLinkLabel(m_desktop, m_client);
     m_linkLabel->setObjectName(QStringLiteral("IDC_LINK"));
-    m_linkLabel->setText(controls::LinkCaption());
+    m_linkLabel->setText(FromUtf8(core::LinkCaption()));
     m_linkLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_linkLabel->setGeometry(geometry);
     m_linkLabel->PreSubclassWindow();
