@@ -1,72 +1,74 @@
-#include "app/report_text.h"
+#include "app/core/report_display.h"
 
 #include "app/core/display_line.h"
-#include "app/core/text_encoding.h"
 #include "app/core/visible_marks.h"
 
 #include <algorithm>
-
 #include <array>
-#include <cstdint>
 
-namespace quorvel::app {
+namespace quorvel::app::core {
 
 namespace {
 
 constexpr char16_t kCarriageReturnSymbol = 0x240D;
 
-// Writes UTF-16 through a raw pointer: appending one QChar at a time costs several times as much on a
+// Writes UTF-16 through a raw pointer: appending one character at a time costs several times as much on a
 // report of many megabytes. Each byte gives at most one unit, so the report's size in bytes is room enough
-// for everything but the marks of hidden characters, which make room for themselves.
+// for everything but the marks of hidden characters and line breaks longer than the line feed they stand
+// for, which make room for themselves.
 class Utf16Writer {
 public:
     explicit Utf16Writer(std::size_t capacity)
-        : m_text(static_cast<qsizetype>(capacity), Qt::Uninitialized), m_out(Begin()),
-          m_end(m_out + capacity) {}
+        : m_text(capacity, u'\0'), m_out(Begin()), m_end(m_out + capacity) {}
 
     void Put(char16_t c) { *m_out++ = c; }
     void PutCodePoint(char32_t c) {
         if (c > 0xFFFF) {
-            *m_out++ = QChar::highSurrogate(c);
-            *m_out++ = QChar::lowSurrogate(c);
+            c -= 0x10000;
+            *m_out++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *m_out++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
             *m_out++ = static_cast<char16_t>(c);
         }
     }
     // Writes `ascii` in the room of `consumed` bytes, with `rest` bytes still to come.
     void PutAscii(std::string_view ascii, std::size_t consumed, std::size_t rest) {
-        const std::size_t needed = ascii.size() + rest;
-        if (static_cast<std::size_t>(m_end - m_out) < needed + consumed) {
-            Grow(needed + consumed);
-        }
+        Reserve(ascii.size() + rest, consumed);
         for (char c : ascii) {
             *m_out++ = static_cast<char16_t>(c);
         }
     }
-    QString Take() {
-        m_text.truncate(m_out - Begin());
+    // Writes `text` in the room of one byte, with `rest` bytes still to come.
+    void PutText(std::u16string_view text, std::size_t rest) {
+        Reserve(text.size() + rest, 1);
+        m_out = std::copy(text.begin(), text.end(), m_out);
+    }
+    std::u16string Take() {
+        m_text.resize(static_cast<std::size_t>(m_out - Begin()));
         return std::move(m_text);
     }
 
 private:
-    char16_t* Begin() { return reinterpret_cast<char16_t*>(m_text.data()); }
-    void Grow(std::size_t room) {
-        const qsizetype used = m_out - Begin();
-        m_text.resize(std::max<qsizetype>(m_text.size() * 2, used + static_cast<qsizetype>(room)));
-        m_out = Begin() + used;
-        m_end = Begin() + m_text.size();
+    char16_t* Begin() { return m_text.data(); }
+    void Reserve(std::size_t needed, std::size_t consumed) {
+        if (static_cast<std::size_t>(m_end - m_out) < needed + consumed) {
+            const std::size_t used = static_cast<std::size_t>(m_out - Begin());
+            m_text.resize(std::max(m_text.size() * 2, used + needed + consumed));
+            m_out = Begin() + used;
+            m_end = Begin() + m_text.size();
+        }
     }
 
-    QString m_text;
+    std::u16string m_text;
     char16_t* m_out;
     char16_t* m_end;
 };
 
 // Decodes `bytes`, which hold no line feed; `rest` bytes of the report follow them.
-void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, const core::ReportEncoding& encoding,
+void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, const ReportEncoding& encoding,
                 Utf16Writer& out) {
-    const std::array<char16_t, 128>& high = core::HighHalf(encoding.codePage);
-    const bool codePage = encoding.codePage != core::TextEncoding::Utf8;
+    const std::array<char16_t, 128>& high = HighHalf(encoding.codePage);
+    const bool codePage = encoding.codePage != TextEncoding::Utf8;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
@@ -79,7 +81,7 @@ void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, const core
         }
         bool invalid = false;
         if (c >= 0x80) {
-            const int utf8 = encoding.utf8First ? core::DecodeUtf8(bytes.substr(i), codePoint) : 0;
+            const int utf8 = encoding.utf8First ? DecodeUtf8(bytes.substr(i), codePoint) : 0;
             if (utf8 > 0) {
                 length = static_cast<std::size_t>(utf8);
             } else if (codePage) {
@@ -99,8 +101,8 @@ void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, const core
             } else {
                 out.Put(u'\uFFFD');
             }
-        } else if (marks && core::NeedsVisibleMark(codePoint)) {
-            out.PutAscii(core::VisibleMark(codePoint), length, bytes.size() - i + rest);
+        } else if (marks && NeedsVisibleMark(codePoint)) {
+            out.PutAscii(VisibleMark(codePoint), length, bytes.size() - i + rest);
         } else {
             out.PutCodePoint(codePoint);
         }
@@ -108,7 +110,8 @@ void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, const core
 }
 
 // For display, long lines are cut and hidden characters marked; for a copy, the text is whole.
-QString ReportToText(std::string_view bytes, bool forDisplay, const core::ReportEncoding& encoding) {
+std::u16string ReportToText(std::string_view bytes, bool forDisplay, const ReportEncoding& encoding,
+                            std::u16string_view lineBreak) {
     Utf16Writer out(bytes.size());
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -122,13 +125,13 @@ QString ReportToText(std::string_view bytes, bool forDisplay, const core::Report
             line.remove_suffix(1);
         }
         const std::size_t rest = bytes.size() - end;
-        const std::size_t shown = forDisplay ? core::DisplayedLineBytes(line) : line.size();
+        const std::size_t shown = forDisplay ? DisplayedLineBytes(line) : line.size();
         DecodeLine(line.substr(0, shown), rest + (line.size() - shown), forDisplay, encoding, out);
         if (shown < line.size()) {
-            out.PutAscii(core::CutLineMark(line.size()), line.size() - shown, rest);
+            out.PutAscii(CutLineMark(line.size()), line.size() - shown, rest);
         }
         if (lineFeed) {
-            out.Put(u'\n');
+            out.PutText(lineBreak, rest - 1);
         }
         start = end + 1;
     }
@@ -137,12 +140,14 @@ QString ReportToText(std::string_view bytes, bool forDisplay, const core::Report
 
 } // namespace
 
-QString ReportToDisplayText(std::string_view bytes, const core::ReportEncoding& encoding) {
-    return ReportToText(bytes, true, encoding);
+std::u16string ReportDisplayText(std::string_view bytes, const ReportEncoding& encoding,
+                                 std::u16string_view lineBreak) {
+    return ReportToText(bytes, true, encoding, lineBreak);
 }
 
-QString ReportToCopiedText(std::string_view bytes, const core::ReportEncoding& encoding) {
-    return ReportToText(bytes, false, encoding);
+std::u16string ReportCopiedText(std::string_view bytes, const ReportEncoding& encoding,
+                                std::u16string_view lineBreak) {
+    return ReportToText(bytes, false, encoding, lineBreak);
 }
 
-} // namespace quorvel::app
+} // namespace quorvel::app::core
