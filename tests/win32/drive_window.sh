@@ -124,7 +124,8 @@ select)
     focus "$title"
     keys F10 Down Down Return
     probe wait "Open" 30 || fail "the Open dialog did not open"
-    name=$(probe text "Open" 1152 || true)
+    # The name box: a combo box (cmb13) in the Explorer-style dialog, an edit control (edt1) in the old one.
+    name=$(probe text "Open" 1148 2>/dev/null || probe text "Open" 1152 || true)
     [[ $name == "(all files)" ]] || fail "the Open dialog's name box holds '$name'"
     focus "Open"
     keys ctrl+a
