@@ -1,5 +1,7 @@
 #include "app/core/menu_selection.h"
 
+#include "platform/file_path.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -8,24 +10,25 @@ namespace quorvel::app::core {
 namespace fs = std::filesystem;
 
 MenuSelection SelectMenuFile(const std::string& path) {
+    const fs::path given = platform::pathFromBytes(path);
     std::error_code error;
-    fs::path absolute = fs::absolute(fs::path(path), error);
+    fs::path absolute = fs::absolute(given, error);
     if (error) {
-        absolute = fs::path(path);
+        absolute = given;
     }
     absolute = absolute.lexically_normal();
     MenuSelection selection;
-    selection.path = absolute.string();
-    selection.fileName = absolute.filename().string();
-    selection.folder = absolute.parent_path().string();
+    selection.path = platform::bytesFromPath(absolute);
+    selection.fileName = platform::bytesFromPath(absolute.filename());
+    selection.folder = platform::bytesFromPath(absolute.parent_path());
     return selection;
 }
 
 std::string HelpPageFor(const std::string& folder, const std::string& installed) {
-    const fs::path packPage = fs::path(folder) / "readme.html";
+    const fs::path packPage = platform::pathFromBytes(folder) / "readme.html";
     std::error_code error;
     if (fs::is_regular_file(packPage, error) || installed.empty()) {
-        return packPage.string();
+        return platform::bytesFromPath(packPage);
     }
     return installed;
 }

@@ -1,0 +1,365 @@
+#include "app/core/window_core.h"
+
+#include "app/core/check_progress.h"
+#include "app/core/display_line.h"
+#include "app/core/menu_selection.h"
+#include "app/core/report_display.h"
+#include "app/core/window_texts.h"
+#include "platform/file_path.h"
+#include "platform/memory.h"
+#include "platform/text_detection.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+namespace quorvel::app::core {
+
+namespace {
+
+// The window's commands and their handlers. A button and a menu item with the same identifier reach the
+// same handler.
+struct CommandEntry {
+    int id;
+    void (WindowCore::*handler)();
+};
+
+constexpr CommandEntry kCommandMap[] = {
+    {res::IDOK, &WindowCore::OnStartCheck},
+    {res::ID_FILE_STARTCHECK, &WindowCore::OnStartCheck},
+    {res::ID_FILE_SELECTMENUTOCHECK, &WindowCore::OnSelectMenuToCheck},
+    {res::ID_FILE_OPENINNOTEPAD, &WindowCore::OnFileOpenInNotepad},
+    {res::IDC_OPEN_IN_NOTEPAD, &WindowCore::OnOpenMenuInNotepad},
+    {res::IDCANCEL, &WindowCore::OnExit},
+    {res::ID_FILE_EXIT, &WindowCore::OnExit},
+    {res::ID_HELP_ABOUT, &WindowCore::OnHelpAbout},
+    {res::ID_HELP_HELP, &WindowCore::OnHelpReadme},
+    {res::IDC_SHOW_HELP, &WindowCore::OnHelpReadme},
+    {res::ID_VIEW_MENUPREVIEW, &WindowCore::OnViewMenuPreview},
+    {res::IDC_MENU_PREVIEW, &WindowCore::OnViewMenuPreview},
+};
+
+// Often enough that a short check's report appears at once.
+constexpr int kCheckTickMs = 20;
+constexpr int kLaunchTickMs = 50;
+
+std::u16string Utf16(std::string_view bytes) {
+    return ReportDisplayText(bytes);
+}
+
+} // namespace
+
+WindowCore::WindowCore(WindowFace& face, platform::Desktop& desktop)
+    : m_face(face), m_desktop(desktop), m_clock([] { return std::chrono::steady_clock::now(); }) {}
+
+WindowCore::~WindowCore() = default;
+
+void WindowCore::OnInitDialog() {
+    UpdateData();
+    m_face.StartTimer(WindowTimer::GameWatch, kWatchIntervalMs);
+    for (std::string_view text : kIntroduction) {
+        append(text);
+    }
+    refresh();
+}
+
+bool WindowCore::HandlesCommand(int id) {
+    return std::any_of(std::begin(kCommandMap), std::end(kCommandMap),
+                       [id](const CommandEntry& entry) { return entry.id == id; });
+}
+
+bool WindowCore::OnCmdMsg(int id) {
+    for (const CommandEntry& entry : kCommandMap) {
+        if (entry.id == id) {
+            (this->*entry.handler)();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WindowCore::OnSysCommand(unsigned id) {
+    if ((id & 0xFFF0u) != static_cast<unsigned>(res::IDM_ABOUTBOX)) {
+        return false;
+    }
+    OnHelpAbout();
+    return true;
+}
+
+void WindowCore::OnKeyDown(DialogKey key) {
+    switch (key) {
+    case DialogKey::Enter:
+        OnCmdMsg(res::IDOK);
+        break;
+    case DialogKey::Escape:
+        // While a check runs, Escape stops the check, not the program.
+        if (m_job) {
+            CancelCheck();
+        } else {
+            OnCmdMsg(res::IDCANCEL);
+        }
+        break;
+    case DialogKey::F1:
+        OnHelpReadme();
+        break;
+    }
+}
+
+void WindowCore::OnTimer(WindowTimer timer) {
+    switch (timer) {
+    case WindowTimer::GameWatch:
+        OnGameWatch();
+        break;
+    case WindowTimer::CheckProgress:
+        OnCheckTick();
+        break;
+    case WindowTimer::LaunchFollow:
+        OnLaunchTick();
+        break;
+    }
+}
+
+void WindowCore::OnStartCheck() {
+    if (m_job) {
+        return;
+    }
+    m_job = std::make_unique<CheckJob>(m_menuFiles);
+    m_checkStart = m_clock();
+    m_face.StartTimer(WindowTimer::CheckProgress, kCheckTickMs);
+}
+
+void WindowCore::OnCheckTick() {
+    if (!m_job) {
+        m_face.StopTimer(WindowTimer::CheckProgress);
+        return;
+    }
+    if (m_job->Finished()) {
+        FinishCheck();
+        return;
+    }
+    if (m_job->Cancelled()) {
+        // A named pipe may need another writer's knock before the check notices.
+        m_job->Cancel();
+    }
+    if (m_clock() - m_checkStart < std::chrono::milliseconds(kShowProgressAfterMs)) {
+        return;
+    }
+    const std::uint64_t read = m_job->BytesRead();
+    const auto& size = m_job->FileSize();
+    CheckProgressView progress;
+    if (m_job->Cancelled()) {
+        progress.text = u"Cancelling the check...";
+    } else {
+        progress.text =
+            Utf16("Checking " + m_menuFiles.g_menuFileName + ": " + CheckProgressText(read, size));
+    }
+    if (size && *size > 0) {
+        progress.permille = static_cast<int>(std::min<double>(1.0, double(read) / double(*size)) * 1000);
+    }
+    m_face.ShowCheckProgress(progress);
+}
+
+void WindowCore::FinishCheck() {
+    m_face.StopTimer(WindowTimer::CheckProgress);
+    m_strReport = m_job->TakeReport();
+    m_gameView = m_job->TakeGameView();
+    m_job.reset();
+    m_face.HideCheckProgress();
+    UpdateData();
+    // The preview shows the reading of the last check that read the file to its end.
+    if (m_gameView) {
+        m_face.SetGameView(m_menuFiles.g_menuFileName, *m_gameView);
+    }
+}
+
+void WindowCore::CancelCheck() {
+    if (m_job) {
+        m_job->Cancel();
+    }
+}
+
+void WindowCore::OnViewMenuPreview() {
+    if (m_face.OpenMenuPreview() && m_gameView) {
+        m_face.SetGameView(m_menuFiles.g_menuFileName, *m_gameView);
+    }
+    // The preview is filled by a check, which reads the file once for both readings.
+    if (!m_gameView) {
+        OnStartCheck();
+    }
+}
+
+void WindowCore::OnSelectMenuToCheck() {
+    std::optional<std::string> chosen;
+    RunNestedModal([&] { chosen = m_face.RunFileDialog(); });
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    SelectMenu(*chosen);
+}
+
+void WindowCore::SelectMenu(const std::string& path) {
+    // The report is about to name another file; a check of the one before has nothing left to say.
+    if (m_job) {
+        m_face.StopTimer(WindowTimer::CheckProgress);
+        m_job.reset();
+    }
+    m_gameView.reset();
+    m_face.HideCheckProgress();
+    const MenuSelection selection = SelectMenuFile(path);
+    m_menuFiles.g_menuPath = selection.path;
+    m_menuFiles.g_menuFileName = selection.fileName;
+    // The folder of the chosen file becomes the current one: File/Open in Notepad passes the bare name, and
+    // Help looks for the pack's readme.html there.
+    platform::setCurrentFolder(selection.folder);
+
+    replace(kNewMenuSelected);
+    append(m_menuFiles.g_menuPath);
+    append(kNewMenuSelectedHint);
+    refresh();
+}
+
+void WindowCore::OnOpenMenuInNotepad() {
+    Follow(m_desktop.startTextEditor(m_menuFiles.g_menuPath), LaunchPurpose::TextEditor,
+           m_menuFiles.g_menuPath);
+}
+
+void WindowCore::OnFileOpenInNotepad() {
+    Follow(m_desktop.startTextEditor(m_menuFiles.g_menuFileName), LaunchPurpose::TextEditor,
+           m_menuFiles.g_menuFileName);
+}
+
+void WindowCore::OnExit() {
+    OnCancel();
+}
+
+void WindowCore::OnHelpAbout() {
+    RunNestedModal([this] { m_face.RunAboutBox(); });
+}
+
+std::string WindowCore::HelpPage() const {
+    return HelpPageFor(platform::currentFolder(), m_face.InstalledHelpPage());
+}
+
+void WindowCore::OnHelpReadme() {
+    std::string page = HelpPage();
+    Follow(m_desktop.startHelpPage(page), LaunchPurpose::HelpPage, page);
+}
+
+void WindowCore::Follow(std::unique_ptr<platform::Launch> launch, LaunchPurpose purpose, std::string target) {
+    if (launch->decided()) {
+        if (const auto failure = launch->failure()) {
+            ShowLaunchFailure(purpose, target, *failure);
+        }
+        return;
+    }
+    const bool wasIdle = m_launches.empty();
+    m_launches.push_back({std::move(launch), purpose, std::move(target)});
+    if (wasIdle) {
+        m_face.StartTimer(WindowTimer::LaunchFollow, kLaunchTickMs);
+    }
+}
+
+void WindowCore::OnLaunchTick() {
+    std::vector<FollowedLaunch> ended;
+    for (auto it = m_launches.begin(); it != m_launches.end();) {
+        if (it->launch->decided()) {
+            ended.push_back(std::move(*it));
+            it = m_launches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_launches.empty()) {
+        m_face.StopTimer(WindowTimer::LaunchFollow);
+    }
+    for (const FollowedLaunch& launch : ended) {
+        if (const auto failure = launch.launch->failure()) {
+            ShowLaunchFailure(launch.purpose, launch.target, *failure);
+        }
+    }
+}
+
+void WindowCore::ShowLaunchFailure(LaunchPurpose purpose, const std::string& target,
+                                   const platform::LaunchFailure& failure) {
+    const std::u16string text = Utf16(LaunchFailureMessage(purpose, target, failure));
+    RunNestedModal([&] { m_face.RunErrorBox(text); });
+}
+
+void WindowCore::OnGameWatch() {
+    if (m_desktop.findTopLevelWindow(kGameWindowTitle)) {
+        OnCancel();
+    }
+}
+
+void WindowCore::OnCancel() {
+    CancelCheck();
+    if (m_nNestedModal > 0) {
+        m_bEndPending = true;
+        return;
+    }
+    m_face.EndDialog(res::IDCANCEL);
+}
+
+void WindowCore::RunNestedModal(const std::function<void()>& run) {
+    ++m_nNestedModal;
+    run();
+    --m_nNestedModal;
+    if (m_nNestedModal == 0 && m_bEndPending) {
+        m_bEndPending = false;
+        m_face.EndDialog(res::IDCANCEL);
+    }
+}
+
+void WindowCore::OnEncoding(TextEncoding encoding) {
+    m_encodingChoice = encoding;
+    UpdateData();
+}
+
+void WindowCore::replace(std::string_view text) {
+    m_strReport.assign(text);
+}
+
+void WindowCore::append(std::string_view text) {
+    m_strReport.append(text);
+}
+
+void WindowCore::refresh() {
+    UpdateData();
+}
+
+void WindowCore::UpdateData() {
+    ReportView view;
+    view.report = m_strReport;
+    // A report too long for a text box shows its beginning; the report itself stays whole for a copy.
+    view.shown = std::string_view(m_strReport.data(), DisplayedReportBytes(m_strReport));
+
+    TextEncoding detected = TextEncoding::Automatic;
+    const std::string legacyLines = NonUtf8Lines(view.shown);
+    if (!legacyLines.empty()) {
+        detected = EncodingFromDetectorName(platform::detectLegacyEncoding(legacyLines).value_or(""));
+    }
+    // Automatic names the code page it found, for a report that has lines in one.
+    std::string automatic = "Automatic";
+    for (const core::EncodingChoice& choice : kEncodingChoices) {
+        if (choice.encoding == detected && detected != TextEncoding::Automatic) {
+            automatic += " (" + std::string(choice.menuText.substr(0, choice.menuText.find(" ("))) + ")";
+        }
+    }
+    view.automatic = Utf16(automatic);
+
+    view.encoding = ResolveEncoding(m_encodingChoice, detected);
+    const std::u16string_view lineBreak = m_face.ReportLineBreak();
+    view.text = ReportDisplayText(view.shown, view.encoding, lineBreak);
+    if (view.shown.size() < m_strReport.size()) {
+        view.text += ReportDisplayText(CutReportMark(view.shown.size(), m_strReport.size()), {}, lineBreak);
+    }
+    m_face.ShowReport(view);
+    // The memory of a large report that was replaced goes back to the system.
+    view.text = {};
+    platform::releaseFreedMemory();
+}
+
+IconOrigin MinimisedIconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
+    return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
+}
+
+} // namespace quorvel::app::core

@@ -1,0 +1,125 @@
+// What the window decides about showing things, without any toolkit: where a window opens, how progress
+// reads, which code page a report is read in, where a long report or line is cut, and the characters the
+// report box shows.
+#include "app/core/check_progress.h"
+#include "app/core/display_line.h"
+#include "app/core/placement.h"
+#include "app/core/report_display.h"
+#include "app/core/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace quorvel::app::core {
+namespace {
+
+struct PlacementCase {
+    const char* name;
+    int width;
+    int height;
+    ScreenRect area;
+    std::optional<ScreenRect> owner;
+    ScreenRect placed;
+};
+
+TEST(Placement, CentredAndWholeOnTheScreen) {
+    const ScreenRect screen{0, 0, 1920, 1080};
+    const PlacementCase cases[] = {
+        {"centred on the screen", 800, 600, screen, std::nullopt, {560, 240, 800, 600}},
+        {"work area below a top panel", 800, 600, {0, 40, 1920, 1040}, std::nullopt, {560, 260, 800, 600}},
+        {"second screen", 400, 200, {1920, 0, 1280, 1024}, std::nullopt, {2360, 412, 400, 200}},
+        {"over its owner", 300, 100, screen, ScreenRect{100, 100, 700, 500}, {300, 300, 300, 100}},
+        {"owner near the right edge: moved back inside",
+         300,
+         100,
+         screen,
+         ScreenRect{1800, 500, 200, 200},
+         {1620, 550, 300, 100}},
+        {"owner above the top: moved down",
+         300,
+         100,
+         screen,
+         ScreenRect{100, -400, 300, 300},
+         {100, 0, 300, 100}},
+        // Doubled on a 1920x1080 screen: taller than the area, the title bar stays on the screen.
+        {"larger than the screen", 1300, 1200, {0, 0, 960, 540}, std::nullopt, {0, 0, 1300, 1200}},
+    };
+    for (const PlacementCase& c : cases) {
+        EXPECT_EQ(PlaceWindow(c.width, c.height, c.area, c.owner), c.placed) << c.name;
+    }
+}
+
+TEST(CheckProgress, ReadsAsBytesOfTheWhole) {
+    EXPECT_EQ(CheckProgressText(1234567, std::nullopt), "1,234,567 bytes read");
+    EXPECT_EQ(CheckProgressText(268435456, 1073741824), "268,435,456 of 1,073,741,824 bytes read (25%)");
+    EXPECT_EQ(CheckProgressText(0, 0), "0 of 0 bytes read (100%)");
+    EXPECT_EQ(CheckProgressText(300, 100), "300 of 100 bytes read (100%)"); // the file grew while read
+    EXPECT_EQ(CheckProgressText(999, 1000), "999 of 1,000 bytes read (99%)");
+}
+
+// What a choice of encoding means, and what the detector's names stand for.
+TEST(Encodings, ChoicesAndDetectorNames) {
+    EXPECT_EQ(ResolveEncoding(TextEncoding::Automatic, TextEncoding::Windows1251),
+              (ReportEncoding{true, TextEncoding::Windows1251}));
+    EXPECT_EQ(ResolveEncoding(TextEncoding::Automatic, TextEncoding::Automatic),
+              (ReportEncoding{true, TextEncoding::Windows1252}));
+    EXPECT_EQ(ResolveEncoding(TextEncoding::Utf8, TextEncoding::Windows1251),
+              (ReportEncoding{true, TextEncoding::Utf8}));
+    EXPECT_EQ(ResolveEncoding(TextEncoding::Windows1250, TextEncoding::Windows1251),
+              (ReportEncoding{false, TextEncoding::Windows1250}));
+    EXPECT_EQ(EncodingFromDetectorName("windows-1251"), TextEncoding::Windows1251);
+    EXPECT_EQ(EncodingFromDetectorName("ISO-8859-2"), TextEncoding::Windows1250);
+    EXPECT_EQ(EncodingFromDetectorName("KOI8-R"), TextEncoding::Koi8R);
+    EXPECT_EQ(EncodingFromDetectorName("ASCII"), TextEncoding::Windows1252);
+    EXPECT_EQ(EncodingFromDetectorName(""), TextEncoding::Windows1252);
+    // Only lines that are not UTF-8 go to the detector.
+    EXPECT_EQ(NonUtf8Lines("ascii\r\ncaf\xC3\xA9\r\n\xC8\xCD\xD4\xCE\r\nend"), "\xC8\xCD\xD4\xCE\r\n");
+}
+
+// A report too long for a text box shows whole lines up to the limit; long lines count as they are shown.
+TEST(DisplayedBytes, ReportIsCutAtWholeLines) {
+    EXPECT_EQ(DisplayedReportBytes("a\r\nb"), 4u);
+    const std::string line(99, 'x');
+    std::string many;
+    while (many.size() <= 2 * kMaxDisplayedReportBytes) {
+        many += line + "\r\n";
+    }
+    const std::size_t shown = DisplayedReportBytes(many);
+    EXPECT_LE(shown, kMaxDisplayedReportBytes);
+    EXPECT_GT(shown, kMaxDisplayedReportBytes - 101);
+    EXPECT_EQ(shown % 101, 0u); // whole lines
+    const std::string huge = std::string(3 * kMaxDisplayedReportBytes, 'x') + "\r\n" + std::string(5, 'y');
+    EXPECT_EQ(DisplayedReportBytes(huge), huge.size());
+}
+
+// A long line is cut at the limit, never inside a UTF-8 sequence.
+TEST(DisplayedBytes, LineIsCutBetweenCharacters) {
+    const std::string exact(kMaxDisplayedLineBytes, 'x');
+    EXPECT_EQ(DisplayedLineBytes(exact), kMaxDisplayedLineBytes);
+    EXPECT_EQ(DisplayedLineBytes(exact + "y"), kMaxDisplayedLineBytes);
+    // A three-byte character straddles the limit: the cut moves before it.
+    const std::string straddling = std::string(kMaxDisplayedLineBytes - 1, 'x') + "\xE2\x82\xAC" + "tail";
+    EXPECT_EQ(DisplayedLineBytes(straddling), kMaxDisplayedLineBytes - 1);
+    // Bytes that only look like continuations of nothing are cut at most three back.
+    const std::string continuations(kMaxDisplayedLineBytes + 10, '\x80');
+    EXPECT_EQ(DisplayedLineBytes(continuations), kMaxDisplayedLineBytes - 3);
+}
+
+// A Windows edit control breaks lines at CR LF only: every line break of the report becomes one, a lone CR
+// still stays on its line, and marks and cut lines are the same as with line feeds.
+TEST(ReportDisplayText, LineBreaksOfTheFace) {
+    const std::string report = "a\r\nb\nc\rd\r\n\xEF\xBB\xBF" + std::string(kMaxDisplayedLineBytes + 1, 'x');
+    const std::u16string withFeeds = ReportDisplayText(report);
+    const std::u16string withCrLf = ReportDisplayText(report, {}, u"\r\n");
+    EXPECT_EQ(withFeeds.substr(0, 16), u"a\nb\nc\u240Dd\n<U+FEFF>");
+    EXPECT_EQ(withCrLf.substr(0, 19), u"a\r\nb\r\nc\u240Dd\r\n<U+FEFF>");
+    EXPECT_EQ(withCrLf.size(), withFeeds.size() + 3);
+    EXPECT_TRUE(withCrLf.ends_with(u" [... cut for display: the line has 4,100 bytes]"));
+    // A copy keeps every character and marks nothing.
+    EXPECT_EQ(ReportCopiedText("\xEF\xBB\xBF\n\x93", {}, u"\r\n"), u"\uFEFF\r\n\u201C");
+}
+
+} // namespace
+} // namespace quorvel::app::core

@@ -1,0 +1,454 @@
+// The main window's decisions, driven through a recording face as a Qt or Win32 window would drive them:
+// the command table, the report, the selection, the check, launches, the help page and the watch.
+#include "app/core/launch_messages.h"
+#include "app/core/report_display.h"
+#include "app/core/window_core.h"
+#include "app/core/window_texts.h"
+#include "engine/menu_checker.h"
+#include "platform/fake/recording_desktop.h"
+#include "platform/file_path.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace quorvel::app::core {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::LaunchFailure;
+using platform::RecordingDesktop;
+
+constexpr char kIntroduction[] =
+    "Click \"Start Check\" to begin checking Commandmenu.txt.\r\n\r\n"
+    "To check a menu with a different filename, click File/Select Menu to Check\r\n\r\n"
+    "If you do not understand an error description given by the Quorvel, click the Help menu above.";
+
+// Line 3 lacks a quotation mark and the group is never closed: two findings.
+constexpr char kBrokenMenu[] = "\"1\" \"Chat\"\r\n{\r\n\t\"1\" \"Hello\" \"say hello\r\n";
+
+class RecordingFace final : public WindowFace {
+public:
+    std::u16string lineBreak = u"\n";
+    std::string installedHelpPage;
+    std::function<std::optional<std::string>()> fileDialog = [] { return std::nullopt; };
+    std::function<void()> aboutBox = [] {};
+
+    std::optional<ReportView> report; // the last shown, its views into the report dropped
+    std::optional<CheckProgressView> progress;
+    std::map<WindowTimer, int> running; // timer -> period
+    std::vector<std::u16string> errorBoxes;
+    std::vector<int> ends;
+    int aboutBoxes = 0;
+    int previewsOpened = 0;
+    std::vector<std::string> gameViews; // the file name of each reading given to the preview
+
+    std::u16string_view ReportLineBreak() const override { return lineBreak; }
+    void ShowReport(const ReportView& view) override {
+        report = view;
+        report->report = {};
+        report->shown = {};
+    }
+    void ShowCheckProgress(const CheckProgressView& shown) override { progress = shown; }
+    void HideCheckProgress() override { progress.reset(); }
+    void StartTimer(WindowTimer timer, int periodMs) override { running[timer] = periodMs; }
+    void StopTimer(WindowTimer timer) override { running.erase(timer); }
+    std::optional<std::string> RunFileDialog() override { return fileDialog(); }
+    void RunAboutBox() override {
+        ++aboutBoxes;
+        aboutBox();
+    }
+    void RunErrorBox(std::u16string_view text) override { errorBoxes.emplace_back(text); }
+    void EndDialog(int result) override { ends.push_back(result); }
+    std::string InstalledHelpPage() const override { return installedHelpPage; }
+    bool OpenMenuPreview() override { return ++previewsOpened == 1; }
+    void SetGameView(const std::string& fileName, const GameView&) override { gameViews.push_back(fileName); }
+};
+
+class StringSink final : public engine::ReportSink {
+public:
+    std::string text;
+    void replace(std::string_view t) override { text.assign(t); }
+    void append(std::string_view t) override { text.append(t); }
+    void refresh() override {}
+};
+
+// The engine's own report for a file, to compare the window with.
+std::string EngineReport(const std::string& path, const std::string& name) {
+    engine::CheckState state;
+    StringSink sink;
+    engine::MenuChecker(state, sink).OnStartCheck({path, name});
+    return sink.text;
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Bytes(const fs::path& path) {
+    return platform::bytesFromPath(path);
+}
+
+// Each test runs in a fresh folder of its own, which is the current folder, and leaves the one before.
+class WindowCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_startFolder = fs::current_path();
+        folder = fs::temp_directory_path() / ("quorvel-core-" + std::to_string(std::random_device()()));
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        folder = fs::current_path(); // as the system spells it
+        core.OnInitDialog();
+    }
+    void TearDown() override {
+        fs::current_path(m_startFolder);
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+
+    // Ticks the check's timer as a face would until the check has ended.
+    void WaitForCheck() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (core.IsChecking() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            core.OnTimer(WindowTimer::CheckProgress);
+        }
+        ASSERT_FALSE(core.IsChecking());
+    }
+
+    fs::path folder;
+    RecordingDesktop desktop;
+    RecordingFace face;
+    WindowCore core{face, desktop};
+
+private:
+    fs::path m_startFolder;
+};
+
+TEST_F(WindowCoreTest, StartShowsTheIntroductionAndWatchesForTheGame) {
+    EXPECT_EQ(core.ReportText(), kIntroduction);
+    ASSERT_TRUE(face.report);
+    EXPECT_EQ(face.report->text, ReportDisplayText(kIntroduction));
+    EXPECT_EQ(face.running, (std::map<WindowTimer, int>{{WindowTimer::GameWatch, 1000}}));
+    EXPECT_EQ(core.MenuFiles().g_menuPath, "commandmenu.txt");
+    EXPECT_EQ(core.MenuFiles().g_menuFileName, "commandmenu.txt");
+}
+
+// What one command leaves behind, in a few words.
+std::string EffectOf(int id, bool (*issue)(WindowCore&, int)) {
+    RecordingDesktop desktop;
+    RecordingFace face;
+    WindowCore core(face, desktop);
+    core.OnInitDialog();
+    const bool handled = issue(core, id);
+    std::string effect = handled ? "" : "not handled";
+    if (core.IsChecking()) {
+        effect += "check";
+    }
+    for (const RecordingDesktop::Call& call : desktop.calls) {
+        effect += call.operation + " " + call.argument;
+    }
+    if (!face.ends.empty()) {
+        effect += "end " + std::to_string(face.ends.front());
+    }
+    if (face.aboutBoxes > 0) {
+        effect += "about";
+    }
+    if (face.previewsOpened > 0) {
+        effect += " preview";
+    }
+    return effect;
+}
+
+// A button and a menu item with the same handler behave alike; before any selection both editor commands
+// name commandmenu.txt. F1's ID_HELP is the application's, not the window's.
+TEST_F(WindowCoreTest, CommandTable) {
+    const std::string helpPage = core.HelpPage();
+    const std::pair<int, std::string> table[] = {
+        {res::IDOK, "check"},
+        {res::ID_FILE_STARTCHECK, "check"},
+        {res::ID_FILE_SELECTMENUTOCHECK, ""}, // the file dialog was cancelled
+        {res::IDC_OPEN_IN_NOTEPAD, "openInTextEditor commandmenu.txt"},
+        {res::ID_FILE_OPENINNOTEPAD, "openInTextEditor commandmenu.txt"},
+        {res::IDCANCEL, "end 2"},
+        {res::ID_FILE_EXIT, "end 2"},
+        {res::ID_HELP_ABOUT, "about"},
+        {res::ID_HELP_HELP, "openHelpPage " + helpPage},
+        {res::IDC_SHOW_HELP, "openHelpPage " + helpPage},
+        {res::ID_VIEW_MENUPREVIEW, "check preview"},
+        {res::IDC_MENU_PREVIEW, "check preview"},
+        {res::ID_HELP, "not handled"},
+        {res::IDC_REPORT, "not handled"},
+    };
+    for (const auto& [id, effect] : table) {
+        EXPECT_EQ(EffectOf(id, [](WindowCore& c, int command) { return c.OnCmdMsg(command); }), effect)
+            << "command " << id;
+        EXPECT_EQ(WindowCore::HandlesCommand(id), effect != "not handled") << "command " << id;
+    }
+}
+
+// The system menu's About item: any identifier that is 16 once its low four bits are cleared. Every other
+// command (SC_CLOSE among them) is the system's.
+TEST_F(WindowCoreTest, SystemMenuAboutItem) {
+    const std::pair<unsigned, std::string> table[] = {
+        {16, "about"},       {17, "about"},       {31, "about"},
+        {15, "not handled"}, {32, "not handled"}, {0xF060, "not handled"},
+    };
+    for (const auto& [id, effect] : table) {
+        EXPECT_EQ(EffectOf(static_cast<int>(id),
+                           [](WindowCore& c, int command) {
+                               return c.OnSysCommand(static_cast<unsigned>(command));
+                           }),
+                  effect)
+            << "system command " << id;
+    }
+}
+
+TEST_F(WindowCoreTest, EnterChecksAndEscapeEnds) {
+    core.OnKeyDown(DialogKey::Enter);
+    EXPECT_TRUE(core.IsChecking());
+    WaitForCheck();
+    EXPECT_TRUE(face.ends.empty());
+    core.OnKeyDown(DialogKey::F1);
+    EXPECT_EQ(desktop.calls.back(), (RecordingDesktop::Call{"openHelpPage", core.HelpPage()}));
+    core.OnKeyDown(DialogKey::Escape);
+    EXPECT_EQ(face.ends, std::vector<int>{res::IDCANCEL});
+}
+
+TEST_F(WindowCoreTest, CheckShowsTheEnginesReport) {
+    WriteFile(folder / "commandmenu.txt", kBrokenMenu);
+    const std::string expected = EngineReport(Bytes(folder / "commandmenu.txt"), "commandmenu.txt");
+    ASSERT_NE(expected.find("Line: 3"), std::string::npos);
+
+    for (int run = 0; run < 2; ++run) {
+        core.OnStartCheck();
+        EXPECT_TRUE(face.running.contains(WindowTimer::CheckProgress));
+        WaitForCheck();
+        EXPECT_EQ(core.ReportText(), expected);
+        EXPECT_EQ(face.report->text, ReportDisplayText(expected));
+        EXPECT_FALSE(face.running.contains(WindowTimer::CheckProgress));
+        EXPECT_FALSE(face.progress);
+        ASSERT_TRUE(core.LastGameView());
+    }
+}
+
+// A Windows edit control breaks lines at CR LF only; the core gives each face its own.
+TEST_F(WindowCoreTest, ReportInTheFacesLineBreaks) {
+    face.lineBreak = u"\r\n";
+    core.replace("a\r\nb\nc");
+    core.refresh();
+    EXPECT_EQ(face.report->text, u"a\r\nb\r\nc");
+}
+
+TEST_F(WindowCoreTest, SelectionNamesTheFileAndMovesTheCurrentFolder) {
+    const fs::path chosen = folder / "pack" / "my menu.txt";
+    WriteFile(chosen, kBrokenMenu);
+    face.fileDialog = [&] { return std::optional(Bytes(chosen)); };
+    core.OnCmdMsg(res::ID_FILE_SELECTMENUTOCHECK);
+
+    EXPECT_EQ(core.MenuFiles().g_menuPath, Bytes(chosen));
+    EXPECT_EQ(core.MenuFiles().g_menuFileName, "my menu.txt");
+    EXPECT_EQ(core.ReportText(), "New Menu file selected:\r\n" + Bytes(chosen) +
+                                     "\r\n\r\nClick \"Start Check\" to begin checking this menu.");
+    EXPECT_EQ(fs::current_path(), folder / "pack");
+
+    // The button passes the full path, the menu item the bare name, which the current folder completes.
+    core.OnCmdMsg(res::IDC_OPEN_IN_NOTEPAD);
+    core.OnCmdMsg(res::ID_FILE_OPENINNOTEPAD);
+    EXPECT_EQ(desktop.calls, (std::vector<RecordingDesktop::Call>{{"openInTextEditor", Bytes(chosen)},
+                                                                  {"openInTextEditor", "my menu.txt"}}));
+
+    core.OnStartCheck();
+    WaitForCheck();
+    EXPECT_EQ(core.ReportText(), EngineReport(Bytes(chosen), "my menu.txt"));
+}
+
+// A file that does not exist yet can be chosen; a relative name is taken from the current folder.
+TEST_F(WindowCoreTest, SelectionOfAMissingFileByRelativeName) {
+    core.SelectMenu("(all files)");
+    EXPECT_EQ(core.MenuFiles().g_menuPath, Bytes(folder / "(all files)"));
+    EXPECT_EQ(core.MenuFiles().g_menuFileName, "(all files)");
+    EXPECT_EQ(fs::current_path(), folder);
+}
+
+TEST_F(WindowCoreTest, CancelledSelectionChangesNothing) {
+    for (const std::optional<std::string>& answer :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        face.fileDialog = [&] { return answer; };
+        core.OnSelectMenuToCheck();
+        EXPECT_EQ(core.ReportText(), kIntroduction);
+        EXPECT_EQ(core.MenuFiles().g_menuPath, "commandmenu.txt");
+        EXPECT_EQ(fs::current_path(), folder);
+    }
+}
+
+// Help opens the menu pack's readme.html when the current folder has one, else the program's own page,
+// and when there is none of either the pack's name all the same.
+TEST_F(WindowCoreTest, HelpPageFromTheCurrentFolderElseTheInstalledOne) {
+    const std::string installed = Bytes(folder / "share" / "readme.html");
+    const std::string packPage = Bytes(folder / "readme.html");
+    EXPECT_EQ(core.HelpPage(), packPage);
+    face.installedHelpPage = installed;
+    EXPECT_EQ(core.HelpPage(), installed);
+    WriteFile(folder / "readme.html", "<p>pack</p>");
+    EXPECT_EQ(core.HelpPage(), packPage);
+
+    // After a selection the chosen file's folder is asked.
+    WriteFile(folder / "other" / "commandmenu.txt", "");
+    core.SelectMenu(Bytes(folder / "other" / "commandmenu.txt"));
+    core.OnHelpReadme();
+    EXPECT_EQ(desktop.calls.back(), (RecordingDesktop::Call{"openHelpPage", installed}));
+}
+
+struct LaunchCase {
+    const char* name;
+    int command;
+    int undecidedLooks;
+    std::optional<LaunchFailure> failure;
+    LaunchPurpose purpose;
+};
+
+// Every launch that fails shows an error box, also one whose failure is known only a moment later; while
+// an outcome is open the face ticks the launch timer.
+TEST_F(WindowCoreTest, FailedLaunchShowsAnErrorBox) {
+    const LaunchCase cases[] = {
+        {"button, no launcher", res::IDC_OPEN_IN_NOTEPAD, 0, LaunchFailure::NotStarted("xdg-open", ENOENT),
+         LaunchPurpose::TextEditor},
+        {"menu item, known a moment later", res::ID_FILE_OPENINNOTEPAD, 3,
+         LaunchFailure::Ended("xdg-open", 3), LaunchPurpose::TextEditor},
+        {"help, viewer ends badly", res::ID_HELP_HELP, 2, LaunchFailure::Ended("viewer", 1),
+         LaunchPurpose::HelpPage},
+        {"works after a moment", res::IDC_OPEN_IN_NOTEPAD, 3, std::nullopt, LaunchPurpose::TextEditor},
+    };
+    for (const LaunchCase& c : cases) {
+        RecordingDesktop launchDesktop;
+        launchDesktop.undecidedLooks = c.undecidedLooks;
+        launchDesktop.textEditorFailure = c.failure;
+        launchDesktop.helpPageFailure = c.failure;
+        RecordingFace launchFace;
+        WindowCore launchCore(launchFace, launchDesktop);
+        launchCore.OnCmdMsg(c.command);
+        EXPECT_EQ(launchFace.running.contains(WindowTimer::LaunchFollow), c.undecidedLooks > 0) << c.name;
+        for (int tick = 0; tick < 10 && launchFace.running.contains(WindowTimer::LaunchFollow); ++tick) {
+            launchCore.OnTimer(WindowTimer::LaunchFollow);
+        }
+        EXPECT_FALSE(launchFace.running.contains(WindowTimer::LaunchFollow)) << c.name;
+        std::vector<std::u16string> expected;
+        if (c.failure) {
+            const std::string target =
+                c.purpose == LaunchPurpose::HelpPage ? launchCore.HelpPage() : std::string("commandmenu.txt");
+            expected.push_back(ReportDisplayText(LaunchFailureMessage(c.purpose, target, *c.failure)));
+        }
+        EXPECT_EQ(launchFace.errorBoxes, expected) << c.name;
+    }
+}
+
+// The watch asks the desktop each tick; how titles match is the desktop's, tested against real windows.
+TEST_F(WindowCoreTest, GameWindowEndsTheWindow) {
+    core.OnTimer(WindowTimer::GameWatch);
+    EXPECT_TRUE(face.ends.empty());
+    EXPECT_EQ(desktop.calls.back(), (RecordingDesktop::Call{"findTopLevelWindow", "Counter-Strike"}));
+    desktop.windowTitles = {"editor", "Counter-Strike"};
+    core.OnTimer(WindowTimer::GameWatch);
+    EXPECT_EQ(face.ends, std::vector<int>{res::IDCANCEL});
+}
+
+// A close that arrives while a nested dialog is open ends the window once that dialog has closed, and
+// only once.
+TEST_F(WindowCoreTest, EndWaitsForTheNestedDialog) {
+    desktop.windowTitles = {"Counter-Strike"};
+    bool endedWhileOpen = true;
+    auto tickInside = [&] {
+        core.OnTimer(WindowTimer::GameWatch);
+        core.OnTimer(WindowTimer::GameWatch);
+        endedWhileOpen = !face.ends.empty();
+        EXPECT_TRUE(core.IsEndPending());
+    };
+    face.aboutBox = tickInside;
+    core.OnCmdMsg(res::ID_HELP_ABOUT);
+    EXPECT_FALSE(endedWhileOpen);
+    EXPECT_EQ(face.ends, std::vector<int>{res::IDCANCEL});
+
+    face.ends.clear();
+    face.fileDialog = [&] {
+        tickInside();
+        return std::optional<std::string>("chosen.txt");
+    };
+    core.OnSelectMenuToCheck();
+    EXPECT_FALSE(endedWhileOpen);
+    EXPECT_EQ(face.ends, std::vector<int>{res::IDCANCEL});
+}
+
+// Automatic reads bytes that are not UTF-8 in the code page found for them; a chosen code page reads every
+// byte above 0x7F in it, and UTF-8 alone marks such bytes.
+TEST_F(WindowCoreTest, EncodingChoiceRereadsTheReport) {
+    core.replace("caf\xC3\xA9 \xC8");
+    core.refresh();
+    EXPECT_EQ(face.report->encoding.utf8First, true);
+    EXPECT_TRUE(face.report->automatic.starts_with(u"Automatic ("));
+    core.OnEncoding(TextEncoding::Windows1250);
+    EXPECT_EQ(face.report->encoding, (ReportEncoding{false, TextEncoding::Windows1250}));
+    EXPECT_EQ(face.report->text, u"caf\u0102\u00A9 \u010C");
+    core.OnEncoding(TextEncoding::Utf8);
+    EXPECT_EQ(face.report->text, u"caf\u00E9 <xC8>");
+    EXPECT_EQ(core.EncodingChoice(), TextEncoding::Utf8);
+}
+
+TEST_F(WindowCoreTest, MenuPreviewIsFilledByACheck) {
+    WriteFile(folder / "commandmenu.txt", kBrokenMenu);
+    core.OnViewMenuPreview();
+    EXPECT_TRUE(core.IsChecking());
+    WaitForCheck();
+    EXPECT_EQ(face.gameViews, std::vector<std::string>{"commandmenu.txt"});
+    // Opened again, it keeps what it shows and starts no check.
+    core.OnViewMenuPreview();
+    EXPECT_FALSE(core.IsChecking());
+    EXPECT_EQ(face.gameViews.size(), 1u);
+}
+
+#ifndef _WIN32
+// A check of a pipe nobody writes to shows its progress after half a second; Escape cancels the check, not
+// the window, and the report says it was cancelled.
+TEST_F(WindowCoreTest, LongCheckShowsProgressAndEscapeCancelsIt) {
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    auto now = std::chrono::steady_clock::now();
+    core.SetClock([&] { return now; });
+    core.SelectMenu(Bytes(folder / "pipe"));
+    core.OnStartCheck();
+    core.OnTimer(WindowTimer::CheckProgress);
+    EXPECT_FALSE(face.progress);
+    now += std::chrono::milliseconds(600);
+    core.OnTimer(WindowTimer::CheckProgress);
+    ASSERT_TRUE(face.progress);
+    EXPECT_EQ(face.progress->text, u"Checking pipe: 0 bytes read");
+    EXPECT_FALSE(face.progress->permille);
+
+    core.OnKeyDown(DialogKey::Escape);
+    EXPECT_TRUE(face.ends.empty());
+    WaitForCheck();
+    EXPECT_FALSE(face.progress);
+    EXPECT_NE(core.ReportText().find("Check cancelled after 0 bytes"), std::string::npos);
+}
+#endif
+
+TEST(MinimisedIcon, CentredWithSignedHalves) {
+    EXPECT_EQ(MinimisedIconOrigin(160, 40, 32, 32), (IconOrigin{64, 4}));
+    EXPECT_EQ(MinimisedIconOrigin(33, 33, 32, 32), (IconOrigin{1, 1}));
+    EXPECT_EQ(MinimisedIconOrigin(10, 31, 32, 32), (IconOrigin{-10, 0}));
+}
+
+} // namespace
+} // namespace quorvel::app::core
