@@ -1,24 +1,16 @@
 #include "app/win32/main_dlg_win32.h"
 
-#include "app/core/check_progress.h"
-#include "app/core/display_line.h"
-#include "app/win32/about_dlg_win32.h"
 #include "app/core/placement.h"
+#include "app/win32/about_dlg_win32.h"
 #include "app/win32/files_win32.h"
-#include "app/win32/report_text_win32.h"
-#include "app/win32/window_texts_win32.h"
-#include "platform/memory.h"
-#include "platform/text_detection.h"
 #include "platform/win32/system_menu_win32.h"
 #include "platform/win32/wide_text.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
-#include <shellapi.h>
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 namespace quorvel::app::win32 {
@@ -28,53 +20,34 @@ namespace {
 using platform::win32::Utf8;
 using platform::win32::Wide;
 
-// Timers of the main window: the game-window watch, and the two that follow work running beside it.
-constexpr UINT_PTR kWatchTimer = 1;
-constexpr UINT kWatchIntervalMs = 1000;
-constexpr UINT_PTR kCheckTimer = 2;
-constexpr UINT kCheckIntervalMs = 20; // often enough that a short check's report appears at once
-constexpr UINT_PTR kLaunchTimer = 3;
-constexpr UINT kLaunchIntervalMs = 50;
+// The window's timers, one for each of the core's.
+UINT_PTR TimerId(core::WindowTimer timer) {
+    return static_cast<UINT_PTR>(timer) + 1;
+}
 
-// Controls and commands the window adds to its template at run time.
+// Controls and commands the window adds to its template at run time, numbered above the template's.
 constexpr int kIdCancelCheck = 1010;
 constexpr int kIdProgressText = 1011;
 constexpr int kIdProgressBar = 1012;
 constexpr int kIdProgressPanel = 1013;
 constexpr int kEncodingCommandFirst = 32800;
 
-// Room for the report box's text: far beyond what a report shows (its display stops at a few MiB).
+// Room for the report box's text: far beyond what a report shows (a very long one shows its beginning).
 constexpr WPARAM kReportTextLimit = 0x7FFFFFFE;
 
-// The window's commands and their handlers. A button and a menu item with the same identifier reach the
-// same handler; F1 arrives as ID_HELP through the window's one accelerator.
-struct CommandEntry {
-    int id;
-    void (CMainDlg::*handler)();
-};
+// The name box of Select Menu to Check starts with this.
+constexpr wchar_t kInitialFileName[] = L"(all files)";
+
+const wchar_t* WideText(std::u16string_view text) {
+    return reinterpret_cast<const wchar_t*>(text.data());
+}
 
 } // namespace
 
-// Declared here so that the table can name the private handlers.
-struct CommandTable {
-    static constexpr CommandEntry kEntries[] = {
-        {res::IDOK, &CMainDlg::OnStartCheck},
-        {res::ID_FILE_STARTCHECK, &CMainDlg::OnStartCheck},
-        {res::ID_FILE_SELECTMENUTOCHECK, &CMainDlg::OnSelectMenuToCheck},
-        {res::ID_FILE_OPENINNOTEPAD, &CMainDlg::OnFileOpenInNotepad},
-        {res::IDC_OPEN_IN_NOTEPAD, &CMainDlg::OnOpenMenuInNotepad},
-        {res::IDCANCEL, &CMainDlg::OnExit},
-        {res::ID_FILE_EXIT, &CMainDlg::OnExit},
-        {res::ID_HELP_ABOUT, &CMainDlg::OnHelpAbout},
-        {res::ID_HELP_HELP, &CMainDlg::OnHelpReadme},
-        {res::IDC_SHOW_HELP, &CMainDlg::OnHelpReadme},
-        {res::ID_HELP, &CMainDlg::OnHelpReadme},
-    };
-};
-
 CMainDlg::CMainDlg(HINSTANCE instance, platform::Desktop& desktop)
-    : m_hInstance(instance), m_desktop(desktop), m_linkLabel(desktop) {
+    : m_hInstance(instance), m_linkLabel(desktop), m_core(*this, desktop) {
     m_hIcon = LoadIconW(instance, MAKEINTRESOURCEW(res::IDI_APP_ICON));
+    // F1 opens the help page, from wherever the focus is.
     ACCEL help{FVIRTKEY, VK_F1, static_cast<WORD>(res::ID_HELP)};
     m_hAccel = CreateAcceleratorTableW(&help, 1);
 }
@@ -92,7 +65,7 @@ INT_PTR CMainDlg::DoModal() {
     if (m_hWnd == nullptr) {
         return -1;
     }
-    // The dialog's own modal loop knows no accelerators, so the window runs its own.
+    // A modal loop of the window's own: the dialog manager's knows no accelerators.
     MSG message;
     while (!m_bEnded) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -109,7 +82,6 @@ INT_PTR CMainDlg::DoModal() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    m_job.reset();
     DestroyWindow(m_hWnd);
     m_hWnd = nullptr;
     return res::IDCANCEL;
@@ -117,10 +89,10 @@ INT_PTR CMainDlg::DoModal() {
 
 bool CMainDlg::PreTranslateMessage(MSG& message) {
     m_linkLabel.RelayEvent(message);
-    // While a check runs, Escape stops the check, not the program.
-    if (m_job && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+    // Escape cancels a running check before it closes the window; the core tells which.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
         (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd))) {
-        CancelCheck();
+        m_core.OnKeyDown(core::DialogKey::Escape);
         return true;
     }
     return false;
@@ -143,11 +115,8 @@ INT_PTR CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return TRUE;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == static_cast<WPARAM>(res::IDM_ABOUTBOX)) {
-            OnHelpAbout();
-            return TRUE;
-        }
-        return FALSE; // the system's own move, size, minimise, close
+        // The About item; the system's own move, size, minimise and close go on to it.
+        return m_core.OnSysCommand(static_cast<unsigned>(wParam)) ? TRUE : FALSE;
     case WM_PAINT:
         if (IsIconic(m_hWnd)) {
             OnPaint();
@@ -157,7 +126,12 @@ INT_PTR CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYDRAGICON:
         return reinterpret_cast<INT_PTR>(m_hIcon);
     case WM_TIMER:
-        OnTimer(wParam);
+        for (core::WindowTimer timer : {core::WindowTimer::GameWatch, core::WindowTimer::CheckProgress,
+                                        core::WindowTimer::LaunchFollow}) {
+            if (wParam == TimerId(timer)) {
+                m_core.OnTimer(timer);
+            }
+        }
         return TRUE;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == m_linkLabel.Window()) {
@@ -173,10 +147,11 @@ INT_PTR CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CMainDlg::OnInitDialog() {
-    // The first data exchange: the link label is attached to its control, the still empty report shown.
+    // The link label is attached to its control, the report box given room for a long report.
     m_linkLabel.Attach(GetDlgItem(m_hWnd, res::IDC_LINK));
     SendDlgItemMessageW(m_hWnd, res::IDC_REPORT, EM_SETLIMITTEXT, kReportTextLimit, 0);
-    UpdateData();
+    CreateEncodingMenu();
+    CreateProgressPanel();
 
     wchar_t aboutText[256] = {};
     LoadStringW(m_hInstance, res::IDS_ABOUTBOX, aboutText, static_cast<int>(std::size(aboutText)));
@@ -184,20 +159,13 @@ BOOL CMainDlg::OnInitDialog() {
                                           Utf8(aboutText));
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
-    SetTimer(m_hWnd, kWatchTimer, kWatchIntervalMs, nullptr);
     m_linkLabel.SetLinkURL(LinkAddress());
-
-    CreateEncodingMenu();
-    CreateProgressPanel();
     DragAcceptFiles(m_hWnd, TRUE);
     PlaceOnScreen();
 
-    for (std::string_view text : kIntroduction) {
-        append(text);
-    }
-    refresh();
+    m_core.OnInitDialog();
     if (!m_startMenu.empty()) {
-        SelectMenu(m_startMenu);
+        m_core.SelectMenu(Utf8(m_startMenu));
     }
     return TRUE; // the focus goes to the first tab stop, Start Check
 }
@@ -220,7 +188,8 @@ void CMainDlg::CreateEncodingMenu() {
     }
     InsertMenuW(bar, GetMenuItemCount(bar) - 1, MF_BYPOSITION | MF_POPUP,
                 reinterpret_cast<UINT_PTR>(m_encodingMenu), L"Encoding");
-    OnEncoding(m_encodingChoice);
+    CheckMenuRadioItem(m_encodingMenu, kEncodingCommandFirst, kEncodingCommandFirst + index - 1,
+                       kEncodingCommandFirst, MF_BYCOMMAND);
     DrawMenuBar(m_hWnd);
 }
 
@@ -230,28 +199,31 @@ void CMainDlg::CreateProgressPanel() {
     GetWindowRect(GetDlgItem(m_hWnd, res::IDC_REPORT), &report);
     MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&report), 2);
     RECT unit{0, 0, 4, 8};
-    MapDialogRect(m_hWnd, &unit); // one character across, one line down
+    MapDialogRect(m_hWnd, &unit); // one average character across, one line down
     const int width = (report.right - report.left) * 2 / 3;
     const int line = unit.bottom;
+    const int margin = unit.right;
     const int height = line * 6;
     const int left = (report.left + report.right - width) / 2;
     const int top = (report.top + report.bottom - height) / 2;
-    const int margin = unit.right;
     const HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
-    auto make = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int id, int x, int y, int cx, int cy) {
-        HWND control = CreateWindowExW(0, cls, text, WS_CHILD | style, x, y, cx, cy, m_hWnd,
+    auto make = [&](const wchar_t* windowClass, const wchar_t* text, DWORD style, int id, RECT place) {
+        HWND control = CreateWindowExW(0, windowClass, text, WS_CHILD | style, place.left, place.top,
+                                       place.right - place.left, place.bottom - place.top, m_hWnd,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_hInstance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };
-    m_progressPanel = make(L"Static", L"", SS_ETCHEDFRAME | SS_WHITERECT, kIdProgressPanel, left, top, width, height);
-    m_progressText = make(L"Static", L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kIdProgressText, left + margin,
-                          top + line / 2, width - 2 * margin, line);
-    m_progressBar = make(PROGRESS_CLASSW, L"", 0, kIdProgressBar, left + margin, top + line * 2,
-                         width - 2 * margin, line);
     const int buttonWidth = unit.right * 12;
+    m_progressPanel = make(L"Static", L"", SS_ETCHEDFRAME, kIdProgressPanel, {left, top, left + width, top + height});
+    m_progressText = make(L"Static", L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kIdProgressText,
+                          {left + margin, top + line / 2, left + width - margin, top + line * 3 / 2});
+    m_progressBar = make(PROGRESS_CLASSW, L"", 0, kIdProgressBar,
+                         {left + margin, top + line * 2, left + width - margin, top + line * 3});
     m_btnCancelCheck = make(L"Button", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kIdCancelCheck,
-                            left + width - margin - buttonWidth, top + line * 3 + line / 2, buttonWidth, line * 2);
+                            {left + width - margin - buttonWidth, top + line * 7 / 2, left + width - margin,
+                             top + line * 11 / 2});
+    SendMessageW(m_progressBar, PBM_SETRANGE32, 0, 1000);
 }
 
 void CMainDlg::PlaceOnScreen() {
@@ -275,11 +247,11 @@ void CMainDlg::OnCommand(int id, int notification, HWND control) {
         return;
     }
     if (id == kIdCancelCheck && control != nullptr) {
-        CancelCheck();
+        m_core.CancelCheck();
         return;
     }
-    // A button click and a menu choice carry 0, an accelerator 1; an edit control's notifications are none of
-    // the window's commands.
+    // A button click and a menu choice carry 0, an accelerator 1; the report box's notifications are none
+    // of the window's commands.
     if (notification != 0 && notification != 1) {
         return;
     }
@@ -288,44 +260,32 @@ void CMainDlg::OnCommand(int id, int notification, HWND control) {
         OnEncoding(core::kEncodingChoices[encodingIndex].encoding);
         return;
     }
-    for (const CommandEntry& entry : CommandTable::kEntries) {
-        if (entry.id == id) {
-            (this->*entry.handler)();
-            return;
-        }
+    // F1's command is the application's when the window has none of its own: the help page.
+    if (!m_core.OnCmdMsg(id) && id == res::ID_HELP) {
+        m_core.OnKeyDown(core::DialogKey::F1);
     }
+}
+
+void CMainDlg::OnEncoding(core::TextEncoding encoding) {
+    const auto& choices = core::kEncodingChoices;
+    const auto chosen = std::find_if(std::begin(choices), std::end(choices),
+                                     [&](const core::EncodingChoice& c) { return c.encoding == encoding; });
+    CheckMenuRadioItem(m_encodingMenu, kEncodingCommandFirst,
+                       kEncodingCommandFirst + static_cast<int>(std::size(choices)) - 1,
+                       kEncodingCommandFirst + static_cast<int>(chosen - std::begin(choices)), MF_BYCOMMAND);
+    m_core.OnEncoding(encoding);
 }
 
 void CMainDlg::OnPaint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(m_hWnd, &paint);
     SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    const int cxIcon = GetSystemMetrics(SM_CXICON);
-    const int cyIcon = GetSystemMetrics(SM_CYICON);
     RECT client{};
     GetClientRect(m_hWnd, &client);
-    const int x = (client.right - client.left - cxIcon + 1) / 2;
-    const int y = (client.bottom - client.top - cyIcon + 1) / 2;
-    DrawIcon(dc, x, y, m_hIcon);
+    const core::IconOrigin origin = core::MinimisedIconOrigin(
+        client.right - client.left, client.bottom - client.top, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    DrawIcon(dc, origin.x, origin.y, m_hIcon);
     EndPaint(m_hWnd, &paint);
-}
-
-void CMainDlg::OnTimer(UINT_PTR id) {
-    switch (id) {
-    case kWatchTimer:
-        if (m_desktop.findTopLevelWindow(kGameWindowTitle)) {
-            OnCancel();
-        }
-        break;
-    case kCheckTimer:
-        OnCheckTick();
-        break;
-    case kLaunchTimer:
-        OnLaunchTick();
-        break;
-    default:
-        break;
-    }
 }
 
 void CMainDlg::OnDropFiles(HDROP drop) {
@@ -337,51 +297,34 @@ void CMainDlg::OnDropFiles(HDROP drop) {
     }
     DragFinish(drop);
     if (!path.empty()) {
-        SelectMenu(path);
+        m_core.SelectMenu(Utf8(path));
     }
 }
 
-void CMainDlg::OnStartCheck() {
-    if (m_job) {
-        return;
+void CMainDlg::ShowReport(const core::ReportView& view) {
+    if (m_encodingMenu != nullptr) {
+        std::u16string automatic(view.automatic);
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_STRING;
+        item.dwTypeData = reinterpret_cast<wchar_t*>(automatic.data());
+        SetMenuItemInfoW(m_encodingMenu, kEncodingCommandFirst, FALSE, &item);
     }
-    m_job = std::make_unique<core::CheckJob>(m_menuFiles);
-    m_checkStart = std::chrono::steady_clock::now();
-    SetTimer(m_hWnd, kCheckTimer, kCheckIntervalMs, nullptr);
+    const HWND box = GetDlgItem(m_hWnd, res::IDC_REPORT);
+    SetWindowTextW(box, WideText(view.text));
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
-void CMainDlg::OnCheckTick() {
-    if (!m_job) {
-        KillTimer(m_hWnd, kCheckTimer);
-        return;
-    }
-    if (m_job->Finished()) {
-        FinishCheck();
-        return;
-    }
-    if (m_job->Cancelled()) {
-        // A named pipe may need another knock before the check notices.
-        m_job->Cancel();
-    }
-    if (std::chrono::steady_clock::now() - m_checkStart < std::chrono::milliseconds(core::kShowProgressAfterMs)) {
-        return;
-    }
-    const std::uint64_t read = m_job->BytesRead();
-    const auto& size = m_job->FileSize();
-    const std::wstring text =
-        m_job->Cancelled() ? std::wstring(L"Cancelling the check...")
-                           : ReportToWindowText("Checking " + m_menuFiles.g_menuFileName + ": " +
-                                                core::CheckProgressText(read, size));
-    SetWindowTextW(m_progressText, text.c_str());
+void CMainDlg::ShowCheckProgress(const core::CheckProgressView& progress) {
+    SetWindowTextW(m_progressText, WideText(progress.text));
     const LONG_PTR style = GetWindowLongPtrW(m_progressBar, GWL_STYLE);
-    if (size && *size > 0) {
+    if (progress.permille) {
         if (style & PBS_MARQUEE) {
             SendMessageW(m_progressBar, PBM_SETMARQUEE, FALSE, 0);
             SetWindowLongPtrW(m_progressBar, GWL_STYLE, style & ~PBS_MARQUEE);
         }
-        SendMessageW(m_progressBar, PBM_SETRANGE32, 0, 1000);
-        const double part = std::min(1.0, static_cast<double>(read) / static_cast<double>(*size));
-        SendMessageW(m_progressBar, PBM_SETPOS, static_cast<WPARAM>(part * 1000), 0);
+        SendMessageW(m_progressBar, PBM_SETPOS, static_cast<WPARAM>(*progress.permille), 0);
     } else if (!(style & PBS_MARQUEE)) {
         // The end of a pipe or a device is unknown: the bar only shows that the check goes on.
         SetWindowLongPtrW(m_progressBar, GWL_STYLE, style | PBS_MARQUEE);
@@ -395,32 +338,32 @@ void CMainDlg::OnCheckTick() {
     }
 }
 
-void CMainDlg::FinishCheck() {
-    KillTimer(m_hWnd, kCheckTimer);
-    m_strReport = m_job->TakeReport();
-    m_job.reset();
-    const HWND focus = GetFocus();
+void CMainDlg::HideCheckProgress() {
+    if (!IsWindowVisible(m_progressPanel)) {
+        return;
+    }
+    const bool hadFocus = GetFocus() == m_btnCancelCheck;
     for (HWND control : {m_progressPanel, m_progressText, m_progressBar, m_btnCancelCheck}) {
         ShowWindow(control, SW_HIDE);
     }
-    if (focus == m_btnCancelCheck) {
+    if (hadFocus) {
         SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(m_hWnd, res::IDOK)), TRUE);
     }
     InvalidateRect(GetDlgItem(m_hWnd, res::IDC_REPORT), nullptr, TRUE);
-    UpdateData();
 }
 
-void CMainDlg::CancelCheck() {
-    if (m_job) {
-        m_job->Cancel();
-    }
+void CMainDlg::StartTimer(core::WindowTimer timer, int periodMs) {
+    SetTimer(m_hWnd, TimerId(timer), static_cast<UINT>(periodMs), nullptr);
 }
 
-void CMainDlg::OnSelectMenuToCheck() {
+void CMainDlg::StopTimer(core::WindowTimer timer) {
+    KillTimer(m_hWnd, TimerId(timer));
+}
+
+std::optional<std::string> CMainDlg::RunFileDialog() {
     // Room for the longest path Windows knows; the name box starts with "(all files)".
     std::wstring file(32768, L'\0');
-    const std::wstring_view initial = kInitialFileName;
-    std::copy(initial.begin(), initial.end(), file.begin());
+    std::copy(std::begin(kInitialFileName), std::end(kInitialFileName), file.begin());
     static constexpr wchar_t kFilter[] = L"All Files (*.*)\0*.*\0";
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -428,186 +371,32 @@ void CMainDlg::OnSelectMenuToCheck() {
     dialog.lpstrFilter = kFilter;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
-    // The chosen file need not exist; a check of a missing file says so.
+    // The chosen file need not exist (a check of a missing file says so); the read-only box is hidden.
     dialog.Flags = OFN_HIDEREADONLY | OFN_EXPLORER;
-    BOOL chosen = FALSE;
-    RunNestedModal([&] { chosen = GetOpenFileNameW(&dialog); });
-    if (!chosen) {
-        return;
+    if (!GetOpenFileNameW(&dialog)) {
+        return std::nullopt;
     }
     file.resize(wcslen(file.c_str()));
-    SelectMenu(file);
+    return Utf8(file);
 }
 
-void CMainDlg::SelectMenu(const std::wstring& path) {
-    // The report is about to name another file; a check of the one before has nothing left to say.
-    KillTimer(m_hWnd, kCheckTimer);
-    m_job.reset();
-    for (HWND control : {m_progressPanel, m_progressText, m_progressBar, m_btnCancelCheck}) {
-        ShowWindow(control, SW_HIDE);
-    }
-    const SelectedMenu selected = SelectMenuPath(path);
-    m_menuFiles.g_menuPath = Utf8(selected.path);
-    m_menuFiles.g_menuFileName = Utf8(selected.fileName);
-    // The chosen file's folder becomes the current one: File/Open in Notepad passes the bare name, and Help
-    // looks for the pack's readme.html there.
-    SetCurrentDirectoryW(selected.folder.c_str());
-
-    replace(kNewMenuSelected);
-    append(m_menuFiles.g_menuPath);
-    append(kNewMenuHint);
-    refresh();
+void CMainDlg::RunAboutBox() {
+    CAboutDlg(m_hInstance).DoModal(m_hWnd);
 }
 
-void CMainDlg::OnOpenMenuInNotepad() {
-    Follow(m_desktop.startTextEditor(m_menuFiles.g_menuPath), core::LaunchPurpose::TextEditor,
-           m_menuFiles.g_menuPath);
+void CMainDlg::RunErrorBox(std::u16string_view text) {
+    const std::u16string message(text);
+    MessageBoxW(m_hWnd, WideText(message), L"Quorvel", MB_OK | MB_ICONWARNING);
 }
 
-void CMainDlg::OnFileOpenInNotepad() {
-    Follow(m_desktop.startTextEditor(m_menuFiles.g_menuFileName), core::LaunchPurpose::TextEditor,
-           m_menuFiles.g_menuFileName);
-}
-
-void CMainDlg::OnExit() {
-    OnCancel();
-}
-
-void CMainDlg::OnHelpAbout() {
-    RunNestedModal([this] { CAboutDlg(m_hInstance).DoModal(m_hWnd); });
-}
-
-void CMainDlg::OnHelpReadme() {
-    const std::string page = HelpPageForCurrentFolder();
-    Follow(m_desktop.startHelpPage(page), core::LaunchPurpose::HelpPage, page);
-}
-
-void CMainDlg::OnEncoding(core::TextEncoding encoding) {
-    m_encodingChoice = encoding;
-    const auto& choices = core::kEncodingChoices;
-    const auto chosen = std::find_if(std::begin(choices), std::end(choices),
-                                     [&](const core::EncodingChoice& c) { return c.encoding == encoding; });
-    const int last = kEncodingCommandFirst + static_cast<int>(std::size(choices)) - 1;
-    CheckMenuRadioItem(m_encodingMenu, kEncodingCommandFirst, last,
-                       kEncodingCommandFirst + static_cast<int>(chosen - std::begin(choices)), MF_BYCOMMAND);
-    UpdateData();
-}
-
-void CMainDlg::OnCancel() {
-    CancelCheck();
-    if (m_nNestedModal > 0) {
-        m_bEndPending = true;
-        return;
-    }
-    EndDialog();
-}
-
-void CMainDlg::EndDialog() {
+void CMainDlg::EndDialog(int) {
     m_bEnded = true;
     // Wakes the window's loop, which then ends.
     PostMessageW(m_hWnd, WM_NULL, 0, 0);
 }
 
-template <typename Run>
-void CMainDlg::RunNestedModal(Run run) {
-    ++m_nNestedModal;
-    run();
-    --m_nNestedModal;
-    if (m_nNestedModal == 0 && m_bEndPending) {
-        m_bEndPending = false;
-        EndDialog();
-    }
-}
-
-void CMainDlg::Follow(std::unique_ptr<platform::Launch> launch, core::LaunchPurpose purpose,
-                      std::string target) {
-    if (launch->decided()) {
-        if (const auto failure = launch->failure()) {
-            ShowLaunchFailure(purpose, target, *failure);
-        }
-        return;
-    }
-    m_launches.push_back({std::move(launch), purpose, std::move(target)});
-    SetTimer(m_hWnd, kLaunchTimer, kLaunchIntervalMs, nullptr);
-}
-
-void CMainDlg::OnLaunchTick() {
-    std::vector<FollowedLaunch> ended;
-    for (auto it = m_launches.begin(); it != m_launches.end();) {
-        if (it->launch->decided()) {
-            ended.push_back(std::move(*it));
-            it = m_launches.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (m_launches.empty()) {
-        KillTimer(m_hWnd, kLaunchTimer);
-    }
-    for (const FollowedLaunch& launch : ended) {
-        if (const auto failure = launch.launch->failure()) {
-            ShowLaunchFailure(launch.purpose, launch.target, *failure);
-        }
-    }
-}
-
-void CMainDlg::ShowLaunchFailure(core::LaunchPurpose purpose, const std::string& target,
-                                 const platform::LaunchFailure& failure) {
-    const std::wstring text = ReportToWindowText(core::LaunchFailureMessage(purpose, target, failure));
-    RunNestedModal([&] { MessageBoxW(m_hWnd, text.c_str(), L"Quorvel", MB_OK | MB_ICONWARNING); });
-}
-
-void CMainDlg::replace(std::string_view text) {
-    m_strReport.assign(text);
-}
-
-void CMainDlg::append(std::string_view text) {
-    m_strReport.append(text);
-}
-
-void CMainDlg::refresh() {
-    UpdateData();
-}
-
-void CMainDlg::UpdateData() {
-    if (m_hWnd == nullptr) {
-        return;
-    }
-    // A report too long for a text box shows its beginning; the report itself stays whole.
-    const std::string_view shown(m_strReport.data(), core::DisplayedReportBytes(m_strReport));
-
-    core::TextEncoding detected = core::TextEncoding::Automatic;
-    const std::string legacyLines = core::NonUtf8Lines(shown);
-    if (!legacyLines.empty()) {
-        detected = core::EncodingFromDetectorName(platform::detectLegacyEncoding(legacyLines).value_or(""));
-    }
-    if (m_encodingMenu != nullptr) {
-        // Automatic names the code page it found, for a report that has lines in one.
-        std::string automatic = "Automatic";
-        for (const core::EncodingChoice& choice : core::kEncodingChoices) {
-            if (choice.encoding == detected && detected != core::TextEncoding::Automatic) {
-                automatic += " (" + std::string(choice.menuText.substr(0, choice.menuText.find(" ("))) + ")";
-            }
-        }
-        MENUITEMINFOW item{};
-        item.cbSize = sizeof item;
-        item.fMask = MIIM_STRING;
-        std::wstring text = Wide(automatic);
-        item.dwTypeData = text.data();
-        SetMenuItemInfoW(m_encodingMenu, kEncodingCommandFirst, FALSE, &item);
-    }
-
-    const core::ReportEncoding encoding = core::ResolveEncoding(m_encodingChoice, detected);
-    std::wstring text = ReportToWindowText(shown, encoding);
-    if (shown.size() < m_strReport.size()) {
-        text += ReportToWindowText(core::CutReportMark(shown.size(), m_strReport.size()));
-    }
-    const HWND box = GetDlgItem(m_hWnd, res::IDC_REPORT);
-    SetWindowTextW(box, text.c_str());
-    // The memory of a large report that was replaced goes back to the system.
-    platform::releaseFreedMemory();
-    SendMessageW(box, EM_SETSEL, 0, 0);
-    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+std::string CMainDlg::InstalledHelpPage() const {
+    return Utf8(win32::InstalledHelpPage());
 }
 
 } // namespace quorvel::app::win32

@@ -1,33 +1,22 @@
 #pragma once
 
-#include "app/core/check_job.h"
-#include "app/core/launch_messages.h"
-#include "app/core/text_encoding.h"
+#include "app/core/window_core.h"
+#include "app/core/window_face.h"
 #include "controls/win32/link_label_win32.h"
-#include "engine/menu_checker.h"
-#include "engine/report_sink.h"
 #include "platform/desktop.h"
 
 #include <windows.h>
 
 #include <shellapi.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace quorvel::app::win32 {
 
-// The main window, made from dialog template 102: the report box every check writes into, the commands of
-// the menu bar and the two buttons, the link label, and the once-a-second watch that ends the program when
-// the game's window appears. It ends only through OnCancel.
-struct CommandTable;
-
-class CMainDlg final : public engine::ReportSink {
-    friend struct CommandTable;
-
+// The main window, made from dialog template 102: it creates and shows what the window core decides and
+// forwards the commands, keys and timer ticks to it. Besides the template's controls it has the Encoding
+// menu and a progress panel over the report box for a long check. It ends only through the core's OnCancel.
+class CMainDlg final : private core::WindowFace {
 public:
     CMainDlg(HINSTANCE instance, platform::Desktop& desktop);
     ~CMainDlg() override;
@@ -39,11 +28,20 @@ public:
     // Shows the window and runs it until it ends; returns IDCANCEL, or -1 when it could not be made.
     INT_PTR DoModal();
 
-    void replace(std::string_view text) override;
-    void append(std::string_view text) override;
-    void refresh() override;
-
 private:
+    // The window core's requests.
+    std::u16string_view ReportLineBreak() const override { return u"\r\n"; }
+    void ShowReport(const core::ReportView& view) override;
+    void ShowCheckProgress(const core::CheckProgressView& progress) override;
+    void HideCheckProgress() override;
+    void StartTimer(core::WindowTimer timer, int periodMs) override;
+    void StopTimer(core::WindowTimer timer) override;
+    std::optional<std::string> RunFileDialog() override;
+    void RunAboutBox() override;
+    void RunErrorBox(std::u16string_view text) override;
+    void EndDialog(int result) override;
+    std::string InstalledHelpPage() const override;
+
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // A key the window answers before the dialog's own keyboard handling sees it.
@@ -54,65 +52,22 @@ private:
     void CreateProgressPanel();
     void PlaceOnScreen();
     void OnCommand(int id, int notification, HWND control);
-    void OnSysCommand(WPARAM id, LPARAM position);
     void OnPaint();
-    void OnTimer(UINT_PTR id);
     void OnDropFiles(HDROP drop);
-
-    void OnStartCheck();
-    void OnCheckTick();
-    void FinishCheck();
-    void CancelCheck();
-    void OnSelectMenuToCheck();
-    void SelectMenu(const std::wstring& path);
-    void OnOpenMenuInNotepad();
-    void OnFileOpenInNotepad();
-    void OnExit();
-    void OnHelpAbout();
-    void OnHelpReadme();
     void OnEncoding(core::TextEncoding encoding);
-    void OnCancel();
-
-    void Follow(std::unique_ptr<platform::Launch> launch, core::LaunchPurpose purpose, std::string target);
-    void OnLaunchTick();
-    void ShowLaunchFailure(core::LaunchPurpose purpose, const std::string& target,
-                           const platform::LaunchFailure& failure);
-    // Runs a nested modal dialog; an end requested meanwhile takes effect once it has closed.
-    template <typename Run>
-    void RunNestedModal(Run run);
-    void EndDialog();
-    // Puts the whole report into the box and shows its beginning.
-    void UpdateData();
 
     HINSTANCE m_hInstance;
-    platform::Desktop& m_desktop;
     HWND m_hWnd = nullptr;
     HICON m_hIcon = nullptr;
-    HICON m_hSmallIcon = nullptr;
     HACCEL m_hAccel = nullptr;
-    std::string m_strReport;
     controls::win32::CLinkLabel m_linkLabel;
-    engine::MenuFileNames m_menuFiles;
+    core::WindowCore m_core;
     std::wstring m_startMenu;
-
-    std::unique_ptr<core::CheckJob> m_job;
-    std::chrono::steady_clock::time_point m_checkStart;
+    HMENU m_encodingMenu = nullptr;
     HWND m_progressPanel = nullptr;
     HWND m_progressText = nullptr;
     HWND m_progressBar = nullptr;
     HWND m_btnCancelCheck = nullptr;
-
-    struct FollowedLaunch {
-        std::unique_ptr<platform::Launch> launch;
-        core::LaunchPurpose purpose;
-        std::string target;
-    };
-    std::vector<FollowedLaunch> m_launches;
-
-    core::TextEncoding m_encodingChoice = core::TextEncoding::Automatic;
-    HMENU m_encodingMenu = nullptr;
-    int m_nNestedModal = 0;
-    bool m_bEndPending = false;
     bool m_bEnded = false;
 };
 

@@ -1,7 +1,5 @@
 #include "controls/win32/link_label_win32.h"
 
-#include "controls/win32/fit_to_text.h"
-#include "platform/browser_command.h"
 #include "platform/win32/wide_text.h"
 
 #include <commctrl.h>
@@ -10,8 +8,16 @@ namespace quorvel::controls::win32 {
 
 namespace {
 
+using app::core::LinkTimer;
+using platform::win32::Utf8;
+using platform::win32::Wide;
+
 constexpr UINT_PTR kSubclassId = 1;
 constexpr UINT_PTR kToolId = 1;
+
+UINT_PTR TimerId(LinkTimer timer) {
+    return timer == LinkTimer::Hover ? 100 : 101;
+}
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -19,24 +25,14 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-// The rectangle of `window` in its parent's client coordinates (in screen coordinates without a parent).
-RECT RectInParent(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    if (HWND parent = GetParent(window)) {
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    }
-    return rect;
-}
-
 } // namespace
 
-CLinkLabel::CLinkLabel(platform::Desktop& desktop) : m_desktop(desktop) {}
+CLinkLabel::CLinkLabel(platform::Desktop& desktop) : m_core(*this, desktop) {}
 
 CLinkLabel::~CLinkLabel() {
     if (m_hWnd != nullptr) {
-        KillTimer(m_hWnd, kHoverTimerID);
-        KillTimer(m_hWnd, kLaunchTimerID);
+        KillTimer(m_hWnd, TimerId(LinkTimer::Hover));
+        KillTimer(m_hWnd, TimerId(LinkTimer::Launch));
         RemoveWindowSubclass(m_hWnd, SubclassProc, kSubclassId);
     }
     if (m_wndTip != nullptr) {
@@ -56,14 +52,8 @@ void CLinkLabel::Attach(HWND control) {
     m_hWnd = control;
     // A click on a static control reaches its parent only with SS_NOTIFY.
     SetWindowLongPtrW(m_hWnd, GWL_STYLE, GetWindowLongPtrW(m_hWnd, GWL_STYLE) | SS_NOTIFY);
-    const std::wstring caption = WindowText(m_hWnd);
-    if (m_strLinkURL.empty()) {
-        m_strLinkURL = platform::win32::Utf8(caption);
-    }
-    if (caption.empty()) {
-        SetWindowTextW(m_hWnd, platform::win32::Wide(m_strLinkURL).c_str());
-    }
 
+    // Copies of the control's font, plain and underlined; the control keeps its own until the first hover.
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
     if (font == nullptr) {
         font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -77,46 +67,15 @@ void CLinkLabel::Attach(HWND control) {
     description.lfUnderline = TRUE;
     m_fontUnderline = CreateFontIndirectW(&description);
 
-    FitToText();
     LoadHandCursor();
-
-    // The tooltip learns of the pointer only through RelayEvent; its tool keeps the rectangle of now.
-    m_wndTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
-    std::wstring tipText = platform::win32::Wide(m_strLinkURL);
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = m_hWnd;
-    tool.uId = kToolId;
-    GetClientRect(m_hWnd, &tool.rect);
-    tool.lpszText = tipText.data();
-    SendMessageW(m_wndTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-
     SetWindowSubclass(m_hWnd, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-}
-
-void CLinkLabel::SetLinkURL(std::string url) {
-    m_strLinkURL = std::move(url);
-    if (m_hWnd == nullptr) {
-        return;
-    }
-    FitToText();
-    std::wstring tipText = platform::win32::Wide(m_strLinkURL);
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = m_hWnd;
-    tool.uId = kToolId;
-    tool.lpszText = tipText.data();
-    SendMessageW(m_wndTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-COLORREF CLinkLabel::TextColour() const {
-    return m_bHover ? m_clrHover : m_bFollowed ? m_clrVisited : m_clrLink;
+    m_core.Attach();
 }
 
 HBRUSH CLinkLabel::OnCtlColor(HDC dc) const {
-    SetTextColor(dc, TextColour());
+    SetTextColor(dc, m_core.TextColour().ColorRef());
     SetBkMode(dc, TRANSPARENT);
+    // The caption goes over what WM_ERASEBKGND painted.
     return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
 }
 
@@ -127,14 +86,28 @@ void CLinkLabel::RelayEvent(const MSG& message) const {
     }
 }
 
-void CLinkLabel::FitToText() {
-    if (m_hWnd == nullptr) {
-        return;
+std::string CLinkLabel::Caption() const {
+    return Utf8(WindowText(m_hWnd));
+}
+
+void CLinkLabel::SetCaption(const std::string& caption) {
+    SetWindowTextW(m_hWnd, Wide(caption).c_str());
+}
+
+app::core::LinkFitInput CLinkLabel::MeasureForFit() const {
+    app::core::LinkFitInput in;
+    RECT window{};
+    GetWindowRect(m_hWnd, &window);
+    if (HWND parent = GetParent(m_hWnd)) {
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&window), 2);
     }
-    const RECT window = RectInParent(m_hWnd);
+    in.window = {window.left, window.top, window.right, window.bottom};
     RECT client{};
     GetClientRect(m_hWnd, &client);
+    in.clientWidth = client.right - client.left;
+    in.clientHeight = client.bottom - client.top;
 
+    // The whole caption as one line, in the underlined font the hover shows.
     const std::wstring caption = WindowText(m_hWnd);
     SIZE extent{};
     HDC dc = GetDC(m_hWnd);
@@ -142,12 +115,51 @@ void CLinkLabel::FitToText() {
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     SelectObject(dc, previous);
     ReleaseDC(m_hWnd, dc);
+    in.textWidth = extent.cx;
+    in.textHeight = extent.cy;
+    in.style = static_cast<unsigned>(GetWindowLongPtrW(m_hWnd, GWL_STYLE));
+    return in;
+}
 
-    const FitRect fitted = FitRectToText({window.left, window.top, window.right, window.bottom},
-                                         client.right - client.left, client.bottom - client.top, extent.cx,
-                                         extent.cy, static_cast<unsigned>(GetWindowLongPtrW(m_hWnd, GWL_STYLE)));
-    SetWindowPos(m_hWnd, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+void CLinkLabel::MoveTo(const app::core::LinkRect& rect) {
+    SetWindowPos(m_hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CLinkLabel::SetUnderlined(bool underlined) {
+    SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(underlined ? m_fontUnderline : m_fontNormal), TRUE);
+}
+
+void CLinkLabel::SetToolTip(const std::string& text) {
+    std::wstring tipText = Wide(text);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_hWnd;
+    tool.uId = kToolId;
+    tool.lpszText = tipText.data();
+    if (m_wndTip == nullptr) {
+        // The tooltip learns of the pointer only through RelayEvent; its tool keeps the rectangle of now.
+        m_wndTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
+        GetClientRect(m_hWnd, &tool.rect);
+        SendMessageW(m_wndTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        return;
+    }
+    SendMessageW(m_wndTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CLinkLabel::InvalidateWithErase(int extendBelow) {
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    client.bottom += extendBelow;
+    InvalidateRect(m_hWnd, &client, TRUE);
+}
+
+void CLinkLabel::StartTimer(LinkTimer timer, int periodMs) {
+    SetTimer(m_hWnd, TimerId(timer), static_cast<UINT>(periodMs), nullptr);
+}
+
+void CLinkLabel::StopTimer(LinkTimer timer) {
+    KillTimer(m_hWnd, TimerId(timer));
 }
 
 void CLinkLabel::LoadHandCursor() {
@@ -173,15 +185,15 @@ void CLinkLabel::LoadHandCursor() {
 
 LRESULT CALLBACK CLinkLabel::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                           DWORD_PTR self) {
+    auto* label = reinterpret_cast<CLinkLabel*>(self);
     if (message == WM_NCDESTROY) {
-        auto* label = reinterpret_cast<CLinkLabel*>(self);
-        KillTimer(window, kHoverTimerID);
-        KillTimer(window, kLaunchTimerID);
+        KillTimer(window, TimerId(LinkTimer::Hover));
+        KillTimer(window, TimerId(LinkTimer::Launch));
         RemoveWindowSubclass(window, SubclassProc, kSubclassId);
         label->m_hWnd = nullptr;
         return DefSubclassProc(window, message, wParam, lParam);
     }
-    return reinterpret_cast<CLinkLabel*>(self)->OnMessage(message, wParam, lParam);
+    return label->OnMessage(message, wParam, lParam);
 }
 
 LRESULT CLinkLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -193,11 +205,11 @@ LRESULT CLinkLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return FALSE;
     case WM_MOUSEMOVE:
-        OnMouseMove();
+        m_core.OnMouseMove();
         break;
     case WM_TIMER:
-        if (wParam == kLaunchTimerID) {
-            FollowLaunch();
+        if (wParam == TimerId(LinkTimer::Launch)) {
+            m_core.OnLaunchTimer();
             return 0;
         }
         OnHoverTimer();
@@ -216,16 +228,6 @@ LRESULT CLinkLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefSubclassProc(m_hWnd, message, wParam, lParam);
 }
 
-void CLinkLabel::OnMouseMove() {
-    if (m_bHover) {
-        return;
-    }
-    m_bHover = true;
-    SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_fontUnderline), TRUE);
-    InvalidateRect(m_hWnd, nullptr, TRUE);
-    SetTimer(m_hWnd, kHoverTimerID, kHoverTimerPeriodMs, nullptr);
-}
-
 void CLinkLabel::OnHoverTimer() {
     // The pointer where the system saw it when it posted the tick; the right and bottom edges are outside.
     const DWORD position = GetMessagePos();
@@ -233,69 +235,7 @@ void CLinkLabel::OnHoverTimer() {
     ScreenToClient(m_hWnd, &pointer);
     RECT client{};
     GetClientRect(m_hWnd, &client);
-    if (PtInRect(&client, pointer)) {
-        return;
-    }
-    m_bHover = false;
-    KillTimer(m_hWnd, kHoverTimerID);
-    SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_fontNormal), TRUE);
-    // The underline may reach below the caption.
-    client.bottom += kHoverEndRepaintBelow;
-    InvalidateRect(m_hWnd, &client, TRUE);
-}
-
-// The shell first; when it cannot open the address, the command registered for web pages, with the
-// address its own argument. A launch Windows decides at once; one that takes a while is looked at by a timer.
-void CLinkLabel::OnLinkClicked() {
-    m_bHover = false;
-    if (m_launch) {
-        return; // the click before is still being followed
-    }
-    if (m_strLinkURL.empty()) {
-        EndClick(true);
-        return;
-    }
-    m_launch = m_desktop.startUrl(m_strLinkURL);
-    m_bLastTry = false;
-    FollowLaunch();
-}
-
-void CLinkLabel::FollowLaunch() {
-    while (m_launch && m_launch->decided()) {
-        if (!m_launch->failure()) {
-            EndClick(true);
-            return;
-        }
-        std::optional<std::string> command;
-        if (!m_bLastTry) {
-            command = m_desktop.registeredWebBrowserCommand();
-        }
-        if (!command) {
-            EndClick(false);
-            return;
-        }
-        m_launch = m_desktop.startBrowserCommand(platform::cutBrowserPlaceholder(*command), m_strLinkURL);
-        m_bLastTry = true;
-    }
-    if (m_launch && m_hWnd != nullptr) {
-        SetTimer(m_hWnd, kLaunchTimerID, kLaunchTimerPeriodMs, nullptr);
-    }
-}
-
-void CLinkLabel::EndClick(bool opened) {
-    m_launch.reset();
-    if (m_hWnd != nullptr) {
-        KillTimer(m_hWnd, kLaunchTimerID);
-    }
-    m_bFollowed = opened;
-    if (!opened) {
-        // The colour follows at the next repaint; the beep is the only sign now.
-        m_desktop.warningBeep();
-        return;
-    }
-    if (m_hWnd != nullptr) {
-        InvalidateRect(m_hWnd, nullptr, TRUE);
-    }
+    m_core.OnHoverTimer(PtInRect(&client, pointer) != FALSE);
 }
 
 } // namespace quorvel::controls::win32
