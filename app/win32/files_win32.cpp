@@ -34,7 +34,9 @@ std::string LinkAddress() {
     if (!kConfigured.empty()) {
         return std::string(kConfigured);
     }
-    return FileUrl(InstalledHelpPage());
+    // Without a help page there is nothing to open, and the label opens nothing.
+    const std::wstring page = InstalledHelpPage();
+    return page.empty() ? std::string() : FileUrl(page);
 }
 
 std::string FileUrl(const std::wstring& path) {

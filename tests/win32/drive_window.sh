@@ -15,20 +15,24 @@ probe_exe="$build/tests/win32/quorvel_window_probe.exe"
 work=$(mktemp -d)
 quorvel_pid=
 other_pids=()
+cleanup_steps=()
 fail() { echo "FAIL: $*" >&2; exit 1; }
 windows_path() { echo "Z:$(sed 's|/|\\|g' <<<"$1")"; }
 wine_run() { "${emulator[@]}" "$@"; }
 probe() { wine_run "$probe_exe" "$@"; }
 
 cleanup() {
-    for pid in "${other_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
     if [[ -n $quorvel_pid ]] && kill -0 "$quorvel_pid" 2>/dev/null; then
         kill "$quorvel_pid" 2>/dev/null || true
         wait "$quorvel_pid" 2>/dev/null || true
     fi
+    for step in "${cleanup_steps[@]}"; do
+        "$step"
+    done
+    for pid in "${other_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -176,6 +180,66 @@ game_window)
     probe wait "COUNTER-STRIKE" 30 || fail "the game window did not open"
     probe gone "$title" 2 || fail "the window is still open two seconds after the game's window appeared"
     wait_for_end 10 || fail "the program did not end after its window closed"
+    ;;
+link)
+    # The link label in its colours; a click opens its address through the command registered for .htm
+    # pages when the shell has no handler for it (.html here has no open command), then shows the visited
+    # colour.
+    registry_keys=('HKCR\.html' 'HKCR\.htm' 'HKCR\Quorvel.NoHandler' 'HKCR\Quorvel.TestPage')
+    for key in "${registry_keys[@]}"; do
+        if wine_run reg query "$key" >/dev/null 2>&1; then
+            wine_run reg export "$key" "$(windows_path "$work/saved-${key#HKCR\\}.reg")" /y >/dev/null 2>&1
+        fi
+    done
+    restore_registry() {
+        for key in "${registry_keys[@]}"; do
+            wine_run reg delete "$key" /f >/dev/null 2>&1 || true
+            saved="$work/saved-${key#HKCR\\}.reg"
+            [[ -f $saved ]] && wine_run reg import "$(windows_path "$saved")" >/dev/null 2>&1
+        done
+        return 0
+    }
+    cleanup_steps+=(restore_registry)
+    recorder=$(windows_path "$build/tests/platform/quorvel_record_args.exe")
+    wine_run reg add 'HKCR\.html' /ve /d Quorvel.NoHandler /f >/dev/null
+    wine_run reg add 'HKCR\Quorvel.NoHandler' /ve /d "No handler" /f >/dev/null
+    wine_run reg add 'HKCR\.htm' /ve /d Quorvel.TestPage /f >/dev/null
+    wine_run reg add 'HKCR\Quorvel.TestPage\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null
+    export QUORVEL_RECORD_FILE
+    QUORVEL_RECORD_FILE=$(windows_path "$work/record")
+    start_quorvel "$work"
+
+    read -r left top right bottom < <(probe rect "$title" 1006)
+    report_box=($(probe rect "$title" 1000))
+    # Pixels of the label's caption in exactly `colour`.
+    pixels_in() {
+        import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" -depth 8 txt:- |
+            grep -ci "$1" || true
+    }
+    wait_for_colour() {
+        for _ in $(seq 50); do
+            [[ $(pixels_in "$1") -gt 20 ]] && return 0
+            sleep 0.2
+        done
+        fail "the link label is not drawn in $1 ($2)"
+    }
+    wait_for_colour '#0000EE' "link"
+    xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2))
+    wait_for_colour '#FF0000' "hover"
+    xdotool click 1
+    for _ in $(seq 100); do
+        [[ -s $work/record ]] && break
+        sleep 0.1
+    done
+    [[ -s $work/record ]] || fail "the click started no browser"
+    mapfile -d '' arguments <"$work/record"
+    url=${arguments[1]:-}
+    [[ ${#arguments[@]} -eq 2 && $url == file:///*/app/readme.html ]] ||
+        fail "the browser was started with: ${arguments[*]}"
+    # Wine learns where the pointer is only over its own windows: the pointer leaves the label for the
+    # report box.
+    xdotool mousemove $(((report_box[0] + report_box[2]) / 2)) $(((report_box[1] + report_box[3]) / 2))
+    wait_for_colour '#551A8B' "visited"
     ;;
 layout)
     # The controls sit where the template puts them, converted by the dialog's own font.
