@@ -1,6 +1,7 @@
 #include "app/win32/main_dlg_win32.h"
 
 #include "app/core/placement.h"
+#include "app/core/report_display.h"
 #include "app/win32/about_dlg_win32.h"
 #include "app/win32/files_win32.h"
 #include "platform/win32/system_menu_win32.h"
@@ -11,6 +12,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace quorvel::app::win32 {
@@ -89,6 +91,12 @@ INT_PTR CMainDlg::DoModal() {
 
 bool CMainDlg::PreTranslateMessage(MSG& message) {
     m_linkLabel.RelayEvent(message);
+    // Ctrl+A selects the whole report box, so that Ctrl+C copies the whole report.
+    if (message.message == WM_KEYDOWN && message.wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) &&
+        message.hwnd == GetDlgItem(m_hWnd, res::IDC_REPORT)) {
+        SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
+        return true;
+    }
     // Escape cancels a running check before it closes the window; the core tells which.
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
         (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd))) {
@@ -150,6 +158,7 @@ BOOL CMainDlg::OnInitDialog() {
     // The link label is attached to its control, the report box given room for a long report.
     m_linkLabel.Attach(GetDlgItem(m_hWnd, res::IDC_LINK));
     SendDlgItemMessageW(m_hWnd, res::IDC_REPORT, EM_SETLIMITTEXT, kReportTextLimit, 0);
+    SetWindowSubclass(GetDlgItem(m_hWnd, res::IDC_REPORT), ReportBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
     CreateEncodingMenu();
     CreateProgressPanel();
 
@@ -301,7 +310,48 @@ void CMainDlg::OnDropFiles(HDROP drop) {
     }
 }
 
+LRESULT CALLBACK CMainDlg::ReportBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR self) {
+    if (message == WM_COPY && reinterpret_cast<CMainDlg*>(self)->CopyWholeReport(window)) {
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, ReportBoxProc, 0);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+bool CMainDlg::CopyWholeReport(HWND box) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool wholeBox = start == 0 && end >= static_cast<DWORD>(GetWindowTextLengthW(box));
+    // What the user typed into the box is theirs to copy; the report only while the box still shows it.
+    if (!wholeBox || SendMessageW(box, EM_GETMODIFY, 0, 0) != 0) {
+        return false;
+    }
+    const std::u16string text = core::ReportCopiedText(m_core.ReportText(), m_reportEncoding, u"\r\n");
+    const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr) {
+        return false;
+    }
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(m_hWnd)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+        GlobalFree(memory);
+    }
+    CloseClipboard();
+    return true;
+}
+
 void CMainDlg::ShowReport(const core::ReportView& view) {
+    m_reportEncoding = view.encoding;
     if (m_encodingMenu != nullptr) {
         std::u16string automatic(view.automatic);
         MENUITEMINFOW item{};

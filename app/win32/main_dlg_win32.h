@@ -55,6 +55,10 @@ private:
     void OnPaint();
     void OnDropFiles(HDROP drop);
     void OnEncoding(core::TextEncoding encoding);
+    static LRESULT CALLBACK ReportBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR self);
+    // A copy of the whole box is the report's own text, without the marks that show hidden characters.
+    bool CopyWholeReport(HWND box);
 
     HINSTANCE m_hInstance;
     HWND m_hWnd = nullptr;
@@ -64,6 +68,7 @@ private:
     core::WindowCore m_core;
     std::wstring m_startMenu;
     HMENU m_encodingMenu = nullptr;
+    core::ReportEncoding m_reportEncoding;
     HWND m_progressPanel = nullptr;
     HWND m_progressText = nullptr;
     HWND m_progressBar = nullptr;

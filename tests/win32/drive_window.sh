@@ -108,9 +108,10 @@ broken_menu() {
 
 case $case_name in
 report)
-    # Enter in a folder with a broken menu shows the checker's report, byte for byte.
+    # Enter in a folder with a broken menu shows the checker's report, a no-break space in it as a mark;
+    # Ctrl+A, Ctrl+C copies the report itself, byte for byte.
     mkdir "$work/pack"
-    broken_menu "$work/pack/commandmenu.txt"
+    printf '"1" "Chat"\r\n{\r\n\t"1" "Hi\xC2\xA0there" "say hi\r\n' >"$work/pack/commandmenu.txt"
     start_quorvel "$work/pack"
     intro=$(probe text "$title" 1000)
     [[ $intro == 'Click "Start Check" to begin checking Commandmenu.txt.'* ]] || fail "introduction: $intro"
@@ -118,7 +119,15 @@ report)
     keys Return
     report_text '^Checking' >"$work/shown"
     expected_report "$work/pack" >"$work/expected"
-    cmp "$work/expected" "$work/shown" || { diff <(cat -A "$work/expected") <(cat -A "$work/shown") >&2; fail "reports differ"; }
+    grep -q $'\xC2\xA0' "$work/expected" || fail "the checker's report lost the no-break space"
+    sed 's/\xC2\xA0/<NBSP>/g' "$work/expected" >"$work/expected-shown"
+    cmp "$work/expected-shown" "$work/shown" ||
+        { diff <(cat -A "$work/expected-shown") <(cat -A "$work/shown") >&2; fail "the box shows another report"; }
+    focus "$title"
+    keys Tab ctrl+a ctrl+c
+    probe clipboard - >"$work/copied" || fail "nothing was copied"
+    cmp "$work/expected" "$work/copied" ||
+        { diff <(cat -A "$work/expected") <(cat -A "$work/copied") >&2; fail "the copy is not the report"; }
     ;;
 select)
     # File/Select Menu to Check with a file in another folder, then Enter: that file is checked, by its name.

@@ -4,6 +4,7 @@
 //   quorvel_window_probe text TITLE ID           the text of control ID, UTF-8, on standard output
 //   quorvel_window_probe rect TITLE ID           the control's rectangle on the screen: left top right bottom
 //   quorvel_window_probe owner TITLE             the title of the window's owner
+//   quorvel_window_probe clipboard -             the clipboard's text, UTF-8, on standard output
 //   quorvel_window_probe layout TITLE EXE        status 0 when every control of the main window sits where
 //                                                the template puts it (MapDialogRect of a copy of EXE's dialog)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -163,6 +164,19 @@ int main() {
     }
     const std::wstring command = argv[1];
     const std::wstring title = argv[2];
+    if (command == L"clipboard") {
+        if (!OpenClipboard(nullptr)) {
+            return 1;
+        }
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        const auto* text = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+        if (text != nullptr) {
+            Print(Utf8(text));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return text != nullptr ? 0 : 1;
+    }
     if (command == L"wait" || command == L"gone") {
         const double seconds = count > 3 ? _wtof(argv[3]) : 10;
         return WaitFor(title, seconds, command == L"wait") ? 0 : 1;
