@@ -1,5 +1,13 @@
 #pragma once
 
+// windows.h names the two dialog commands as macros; where it is included first, these constants take over.
+#ifdef IDOK
+#undef IDOK
+#endif
+#ifdef IDCANCEL
+#undef IDCANCEL
+#endif
+
 // Numbers of the window resources and commands. The code names every control, menu item and command by
 // these; each control's object name is its identifier's name, so tests and accessibility tools find it.
 namespace quorvel::res {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows zip and installer and checks what a Windows user gets: the programs need no DLL beside
-# them, both packages hold the checker, the help page, the license and the read-me; the installer installs
-# silently into a folder of our choosing, the installed checker works, and the uninstaller leaves nothing.
+# them, both packages hold the window (when it is built), the checker, the help page, the license and the
+# read-me; the installer installs silently into a folder of our choosing, puts the window in the Start menu
+# and offers it under "Open with" for .txt files without becoming their default program, the installed
+# checker works, and the uninstaller leaves nothing.
 #   check_windows_packages.sh BUILD_DIR OBJDUMP EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
 set -euo pipefail
 build_dir=$1
@@ -27,12 +29,22 @@ zip=$(ls "$work"/packages/*.zip)
 installer=$(ls "$work"/packages/*.exe)
 
 expected=(quorvel-check.exe readme.html LICENSE.txt README.txt)
+window=false
+if [[ -e "$build_dir"/app/quorvel.exe ]]; then
+    window=true
+    expected+=(quorvel.exe)
+fi
 listing=$(unzip -Z1 "$zip")
 echo "$(basename "$zip"):"
 sed 's/^/  /' <<<"$listing"
 for file in "${expected[@]}"; do
     grep -qE "^[^/]+/$file\$" <<<"$listing" || fail "not in the zip: $file"
 done
+
+app_key='HKLM\Software\Classes\Applications\quorvel.exe'
+open_with_key='HKLM\Software\Classes\.txt\OpenWithList\quorvel.exe'
+txt_default() { "${emulator[@]}" reg query 'HKCR\.txt' /ve 2>/dev/null | tr -d '\r' | grep -i 'REG_SZ' || true; }
+txt_before=$(txt_default)
 
 # The installer, silently, into a folder with letters outside ASCII in its name. (A space would need the
 # unquoted /D=C:\Program Files\X that a Windows command prompt passes; Wine quotes an argument with spaces.)
@@ -46,6 +58,15 @@ done
 [[ -f "$start_menu/Quorvel Help.lnk" ]] || fail "no Start menu entry for the help page"
 "${emulator[@]}" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvel' >/dev/null 2>&1 ||
     fail "the installer wrote no uninstall entry"
+if $window; then
+    [[ -f "$start_menu/Quorvel.lnk" ]] || fail "no Start menu entry for the window"
+    command=$("${emulator[@]}" reg query "$app_key\shell\open\command" /ve 2>/dev/null | tr -d '\r')
+    grep -qF "\"$(windows_path "$target")\\quorvel.exe\" \"%1\"" <<<"$command" ||
+        fail "Open with runs: $command"
+    "${emulator[@]}" reg query "$app_key\SupportedTypes" /v .txt >/dev/null 2>&1 || fail "no supported type .txt"
+    "${emulator[@]}" reg query "$open_with_key" >/dev/null 2>&1 || fail ".txt does not list Quorvel under Open with"
+    [[ $(txt_default) == "$txt_before" ]] || fail "the installer changed what opens .txt files: $(txt_default)"
+fi
 
 printf '"1" "Chat"\r\n{\r\n\t"1" "Hi" "say hi"\r\n' >"$work/commandmenu.txt"
 set +e
@@ -56,7 +77,7 @@ set -e
 grep -q 'commandmenu.txt:2:1: error: .*\[QV202\]' <<<"$report" || fail "installed quorvel-check: $report"
 
 # The uninstaller copies itself away and returns at once; it is done when nothing of Quorvel is left.
-registry_keys=()
+registry_keys=("$app_key" "$open_with_key")
 for root in HKLM HKCU; do
     registry_keys+=("$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvel" "$root\\Software\\Quorvel")
 done
@@ -75,4 +96,5 @@ for _ in $(seq 60); do
     sleep 0.5
 done
 [[ -z "$left" ]] || fail "the uninstaller left behind: $left"
+[[ $(txt_default) == "$txt_before" ]] || fail "the uninstaller changed what opens .txt files: $(txt_default)"
 echo "zip and installer: ok"

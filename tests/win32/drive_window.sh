@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# Drives the real quorvel.exe under Wine as a user would, with xdotool on its X window, and reads back what
+# it shows through a small Windows program (quorvel_window_probe.exe):
+#   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
+# Cases: report, select, about, escape, game_window, link, layout. Every wait has a time limit.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source_dir=$2
+case_name=$3
+shift 3
+emulator=("$@")
+title="Quorvel 1.0 - By Tobbin"
+exe="$build/app/quorvel.exe"
+probe_exe="$build/tests/win32/quorvel_window_probe.exe"
+work=$(mktemp -d)
+quorvel_pid=
+other_pids=()
+cleanup_steps=()
+fail() { echo "FAIL: $*" >&2; exit 1; }
+windows_path() { echo "Z:$(sed 's|/|\\|g' <<<"$1")"; }
+wine_run() { "${emulator[@]}" "$@"; }
+probe() { wine_run "$probe_exe" "$@"; }
+
+cleanup() {
+    if [[ -n $quorvel_pid ]] && kill -0 "$quorvel_pid" 2>/dev/null; then
+        kill "$quorvel_pid" 2>/dev/null || true
+        wait "$quorvel_pid" 2>/dev/null || true
+    fi
+    for step in "${cleanup_steps[@]}"; do
+        "$step"
+    done
+    for pid in "${other_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An X server of our own when the caller has none (./test starts one for every test).
+if [[ -z ${DISPLAY:-} ]]; then
+    source "$source_dir/scripts/xvfb.sh"
+    quorvel_start_xvfb
+fi
+command -v xdotool >/dev/null || fail "xdotool is not installed"
+
+# Starts quorvel.exe in folder $1 with the further arguments, and waits for its window.
+start_quorvel() {
+    local folder=$1
+    shift
+    (cd "$folder" && exec "${emulator[@]}" "$exe" "$@") >"$work/quorvel.log" 2>&1 &
+    quorvel_pid=$!
+    probe wait "$title" 60 || fail "the window did not open"
+}
+
+# The X window of the top-level Windows window titled $1, given the keyboard focus.
+focus() {
+    local window
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --limit 1 --name "^$1\$" || true)
+        [[ -n $window ]] && xdotool windowfocus "$window" 2>/dev/null && { sleep 0.2; return 0; }
+        sleep 0.1
+    done
+    fail "no visible window titled $1 to give the focus to"
+}
+
+# One key at a time: a menu takes a moment to open before it hears the next key.
+keys() {
+    local key
+    for key in "$@"; do
+        xdotool key --clearmodifiers "$key"
+        sleep 0.3
+    done
+}
+
+# Waits until the report box's text satisfies the test in $1 (a grep pattern for its first line).
+report_text() {
+    local text
+    for _ in $(seq 100); do
+        text=$(probe text "$title" 1000)
+        if head -n1 <<<"$text" | grep -q "$1"; then
+            printf '%s' "$text"
+            return 0
+        fi
+        sleep 0.2
+    done
+    printf '%s' "$text" >&2
+    fail "the report box never showed $1"
+}
+
+wait_for_end() {
+    local seconds=$1
+    for _ in $(seq $((seconds * 10))); do
+        kill -0 "$quorvel_pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The report of quorvel-check.exe for the menu in folder $1, named as the window names it.
+expected_report() {
+    (cd "$1" && wine_run "$build/cli/quorvel-check.exe" "${@:2}") || true
+}
+
+broken_menu() {
+    printf '"1" "Chat"\r\n{\r\n\t"1" "Hi" "say hi\r\n' >"$1"
+}
+
+case $case_name in
+report)
+    # Enter in a folder with a broken menu shows the checker's report, a no-break space in it as a mark;
+    # Ctrl+A, Ctrl+C copies the report itself, byte for byte.
+    mkdir "$work/pack"
+    printf '"1" "Chat"\r\n{\r\n\t"1" "Hi\xC2\xA0there" "say hi\r\n' >"$work/pack/commandmenu.txt"
+    start_quorvel "$work/pack"
+    intro=$(probe text "$title" 1000)
+    [[ $intro == 'Click "Start Check" to begin checking Commandmenu.txt.'* ]] || fail "introduction: $intro"
+    focus "$title"
+    keys Return
+    report_text '^Checking' >"$work/shown"
+    expected_report "$work/pack" >"$work/expected"
+    grep -q $'\xC2\xA0' "$work/expected" || fail "the checker's report lost the no-break space"
+    sed 's/\xC2\xA0/<NBSP>/g' "$work/expected" >"$work/expected-shown"
+    cmp "$work/expected-shown" "$work/shown" ||
+        { diff <(cat -A "$work/expected-shown") <(cat -A "$work/shown") >&2; fail "the box shows another report"; }
+    focus "$title"
+    keys Tab ctrl+a ctrl+c
+    probe clipboard - >"$work/copied" || fail "nothing was copied"
+    cmp "$work/expected" "$work/copied" ||
+        { diff <(cat -A "$work/expected") <(cat -A "$work/copied") >&2; fail "the copy is not the report"; }
+    ;;
+select)
+    # File/Select Menu to Check with a file in another folder, then Enter: that file is checked, by its name.
+    mkdir "$work/start" "$work/other folder"
+    broken_menu "$work/other folder/menu two.txt"
+    start_quorvel "$work/start"
+    focus "$title"
+    keys F10 Down Down Return
+    probe wait "Open" 30 || fail "the Open dialog did not open"
+    # The name box: a combo box (cmb13) in the Explorer-style dialog, an edit control (edt1) in the old one.
+    name=$(probe text "Open" 1148 2>/dev/null || probe text "Open" 1152 || true)
+    [[ $name == "(all files)" ]] || fail "the Open dialog's name box holds '$name'"
+    focus "Open"
+    keys ctrl+a
+    xdotool type --delay 20 "$(windows_path "$work/other folder/menu two.txt")"
+    keys Return
+    probe gone "Open" 30 || fail "the Open dialog stayed open"
+    shown=$(report_text '^New Menu file selected:')
+    grep -qF "menu two.txt" <<<"$shown" || fail "selection: $shown"
+    focus "$title"
+    keys Return
+    report_text '^Checking menu two.txt' >"$work/shown"
+    expected_report "$work/other folder" "menu two.txt" >"$work/expected"
+    cmp "$work/expected" "$work/shown" || { diff <(cat -A "$work/expected") <(cat -A "$work/shown") >&2; fail "reports differ"; }
+    ;;
+about)
+    # The About box from the Help menu and from the system menu, each over the main window.
+    start_quorvel "$work"
+    # F10 reaches the menu bar; the system menu's last item is the About item.
+    for open in "F10 Right Right Down Return" "alt+space Up Return"; do
+        focus "$title"
+        # shellcheck disable=SC2086
+        keys $open
+        probe wait "About Quorvel 1.0" 20 || fail "no About box after $open"
+        [[ $(probe owner "About Quorvel 1.0") == "$title" ]] || fail "the About box is not owned by the window"
+        focus "About Quorvel 1.0"
+        keys Return
+        probe gone "About Quorvel 1.0" 20 || fail "the About box did not close"
+    done
+    kill -0 "$quorvel_pid" 2>/dev/null || fail "the window ended with the About box"
+    ;;
+escape)
+    start_quorvel "$work"
+    focus "$title"
+    keys Escape
+    wait_for_end 20 || fail "Escape did not close the window"
+    ;;
+game_window)
+    # The game's window ends the program within about a second; a title that only begins the same does not.
+    start_quorvel "$work"
+    test_window="$build/tests/platform/quorvel_test_window.exe"
+    "${emulator[@]}" "$test_window" "Counter-Strike 1.6" >/dev/null 2>&1 &
+    other_pids+=($!)
+    probe wait "Counter-Strike 1.6" 30 || fail "the test window did not open"
+    sleep 3
+    kill -0 "$quorvel_pid" 2>/dev/null || fail "a window titled 'Counter-Strike 1.6' ended the program"
+    "${emulator[@]}" "$test_window" "COUNTER-STRIKE" >/dev/null 2>&1 &
+    other_pids+=($!)
+    probe wait "COUNTER-STRIKE" 30 || fail "the game window did not open"
+    probe gone "$title" 2 || fail "the window is still open two seconds after the game's window appeared"
+    wait_for_end 10 || fail "the program did not end after its window closed"
+    ;;
+link)
+    # The link label in its colours; a click opens its address through the command registered for .htm
+    # pages when the shell has no handler for it (.html here has no open command), then shows the visited
+    # colour.
+    registry_keys=('HKCR\.html' 'HKCR\.htm' 'HKCR\Quorvel.NoHandler' 'HKCR\Quorvel.TestPage')
+    for key in "${registry_keys[@]}"; do
+        if wine_run reg query "$key" >/dev/null 2>&1; then
+            wine_run reg export "$key" "$(windows_path "$work/saved-${key#HKCR\\}.reg")" /y >/dev/null 2>&1
+        fi
+    done
+    restore_registry() {
+        for key in "${registry_keys[@]}"; do
+            wine_run reg delete "$key" /f >/dev/null 2>&1 || true
+            saved="$work/saved-${key#HKCR\\}.reg"
+            [[ -f $saved ]] && wine_run reg import "$(windows_path "$saved")" >/dev/null 2>&1
+        done
+        return 0
+    }
+    cleanup_steps+=(restore_registry)
+    recorder=$(windows_path "$build/tests/platform/quorvel_record_args.exe")
+    wine_run reg add 'HKCR\.html' /ve /d Quorvel.NoHandler /f >/dev/null
+    wine_run reg add 'HKCR\Quorvel.NoHandler' /ve /d "No handler" /f >/dev/null
+    wine_run reg add 'HKCR\.htm' /ve /d Quorvel.TestPage /f >/dev/null
+    wine_run reg add 'HKCR\Quorvel.TestPage\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null
+    export QUORVEL_RECORD_FILE
+    QUORVEL_RECORD_FILE=$(windows_path "$work/record")
+    start_quorvel "$work"
+
+    read -r left top right bottom < <(probe rect "$title" 1006)
+    report_box=($(probe rect "$title" 1000))
+    # Pixels of the label's caption in exactly `colour`.
+    pixels_in() {
+        import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" -depth 8 txt:- |
+            grep -ci "$1" || true
+    }
+    wait_for_colour() {
+        for _ in $(seq 50); do
+            [[ $(pixels_in "$1") -gt 20 ]] && return 0
+            sleep 0.2
+        done
+        fail "the link label is not drawn in $1 ($2)"
+    }
+    wait_for_colour '#0000EE' "link"
+    xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2))
+    wait_for_colour '#FF0000' "hover"
+    xdotool click 1
+    for _ in $(seq 100); do
+        [[ -s $work/record ]] && break
+        sleep 0.1
+    done
+    [[ -s $work/record ]] || fail "the click started no browser"
+    mapfile -d '' arguments <"$work/record"
+    url=${arguments[1]:-}
+    [[ ${#arguments[@]} -eq 2 && $url == file:///*/app/readme.html ]] ||
+        fail "the browser was started with: ${arguments[*]}"
+    # Wine learns where the pointer is only over its own windows: the pointer leaves the label for the
+    # report box.
+    xdotool mousemove $(((report_box[0] + report_box[2]) / 2)) $(((report_box[1] + report_box[3]) / 2))
+    wait_for_colour '#551A8B' "visited"
+    ;;
+layout)
+    # The controls sit where the template puts them, converted by the dialog's own font.
+    start_quorvel "$work"
+    probe layout "$title" "$(windows_path "$exe")" || fail "the layout differs from the template"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "$case_name: ok"

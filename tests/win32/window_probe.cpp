@@ -1,0 +1,215 @@
+// Looks at the windows of a running quorvel.exe from outside, as the tests of the real program need:
+//   quorvel_window_probe wait TITLE SECONDS      status 0 once a top-level window titled TITLE exists
+//   quorvel_window_probe gone TITLE SECONDS      status 0 once none exists
+//   quorvel_window_probe text TITLE ID           the text of control ID, UTF-8, on standard output
+//   quorvel_window_probe rect TITLE ID           the control's rectangle on the screen: left top right bottom
+//   quorvel_window_probe owner TITLE             the title of the window's owner
+//   quorvel_window_probe clipboard -             the clipboard's text, UTF-8, on standard output
+//   quorvel_window_probe layout TITLE EXE        status 0 when every control of the main window sits where
+//                                                the template puts it (MapDialogRect of a copy of EXE's dialog)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "res/resource.h"
+#include "res/templates.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace t = quorvel::res::main_dialog;
+
+std::string Utf8(std::wstring_view wide) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
+                        nullptr);
+    return text;
+}
+
+void Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::wstring TextOf(HWND window) {
+    // WM_GETTEXT reaches a window of another process with its text copied across.
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+bool WaitFor(const std::wstring& title, double seconds, bool present) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    for (;;) {
+        if ((FindWindowW(nullptr, title.c_str()) != nullptr) == present) {
+            return true;
+        }
+        if (static_cast<LONG>(GetTickCount() - end) >= 0) {
+            return false;
+        }
+        Sleep(50);
+    }
+}
+
+RECT ClientRectOf(HWND control, HWND dialog) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Position and size converted each on its own, as the dialog manager places a control.
+RECT Mapped(HWND dialog, const quorvel::res::DialogRect& units) {
+    RECT rect{units.x, units.y, units.cx, units.cy};
+    MapDialogRect(dialog, &rect);
+    return {rect.left, rect.top, rect.left + rect.right, rect.top + rect.bottom};
+}
+
+std::string Describe(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// The children of `dialog` that its template made, in template order (controls the program adds later
+// have identifiers of their own above the template's).
+std::vector<HWND> TemplateControls(HWND dialog) {
+    std::vector<HWND> controls;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        if (id == quorvel::res::IDOK || id == quorvel::res::IDC_REPORT || id == quorvel::res::IDC_OPEN_IN_NOTEPAD ||
+            id == quorvel::res::IDC_LINK || id == 0xFFFF || id == -1) {
+            controls.push_back(child);
+        }
+    }
+    return controls;
+}
+
+INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+int Layout(HWND window, const std::wstring& program) {
+    // Dialog units are the dialog font's: a hidden copy of the same template, made here, converts them.
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HWND copy = module == nullptr ? nullptr
+                                  : CreateDialogParamW(module, MAKEINTRESOURCEW(quorvel::res::IDD_MAIN_DIALOG),
+                                                       nullptr, Quiet, 0);
+    if (copy == nullptr) {
+        std::fprintf(stderr, "cannot make the main dialog from %s\n", Utf8(program).c_str());
+        return 2;
+    }
+    ShowWindow(copy, SW_HIDE);
+    struct Expected {
+        const char* name;
+        quorvel::res::DialogRect rect;
+    };
+    const Expected expected[] = {
+        {"Start Check", t::kStartCheck}, {"report box", t::kReport}, {"Open Menu in Notepad", t::kOpenInNotepad},
+        {"link label", t::kLink},        {"tip", t::kTip},           {"tip frame", t::kTipFrame},
+    };
+    const std::vector<HWND> controls = TemplateControls(window);
+    int failures = 0;
+    if (controls.size() != std::size(expected)) {
+        std::printf("%zu controls from the template, expected %zu\n", controls.size(), std::size(expected));
+        failures = 1;
+    }
+    RECT client{};
+    GetClientRect(window, &client);
+    const RECT dialogClient = Mapped(copy, {0, 0, t::kClientWidth, t::kClientHeight});
+    if (client.right != dialogClient.right || client.bottom != dialogClient.bottom) {
+        std::printf("client area %s, template %s\n", Describe(client).c_str(), Describe(dialogClient).c_str());
+        ++failures;
+    }
+    for (std::size_t i = 0; i < controls.size() && i < std::size(expected); ++i) {
+        const RECT actual = ClientRectOf(controls[i], window);
+        const RECT want = Mapped(copy, expected[i].rect);
+        bool same = actual.left == want.left && actual.top == want.top && actual.right == want.right &&
+                    actual.bottom == want.bottom;
+        if (GetDlgCtrlID(controls[i]) == quorvel::res::IDC_LINK) {
+            // The link label fits itself to its caption about its centre and keeps its top edge.
+            same = actual.top == want.top && actual.left >= want.left && actual.right <= want.right &&
+                   std::abs((actual.left + actual.right) - (want.left + want.right)) <= 1;
+        }
+        std::printf("%-22s %s  template %s%s\n", expected[i].name, Describe(actual).c_str(), Describe(want).c_str(),
+                    same ? "" : "  DIFFERENT");
+        failures += same ? 0 : 1;
+    }
+    DestroyWindow(copy);
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main() {
+    // The texts go out as they are: CR LF stays CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (argv == nullptr || count < 3) {
+        std::fprintf(stderr, "usage: quorvel_window_probe wait|gone|text|rect|owner|layout TITLE ...\n");
+        return 2;
+    }
+    const std::wstring command = argv[1];
+    const std::wstring title = argv[2];
+    if (command == L"clipboard") {
+        if (!OpenClipboard(nullptr)) {
+            return 1;
+        }
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        const auto* text = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+        if (text != nullptr) {
+            Print(Utf8(text));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return text != nullptr ? 0 : 1;
+    }
+    if (command == L"wait" || command == L"gone") {
+        const double seconds = count > 3 ? _wtof(argv[3]) : 10;
+        return WaitFor(title, seconds, command == L"wait") ? 0 : 1;
+    }
+    HWND window = FindWindowW(nullptr, title.c_str());
+    if (window == nullptr) {
+        std::fprintf(stderr, "no window titled %s\n", Utf8(title).c_str());
+        return 1;
+    }
+    if (command == L"owner") {
+        Print(Utf8(TextOf(GetWindow(window, GW_OWNER))) + "\n");
+        return 0;
+    }
+    if (command == L"layout" && count > 3) {
+        return Layout(window, argv[3]);
+    }
+    if (count < 4) {
+        return 2;
+    }
+    HWND control = GetDlgItem(window, _wtoi(argv[3]));
+    if (control == nullptr) {
+        std::fprintf(stderr, "no control %s\n", Utf8(argv[3]).c_str());
+        return 1;
+    }
+    if (command == L"text") {
+        Print(Utf8(TextOf(control)));
+        return 0;
+    }
+    if (command == L"rect") {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        return 0;
+    }
+    return 2;
+}
