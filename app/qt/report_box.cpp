@@ -59,9 +59,9 @@ QMimeData* CReportBox::createMimeDataFromSelection() const {
     if (!wholeBox || document()->isModified()) {
         return QPlainTextEdit::createMimeDataFromSelection();
     }
-    auto* data = new QMimeData;
-    data->setText(ReportToCopiedText(m_report, m_encoding));
-    return data;
+    auto* copied = new QMimeData;
+    copied->setText(ReportToCopiedText(m_report, m_encoding));
+    return copied;
 }
 
 } // namespace quorvel::app

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         GccCase{"BracesInStringsAndCommentsDoNotCount", "\"1\" \"{\" \"}}\" // {\n", ""},
         GccCase{"LineFindingsComeBeforeTheBracketFinding", "{\n\"1\n",
                 "m.txt:2:1" + kQV101 + "m.txt:1:1" + kQV202}),
-    [](const ::testing::TestParamInfo<GccCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GccCase>& testCase) { return std::string(testCase.param.name); });
 
 // ---------------------------------------------------------------------------------------------------------
 // JSON: the whole document read back.

@@ -281,7 +281,7 @@ private slots:
     void doubleClickOpensOnce() {
         makeLabel("Quorvel help");
         m_label->SetLinkURL("https://example.org/");
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        const auto interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
         // Presses as the window system delivers them: a double click's second press comes as a press too.
         auto press = [&](quint64 timestamp) {
             QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), m_label->mapToGlobal(QPointF(2, 2)),

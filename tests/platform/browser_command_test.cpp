@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"FieldCodeFiles", kDesktop, "viewer %F", "viewer "},
         CutCase{"EarliestOfSeveralCodes", kDesktop, "app %U --then %u", "app "},
         CutCase{"OtherFieldCodesStay", kDesktop, "app --icon %i %u", "app --icon %i "}),
-    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CutCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace quorvel::platform

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                      LaunchFailure::NotStarted("quorvel-no-such-program", ENOENT)},
         // An editor that xdg-open runs in the foreground is still running: it worked.
         FollowedCase{"StillRunningAfterAWhile", "/bin/sleep", {"5"}, 100, std::nullopt}),
-    [](const testing::TestParamInfo<FollowedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FollowedCase>& testCase) { return std::string(testCase.param.name); });
 
 // The desktop's folders, empty but for what a test puts there.
 class IsolatedDesktop {

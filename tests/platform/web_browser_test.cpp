@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"FieldCodesExpanded", "app %i --name %c x%%y --k=%k", Args{"app", "--name", "x%y", "--k="}},
         SplitCase{"ShellCharactersAreLiteral", "app ;rm -rf $HOME|x", Args{"app", ";rm", "-rf", "$HOME|x"}},
         SplitCase{"UnclosedQuote", R"(app "unclosed)", std::nullopt}, SplitCase{"Empty", "", Args{}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SplitCase>& testCase) { return std::string(testCase.param.name); });
 
 // --- Files in temporary folders ------------------------------------------------------------------------
 

@@ -123,8 +123,8 @@ TEST_P(WindowPlacement, MainWindowOpensCentredAndWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(X11, WindowPlacement, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
-    return info.param ? std::string("UnderTwm") : std::string("WithoutWindowManager");
+INSTANTIATE_TEST_SUITE_P(X11, WindowPlacement, testing::Bool(), [](const testing::TestParamInfo<bool>& testCase) {
+    return testCase.param ? std::string("UnderTwm") : std::string("WithoutWindowManager");
 });
 
 } // namespace
