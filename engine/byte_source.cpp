@@ -9,17 +9,17 @@
 namespace quorvel::engine {
 
 FileByteSource::FileByteSource(const std::string& path) {
-    m_file = OpenMenuFile(path, m_openError);
+    m_file = openMenuFile(path, m_openError);
     if (m_file == nullptr) {
         return;
     }
     // Whole blocks are read at once; the stream's own buffer would only add a copy.
     std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_owned = true;
-    m_knownSize = RegularFileSize(m_file);
+    m_knownSize = regularFileSize(m_file);
 }
 
-FileByteSource::FileByteSource(std::FILE* stream) : m_file(stream), m_knownSize(RegularFileSize(stream)) {}
+FileByteSource::FileByteSource(std::FILE* stream) : m_file(stream), m_knownSize(regularFileSize(stream)) {}
 
 FileByteSource::~FileByteSource() {
     if (m_owned && m_file != nullptr) {

@@ -44,7 +44,7 @@ constexpr std::string_view kMissingRightBrace =
 constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 
 // Line texts are shown, and kept as the previous line, as zero-terminated texts: they end before a NUL.
-std::string_view UpToNul(std::string_view text) {
+std::string_view upToNul(std::string_view text) {
     const void* nul = std::memchr(text.data(), '\0', text.size());
     return nul ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) : text;
 }
@@ -79,7 +79,7 @@ private:
 } // namespace
 
 CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
-    WriteHeader(names.g_menuFileName);
+    writeHeader(names.g_menuFileName);
     ScanMenuFile(names.g_menuPath);
     const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
                                m_readError};
@@ -93,18 +93,18 @@ CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_vi
 }
 
 CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, ByteSource& source) {
-    WriteHeader(fileName);
+    writeHeader(fileName);
     m_fileOpened = true;
     m_openError = 0;
-    ScanFollowed(source);
-    FinishInput();
+    scanFollowed(source);
+    finishInput();
     const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
                                m_readError};
     ResetCheckState();
     return outcome;
 }
 
-void MenuChecker::WriteHeader(std::string_view fileName) {
+void MenuChecker::writeHeader(std::string_view fileName) {
     std::string header = "Checking ";
     header += fileName;
     header += " . . .\r\n\r\n";
@@ -123,18 +123,18 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
         m_state.g_errorsFound = 1;
         m_report.refresh();
     }
-    ScanFollowed(source);
-    FinishInput();
+    scanFollowed(source);
+    finishInput();
     return 0;
 }
 
-void MenuChecker::ScanFollowed(ByteSource& source) {
+void MenuChecker::scanFollowed(ByteSource& source) {
     if (m_options.control == nullptr && m_options.tap == nullptr) {
-        ScanInput(source);
+        scanInput(source);
         return;
     }
     FollowedByteSource followed(source, m_options.control, m_options.tap);
-    ScanInput(followed);
+    scanInput(followed);
     if (m_options.tap == nullptr) {
         return;
     }
@@ -145,13 +145,13 @@ void MenuChecker::ScanFollowed(ByteSource& source) {
     m_readError = followed.readError();
 }
 
-void MenuChecker::ScanInput(ByteSource& source) {
-    ScanSource(source);
+void MenuChecker::scanInput(ByteSource& source) {
+    scanSource(source);
     // The report keeps the rule that a read failure ends the input; the caller hears of it.
     m_readError = source.readError();
 }
 
-void MenuChecker::ScanSource(ByteSource& source) {
+void MenuChecker::scanSource(ByteSource& source) {
     m_braces.reset();
     if (m_findings != nullptr) {
         m_braces.emplace();
@@ -161,7 +161,7 @@ void MenuChecker::ScanSource(ByteSource& source) {
         FastScanner(*this, m_state,
                     m_tuning.blockSize != 0 ? m_tuning.blockSize : FastScanner::kDefaultBlockSize,
                     m_tuning.kernel, braces)
-            .Scan(source);
+            .scan(source);
         return;
     }
     TextModeReader reader(source,
@@ -185,7 +185,7 @@ void MenuChecker::ScanChar(unsigned char c) {
     s.g_prevChar = s.g_curChar;
 }
 
-void MenuChecker::ScanChars(std::string_view text) {
+void MenuChecker::scanChars(std::string_view text) {
     CheckState& s = m_state;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -204,11 +204,11 @@ void MenuChecker::ScanChars(std::string_view text) {
         while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
             // A run of bytes that can change nothing but the line's text and length is taken at once, so that
             // a line of any length is read at the speed of copying it.
-            if (const std::size_t stop = InertRunEnd(text, i, r.quoteCount, r.inComment, r.leadHasText,
+            if (const std::size_t stop = inertRunEnd(text, i, r.quoteCount, r.inComment, r.leadHasText,
                                                      r.textOutside);
                 stop - i >= kInertRunMin) {
                 writeBack();
-                AppendInert(text.substr(i, stop - i), r.quoteCount == 0);
+                appendInert(text.substr(i, stop - i), r.quoteCount == 0);
                 r = CharRegisters::load(s);
                 i = stop;
                 continue;
@@ -229,7 +229,7 @@ void MenuChecker::ScanChars(std::string_view text) {
     }
 }
 
-std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
+std::size_t MenuChecker::inertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
                                      std::int32_t leadHasText, std::int32_t textOutside) const {
     const char* const begin = text.data();
     if (m != 0 || !isOutsideStrings(q)) {
@@ -249,7 +249,7 @@ std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, st
     // Before the first string or between strings, once the line's stray text is known and the lead's words
     // are settled, more text bytes change nothing.
     const bool settled =
-        q == 0 ? leadHasText != 0 && m_state.g_leadWords.IgnoresWordBytes() : textOutside != 0;
+        q == 0 ? leadHasText != 0 && m_state.g_leadWords.ignoresWordBytes() : textOutside != 0;
     if (!settled) {
         return from;
     }
@@ -260,7 +260,7 @@ std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, st
     return stop;
 }
 
-void MenuChecker::AppendInert(std::string_view run, bool tabsAsSpaces) {
+void MenuChecker::appendInert(std::string_view run, bool tabsAsSpaces) {
     CheckState& s = m_state;
     s.g_lineBytes += static_cast<std::int64_t>(run.size());
     if (s.g_curLineCut == 0) {
@@ -280,7 +280,7 @@ void MenuChecker::AppendInert(std::string_view run, bool tabsAsSpaces) {
     s.g_prevChar = s.g_curChar;
 }
 
-void MenuChecker::EndLead() {
+void MenuChecker::finishLead() {
     CharRegisters r = CharRegisters::load(m_state);
     endLead(r, m_state);
     r.store(m_state);
@@ -294,10 +294,10 @@ void MenuChecker::CheckLineEnd() {
     if (!isOutsideStrings(s.g_quoteCount)) {
         s.g_quoteError = 1;
     }
-    WriteLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, s.g_prevLine,
-                    s.g_curLine, ScannedColumns());
+    writeLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, s.g_prevLine,
+                    s.g_curLine, scannedColumns());
 
-    StoreCount(s.g_lineNumber, s.g_lineNumberWraps, static_cast<std::uint32_t>(s.g_lineNumber) + 1u);
+    storeCount(s.g_lineNumber, s.g_lineNumberWraps, static_cast<std::uint32_t>(s.g_lineNumber) + 1u);
     // The line moves on without a copy, and the memory of a long one goes back when nothing can show it.
     s.g_prevLine.swap(s.g_curLine);
     ReleaseLongLineText(s.g_curLine);
@@ -315,36 +315,36 @@ void MenuChecker::CheckLineEnd() {
     s.g_leadHasText = 0;
 }
 
-LineColumns MenuChecker::ScannedColumns() const {
+LineColumns MenuChecker::scannedColumns() const {
     return {m_state.g_lastQuoteColumn, m_state.g_textOutsideColumn, m_state.g_textBeforeColumn};
 }
 
-void MenuChecker::WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
+void MenuChecker::writeLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
                                   const LineColumns& columns) {
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         m_state.g_errorsFound = 1;
     }
     if (flags.quoteError) {
-        AppendLineBlock(kQuoteCountHeader, kQuoteCountSeparator, prevLine, line);
-        ReportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
+        appendLineBlock(kQuoteCountHeader, kQuoteCountSeparator, prevLine, line);
+        reportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
     }
     if (flags.textOutside && !flags.quoteError) {
-        AppendLineBlock(kTextOutsideHeader, kTextOutsideSeparator, prevLine, line);
-        ReportLineFinding(FindingKind::TextOutside, columns.textOutside);
+        appendLineBlock(kTextOutsideHeader, kTextOutsideSeparator, prevLine, line);
+        reportLineFinding(FindingKind::TextOutside, columns.textOutside);
     }
     if (flags.textBefore) {
-        AppendLineBlock(kTextBeforeHeader, kTextBeforeSeparator, prevLine, line);
-        ReportLineFinding(FindingKind::TextBefore, columns.textBefore);
+        appendLineBlock(kTextBeforeHeader, kTextBeforeSeparator, prevLine, line);
+        reportLineFinding(FindingKind::TextBefore, columns.textBefore);
     }
 }
 
-void MenuChecker::AppendLineBlock(std::string_view header, std::string_view separator,
+void MenuChecker::appendLineBlock(std::string_view header, std::string_view separator,
                                   std::string_view prevLine, std::string_view line) {
     char digits[16];
     const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), m_state.g_lineNumber);
     const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-    prevLine = UpToNul(prevLine);
-    line = UpToNul(line);
+    prevLine = upToNul(prevLine);
+    line = upToNul(line);
 
     const std::string_view pieces[] = {header,   number,      separator, "Previous Line: \t",
                                        prevLine, "\r\nLine ", number,    " >>>: \t",
@@ -373,23 +373,23 @@ void MenuChecker::AppendLineBlock(std::string_view header, std::string_view sepa
     m_report.refresh();
 }
 
-void MenuChecker::FinishInput() {
+void MenuChecker::finishInput() {
     // A last line without a line feed is never judged, but its lead still counts as stray text.
     if (m_state.g_quoteCount == 0 && m_state.g_inComment == 0) {
-        EndLead();
+        finishLead();
     }
-    ReportUnendedLine();
-    WriteBracketVerdict();
+    reportUnendedLine();
+    writeBracketVerdict();
     if (m_state.g_errorsFound == 0) {
         m_report.append(kNoErrorsFound);
         m_report.refresh();
     }
 }
 
-void MenuChecker::WriteBracketVerdict() {
+void MenuChecker::writeBracketVerdict() {
     CheckState& s = m_state;
-    const std::int64_t left = Count64(s.g_leftBraces, s.g_leftBracesWraps);
-    std::int64_t right = Count64(s.g_rightBraces, s.g_rightBracesWraps);
+    const std::int64_t left = count64(s.g_leftBraces, s.g_leftBracesWraps);
+    std::int64_t right = count64(s.g_rightBraces, s.g_rightBracesWraps);
     // One closing brace too many, directly after another at the end of the file, is tolerated: the game
     // ignores it. A file whose braces balance is never told that it misses one.
     if (s.g_closeAfterClose == 1 && right > left) {
@@ -399,22 +399,22 @@ void MenuChecker::WriteBracketVerdict() {
         m_report.append(kMissingLeftBrace);
         s.g_errorsFound = 1;
         m_report.refresh();
-        ReportBracketFinding(FindingKind::MissingLeftBrace);
+        reportBracketFinding(FindingKind::MissingLeftBrace);
     } else if (right < left) {
         m_report.append(kMissingRightBrace);
         s.g_errorsFound = 1;
         m_report.refresh();
-        ReportBracketFinding(FindingKind::MissingRightBrace);
+        reportBracketFinding(FindingKind::MissingRightBrace);
     }
 }
 
-void MenuChecker::ReportLineFinding(FindingKind kind, std::int64_t column) {
+void MenuChecker::reportLineFinding(FindingKind kind, std::int64_t column) {
     if (m_findings != nullptr) {
-        m_findings->finding({kind, Count64(m_state.g_lineNumber, m_state.g_lineNumberWraps), column});
+        m_findings->finding({kind, count64(m_state.g_lineNumber, m_state.g_lineNumberWraps), column});
     }
 }
 
-void MenuChecker::ReportUnendedLine() {
+void MenuChecker::reportUnendedLine() {
     // The report never names a last line without a line feed, yet its stray text keeps the run from being
     // clean; the findings name it, so that a failed check always says why.
     // An unclosed quotation mark there (a file saved without a last line feed) fails the check the same way.
@@ -423,24 +423,24 @@ void MenuChecker::ReportUnendedLine() {
     if (m_findings == nullptr) {
         return;
     }
-    const LineColumns columns = ScannedColumns();
+    const LineColumns columns = scannedColumns();
     if (quoteError) {
-        ReportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
+        reportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
     }
     if (m_state.g_textOutside == 1 && !quoteError) {
-        ReportLineFinding(FindingKind::TextOutside, columns.textOutside);
+        reportLineFinding(FindingKind::TextOutside, columns.textOutside);
     }
     if (m_state.g_textBefore == 1) {
-        ReportLineFinding(FindingKind::TextBefore, columns.textBefore);
+        reportLineFinding(FindingKind::TextBefore, columns.textBefore);
     }
 }
 
-void MenuChecker::ReportBracketFinding(FindingKind kind) {
+void MenuChecker::reportBracketFinding(FindingKind kind) {
     if (m_findings == nullptr) {
         return;
     }
-    const std::int64_t finalDepth = Count64(m_state.g_leftBraces, m_state.g_leftBracesWraps) -
-                                    Count64(m_state.g_rightBraces, m_state.g_rightBracesWraps);
+    const std::int64_t finalDepth = count64(m_state.g_leftBraces, m_state.g_leftBracesWraps) -
+                                    count64(m_state.g_rightBraces, m_state.g_rightBracesWraps);
     const std::optional<BracePosition> position =
         m_braces ? m_braces->Locate(kind, finalDepth) : std::nullopt;
     // A file that leaves more braces open than their places are kept for: the finding stands for the file.

@@ -75,38 +75,38 @@ private:
     friend class MenuCheckerTestAccess;
 
     // The scan loop: every character of `source`, after text-mode translation, through the rules.
-    void ScanInput(ByteSource& source);
+    void scanInput(ByteSource& source);
     // The input ended: what a line cut off without a line feed leaves behind, then the bracket verdict and,
     // when nothing was found, the final line.
-    void FinishInput();
+    void finishInput();
     // ScanChar on each character of `text` in turn, with the same effect, including every CheckLineEnd;
     // for runs of characters, it keeps the state in registers between them.
-    void ScanChars(std::string_view text);
+    void scanChars(std::string_view text);
     // The blocks CheckLineEnd writes for a line whose flags were found without ScanChar; sets g_errorsFound
     // when the line broke a rule, and leaves the line number and the line texts to the caller. `columns`
     // place the line's findings.
-    void WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
+    void writeLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
                          const LineColumns& columns);
     // Findings are wanted beside the report.
-    bool PlacesFindings() const { return m_findings != nullptr; }
-    void ScanSource(ByteSource& source);
-    void ScanFollowed(ByteSource& source);
-    void WriteHeader(std::string_view fileName);
-    void AppendLineBlock(std::string_view header, std::string_view separator, std::string_view prevLine,
+    bool placesFindings() const { return m_findings != nullptr; }
+    void scanSource(ByteSource& source);
+    void scanFollowed(ByteSource& source);
+    void writeHeader(std::string_view fileName);
+    void appendLineBlock(std::string_view header, std::string_view separator, std::string_view prevLine,
                          std::string_view line);
-    void EndLead();
-    void WriteBracketVerdict();
-    LineColumns ScannedColumns() const;
+    void finishLead();
+    void writeBracketVerdict();
+    LineColumns scannedColumns() const;
     // Where the run of bytes from `from` on ends that, in the state given, only add to the line: the
     // start of the run when there is none.
-    std::size_t InertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
+    std::size_t inertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
                             std::int32_t leadHasText, std::int32_t textOutside) const;
-    void AppendInert(std::string_view run, bool tabsAsSpaces);
+    void appendInert(std::string_view run, bool tabsAsSpaces);
     // Shorter runs are cheaper a byte at a time.
     static constexpr std::size_t kInertRunMin = 16;
-    void ReportLineFinding(FindingKind kind, std::int64_t column);
-    void ReportUnendedLine();
-    void ReportBracketFinding(FindingKind kind);
+    void reportLineFinding(FindingKind kind, std::int64_t column);
+    void reportUnendedLine();
+    void reportBracketFinding(FindingKind kind);
 
     CheckState& m_state;
     ReportSink& m_report;

@@ -4,7 +4,7 @@
 
 namespace quorvel::engine {
 
-void BlockProof::Prove(CleanLineRunFn runFromUnknownStart, const unsigned char* block, std::size_t size) {
+void BlockProof::prove(CleanLineRunFn runFromUnknownStart, const unsigned char* block, std::size_t size) {
     m_runs.clear();
     m_next = 0;
     const void* lineFeed = std::memchr(block, '\n', size);
@@ -26,14 +26,14 @@ void BlockProof::Prove(CleanLineRunFn runFromUnknownStart, const unsigned char* 
     }
 }
 
-const BlockProof::Run* BlockProof::Find(std::size_t start) {
+const BlockProof::Run* BlockProof::find(std::size_t start) {
     while (m_next < m_runs.size() && m_runs[m_next].start < start) {
         ++m_next;
     }
     return m_next < m_runs.size() ? &m_runs[m_next] : nullptr;
 }
 
-void BlockProof::Join(const Run& run, CleanLineRun::Counts& counts) {
+void BlockProof::join(const Run& run, CleanLineRun::Counts& counts) {
     counts.leftBraces += run.counts.leftBraces;
     counts.rightBraces += run.counts.rightBraces;
     counts.lineNumber += run.counts.lineNumber;

@@ -18,7 +18,7 @@ struct ReadAheadBlock;
 
 // Scans a whole input with the same result as text-mode reading and ScanChar on every character, at the
 // speed of reading: runs of clean lines are proven clean a block at a time and only change the counts,
-// every other line goes through ScanChar with the state it would have had. The check state after Scan, and
+// every other line goes through ScanChar with the state it would have had. The check state after scan, and
 // every call the checker made, are those of the per-character scan.
 class FastScanner {
 public:
@@ -32,7 +32,7 @@ public:
                 ByteKernel kernel = ByteKernel::Best, BraceTracker* braces = nullptr);
 
     // Reads `source` to its end (or its first 0x1A); the state is left as after the last character.
-    void Scan(ByteSource& source);
+    void scan(ByteSource& source);
 
 private:
     // Where the previous line's raw bytes are while they are still in the buffer: after the last LF of
@@ -44,15 +44,15 @@ private:
         bool built = false;      // m_prevText holds its text
     };
 
-    void ProveAhead(const ReadAheadBlock& block);
-    std::size_t RunCleanLines(std::size_t pos, std::size_t end);
-    std::size_t ProcessBuffer(std::size_t end, bool final);
-    bool TakeJudgedLine(std::size_t& pos, std::size_t end);
-    std::size_t ScanSlowly(std::size_t pos, std::size_t end, bool final);
-    void LoadCounts();
-    void StoreCounts(std::size_t runStart, std::size_t lineStart);
-    std::string_view PrevLineText();
-    void KeepPrevLine();
+    void proveAhead(const ReadAheadBlock& block);
+    std::size_t runCleanLines(std::size_t pos, std::size_t end);
+    std::size_t processBuffer(std::size_t end, bool final);
+    bool takeJudgedLine(std::size_t& pos, std::size_t end);
+    std::size_t scanSlowly(std::size_t pos, std::size_t end, bool final);
+    void loadCounts();
+    void storeCounts(std::size_t runStart, std::size_t lineStart);
+    std::string_view prevLineText();
+    void keepPrevLine();
 
     MenuChecker& m_checker;
     CheckState& m_state;

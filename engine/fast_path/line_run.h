@@ -9,7 +9,7 @@ namespace quorvel::engine {
 // the processor runs.
 enum class ByteKernel { Best, Portable, Sse2, Avx2 };
 
-bool IsKernelAvailable(ByteKernel kernel);
+bool isKernelAvailable(ByteKernel kernel);
 
 // The run-wide part of the check state while whole clean lines are skipped, plus where the last lines
 // started in the buffer. Counts are kept unsigned so that they wrap at 32 bits exactly like the per-character
@@ -42,12 +42,12 @@ struct CleanLineRun {
 using CleanLineRunFn = std::size_t (*)(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                        CleanLineRun& run);
 
-CleanLineRunFn SelectCleanLineRun(ByteKernel kernel);
+CleanLineRunFn selectCleanLineRun(ByteKernel kernel);
 
 // The same run for lines proven before the brace history before them is known: started with no brace counted
 // and the flag clear, it also fills `closeAfterCloseIfClosed` and `noQuote`, which say what the true history
-// would have changed (see BlockProof::Join).
-CleanLineRunFn SelectCleanLineRunFromUnknownStart(ByteKernel kernel);
+// would have changed (see BlockProof::join).
+CleanLineRunFn selectCleanLineRunFromUnknownStart(ByteKernel kernel);
 
 // What the rules make of one whole line, judged from the same bit masks instead of character by character.
 struct LineJudgement {
@@ -66,6 +66,6 @@ struct LineJudgement {
 using JudgeLineFn = LineJudgement (*)(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                       CleanLineRun::Counts& counts);
 
-JudgeLineFn SelectJudgeLine(ByteKernel kernel);
+JudgeLineFn selectJudgeLine(ByteKernel kernel);
 
 } // namespace quorvel::engine

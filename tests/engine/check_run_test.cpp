@@ -186,7 +186,7 @@ TEST(CheckRun, ReadFailureEndsTheInputAndIsReported) {
             CheckState state;
             ReportCapture capture;
             MenuChecker checker(state, capture);
-            MenuCheckerTestAccess::SetTuning(checker, {mode});
+            MenuCheckerTestAccess::setTuning(checker, {mode});
             const CheckOutcome outcome = checker.OnStartCheck("commandmenu.txt", device);
             EXPECT_EQ(outcome.readError, EIO);
             EXPECT_EQ(capture.report, CheckBytes(before));

@@ -30,7 +30,7 @@ constexpr std::size_t kBlockSizes[] = {1, 2, 3, 7, 63, 64, 65, 100, 1000, 0};
 std::vector<ByteKernel> AvailableKernels() {
     std::vector<ByteKernel> kernels;
     for (ByteKernel kernel : {ByteKernel::Portable, ByteKernel::Sse2, ByteKernel::Avx2}) {
-        if (IsKernelAvailable(kernel)) {
+        if (isKernelAvailable(kernel)) {
             kernels.push_back(kernel);
         }
     }
@@ -41,13 +41,13 @@ std::vector<ByteKernel> AvailableKernels() {
 void ExpectSameAsPerCharacter(const std::string& bytes, const std::string& label) {
     ScanTuning perCharacter;
     perCharacter.mode = ScanMode::PerCharacter;
-    const ScanResult expected = ScanForComparison(bytes, perCharacter);
+    const ScanResult expected = scanForComparison(bytes, perCharacter);
     for (ByteKernel kernel : AvailableKernels()) {
         for (std::size_t blockSize : kBlockSizes) {
             ScanTuning fast;
             fast.kernel = kernel;
             fast.blockSize = blockSize;
-            const ScanResult actual = ScanForComparison(bytes, fast);
+            const ScanResult actual = scanForComparison(bytes, fast);
             EXPECT_EQ(actual.report, expected.report)
                 << label << ", kernel " << static_cast<int>(kernel) << ", block " << blockSize;
             EXPECT_EQ(actual.state, expected.state)
@@ -161,7 +161,7 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
     CheckState perCharacterState;
     testing::ReportCapture perCharacter;
     MenuChecker perCharacterChecker(perCharacterState, perCharacter);
-    MenuCheckerTestAccess::SetTuning(perCharacterChecker, {ScanMode::PerCharacter});
+    MenuCheckerTestAccess::setTuning(perCharacterChecker, {ScanMode::PerCharacter});
     perCharacterChecker.OnStartCheck("commandmenu.txt", bytes);
     EXPECT_EQ(fast.report.size(), perCharacter.report.size());
     EXPECT_TRUE(fast.report == perCharacter.report);
@@ -187,11 +187,11 @@ TEST(FastScanOfLongLines, ShowsThemWholeAsThePerCharacterScanDoes) {
         SCOPED_TRACE(input.name);
         ScanTuning perCharacter;
         perCharacter.mode = ScanMode::PerCharacter;
-        const ScanResult expected = ScanForComparison(input.bytes, perCharacter);
+        const ScanResult expected = scanForComparison(input.bytes, perCharacter);
         for (const std::size_t blockSize : {std::size_t{0}, std::size_t{1000}}) {
             ScanTuning fast;
             fast.blockSize = blockSize;
-            const ScanResult actual = ScanForComparison(input.bytes, fast);
+            const ScanResult actual = scanForComparison(input.bytes, fast);
             EXPECT_EQ(actual.report.size(), expected.report.size()) << "block " << blockSize;
             EXPECT_TRUE(actual.report == expected.report) << "block " << blockSize;
             EXPECT_TRUE(actual.state == expected.state) << "block " << blockSize;
