@@ -66,7 +66,9 @@ void FastScanner::scan(ByteSource& source) {
     std::size_t blockSize = m_blockSize;
     bool readAhead = source.worthReadingAhead();
     if (const std::optional<std::uint64_t> size = source.knownSize(); size && *size < blockSize) {
-        blockSize = std::min<std::size_t>(blockSize, std::max<std::size_t>(*size + 1, kSmallestBlock));
+        // Smaller than the block size, so it fits a size_t.
+        blockSize = std::max<std::size_t>(static_cast<std::size_t>(*size) + 1, kSmallestBlock);
+        blockSize = std::min(blockSize, m_blockSize);
         readAhead = false;
     }
     m_carryLimit = std::max<std::size_t>(blockSize / 2, 1);
