@@ -58,6 +58,25 @@ QUORVEL_INLINE std::uint64_t LowestBit(std::uint64_t x) {
     return x & (0 - x);
 }
 
+// Marks the counted braces of the chunk at `at` (its masks cut to the bytes taken), whose first byte is on
+// line `line` of the run, in the line that starts at `lineStart`; moves `lineStart` past the chunk's last
+// line feed.
+QUORVEL_INLINE void MarkBraces(BraceMarks& marks, std::size_t at, std::uint64_t open, std::uint64_t close,
+                               std::uint64_t lineFeeds, std::uint32_t line, std::size_t& lineStart) {
+    for (std::uint64_t braces = open | close; braces != 0; braces &= braces - 1) {
+        const std::uint64_t bit = LowestBit(braces);
+        const std::uint64_t feedsBefore = lineFeeds & (bit - 1);
+        const std::size_t start =
+            feedsBefore != 0 ? at + static_cast<std::size_t>(HighestBit(feedsBefore)) + 1 : lineStart;
+        marks.Add(line + static_cast<std::uint32_t>(Popcount(feedsBefore)),
+                  static_cast<std::int64_t>(at + static_cast<std::size_t>(HighestBit(bit)) - start) + 1,
+                  (close & bit) != 0);
+    }
+    if (lineFeeds != 0) {
+        lineStart = at + static_cast<std::size_t>(HighestBit(lineFeeds)) + 1;
+    }
+}
+
 // Bit i is the parity of the bits 0..i: with quotation marks as input, set from an opening mark up to the
 // byte before its closing one.
 QUORVEL_INLINE std::uint64_t PrefixXor(std::uint64_t x) {
@@ -260,10 +279,14 @@ QUORVEL_INLINE ChunkFacts Analyze(const ChunkMasks& m, std::uint64_t valid, Carr
     return {lineFeeds, quotes, m.open & valid & outside, m.close & valid & outside, bad};
 }
 
-template <typename Kernel, bool kUnknownStart = false>
+template <typename Kernel, bool kUnknownStart = false, bool kMarkBraces = false>
 QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                          CleanLineRun& run) {
     const std::size_t runStart = pos;
+    const std::uint32_t firstLine = run.counts.lineNumber;
+    BraceMarks* const marks = run.marks;
+    const std::size_t marksBefore = kMarkBraces ? marks->marks.size() : 0;
+    std::size_t markedLineStart = pos; // the start of the line that the next chunk to mark begins in
     Committed current{run.counts.leftBraces,
                       run.counts.rightBraces,
                       run.counts.lineNumber,
@@ -335,6 +358,10 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
                 lineStart = pos + static_cast<std::size_t>(HighestBit(record.lineFeeds)) + 1;
                 snapshot = {current, record.before, pos};
             }
+            if constexpr (kMarkBraces) {
+                MarkBraces(*marks, pos, record.open, record.close, record.lineFeeds,
+                           current.lineNumber - firstLine, markedLineStart);
+            }
             Apply<kUnknownStart>(current, record.quotes, record.open, record.close, record.lineFeeds);
             pos += 64;
         }
@@ -369,8 +396,21 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
                                      : Analyze<Kernel>(Kernel::Classify(buffer + snapshot.pos),
                                                        validBits(chunkSize(snapshot.pos)), carried);
         const std::uint64_t taken = validBits(lineStart - snapshot.pos);
+        if constexpr (kMarkBraces) {
+            if (snapshot.pos == pos) { // a chunk the loop above did not take
+                MarkBraces(*marks, pos, facts.open & taken, facts.close & taken, facts.lineFeeds & taken,
+                           current.lineNumber - firstLine, markedLineStart);
+            }
+        }
         Apply<kUnknownStart>(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
                              facts.lineFeeds & taken);
+    }
+    if constexpr (kMarkBraces) {
+        // The braces of the unfinished line were marked with their chunks, but the line is not taken.
+        const std::uint32_t lines = current.lineNumber - firstLine;
+        while (marks->marks.size() > marksBefore && marks->marks.back().line >= lines) {
+            marks->marks.pop_back();
+        }
     }
     run.counts.leftBraces = current.leftBraces;
     run.counts.rightBraces = current.rightBraces;
@@ -509,6 +549,16 @@ std::size_t RunPortableFromUnknownStart(const unsigned char* buffer, std::size_t
     return RunCleanLines<PortableKernel, true>(buffer, pos, end, run);
 }
 
+std::size_t RunPortableMarkingBraces(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                     CleanLineRun& run) {
+    return RunCleanLines<PortableKernel, false, true>(buffer, pos, end, run);
+}
+
+std::size_t RunPortableFromUnknownStartMarkingBraces(const unsigned char* buffer, std::size_t pos,
+                                                     std::size_t end, CleanLineRun& run) {
+    return RunCleanLines<PortableKernel, true, true>(buffer, pos, end, run);
+}
+
 LineJudgement JudgePortable(const unsigned char* buffer, std::size_t pos, std::size_t end,
                             CleanLineRun::Counts& counts) {
     return JudgeLine<PortableKernel>(buffer, pos, end, counts);
@@ -560,6 +610,16 @@ std::size_t RunSse2(const unsigned char* buffer, std::size_t pos, std::size_t en
 std::size_t RunSse2FromUnknownStart(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                     CleanLineRun& run) {
     return RunCleanLines<Sse2Kernel, true>(buffer, pos, end, run);
+}
+
+std::size_t RunSse2MarkingBraces(const unsigned char* buffer, std::size_t pos, std::size_t end,
+                                 CleanLineRun& run) {
+    return RunCleanLines<Sse2Kernel, false, true>(buffer, pos, end, run);
+}
+
+std::size_t RunSse2FromUnknownStartMarkingBraces(const unsigned char* buffer, std::size_t pos,
+                                                 std::size_t end, CleanLineRun& run) {
+    return RunCleanLines<Sse2Kernel, true, true>(buffer, pos, end, run);
 }
 
 LineJudgement JudgeSse2(const unsigned char* buffer, std::size_t pos, std::size_t end,
@@ -649,6 +709,16 @@ QUORVEL_FLATTEN std::size_t RunAvx2FromUnknownStart(const unsigned char* buffer,
     return RunCleanLines<Avx2Kernel, true>(buffer, pos, end, run);
 }
 
+QUORVEL_FLATTEN std::size_t RunAvx2MarkingBraces(const unsigned char* buffer, std::size_t pos,
+                                                 std::size_t end, CleanLineRun& run) {
+    return RunCleanLines<Avx2Kernel, false, true>(buffer, pos, end, run);
+}
+
+QUORVEL_FLATTEN std::size_t RunAvx2FromUnknownStartMarkingBraces(const unsigned char* buffer, std::size_t pos,
+                                                                 std::size_t end, CleanLineRun& run) {
+    return RunCleanLines<Avx2Kernel, true, true>(buffer, pos, end, run);
+}
+
 QUORVEL_FLATTEN LineJudgement JudgeAvx2(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                         CleanLineRun::Counts& counts) {
     return JudgeLine<Avx2Kernel>(buffer, pos, end, counts);
@@ -701,12 +771,18 @@ struct KernelVariants {
     CleanLineRunFn run;
     CleanLineRunFn runFromUnknownStart;
     JudgeLineFn judge;
+    CleanLineRunFn runMarkingBraces;
+    CleanLineRunFn runFromUnknownStartMarkingBraces;
 };
 
-constexpr KernelVariants kPortableVariants{RunPortable, RunPortableFromUnknownStart, JudgePortable};
+constexpr KernelVariants kPortableVariants{RunPortable, RunPortableFromUnknownStart, JudgePortable,
+                                           RunPortableMarkingBraces,
+                                           RunPortableFromUnknownStartMarkingBraces};
 #if QUORVEL_X86_64
-constexpr KernelVariants kSse2Variants{RunSse2, RunSse2FromUnknownStart, JudgeSse2};
-constexpr KernelVariants kAvx2Variants{RunAvx2, RunAvx2FromUnknownStart, JudgeAvx2};
+constexpr KernelVariants kSse2Variants{RunSse2, RunSse2FromUnknownStart, JudgeSse2, RunSse2MarkingBraces,
+                                       RunSse2FromUnknownStartMarkingBraces};
+constexpr KernelVariants kAvx2Variants{RunAvx2, RunAvx2FromUnknownStart, JudgeAvx2, RunAvx2MarkingBraces,
+                                       RunAvx2FromUnknownStartMarkingBraces};
 #endif
 
 // The classifier asked for: AVX2 where the processor has it, SSE2 on any x86-64, else the portable one.
@@ -726,12 +802,14 @@ const KernelVariants& SelectVariants(ByteKernel kernel) {
 
 } // namespace
 
-CleanLineRunFn SelectCleanLineRun(ByteKernel kernel) {
-    return SelectVariants(kernel).run;
+CleanLineRunFn SelectCleanLineRun(ByteKernel kernel, bool markBraces) {
+    const KernelVariants& variants = SelectVariants(kernel);
+    return markBraces ? variants.runMarkingBraces : variants.run;
 }
 
-CleanLineRunFn SelectCleanLineRunFromUnknownStart(ByteKernel kernel) {
-    return SelectVariants(kernel).runFromUnknownStart;
+CleanLineRunFn SelectCleanLineRunFromUnknownStart(ByteKernel kernel, bool markBraces) {
+    const KernelVariants& variants = SelectVariants(kernel);
+    return markBraces ? variants.runFromUnknownStartMarkingBraces : variants.runFromUnknownStart;
 }
 
 JudgeLineFn SelectJudgeLine(ByteKernel kernel) {

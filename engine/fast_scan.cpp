@@ -51,9 +51,13 @@ void AssignLineText(std::string& text, const unsigned char* begin, const unsigne
 FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel,
                          BraceTracker* braces)
     : m_checker(checker), m_state(state), m_blockSize(std::max<std::size_t>(blockSize, 1)),
-      m_runCleanLines(SelectCleanLineRun(kernel)),
-      m_runFromUnknownStart(SelectCleanLineRunFromUnknownStart(kernel)), m_judgeLine(SelectJudgeLine(kernel)),
-      m_braces(braces) {}
+      m_runCleanLines(SelectCleanLineRun(kernel, braces != nullptr)),
+      m_runFromUnknownStart(SelectCleanLineRunFromUnknownStart(kernel, braces != nullptr)),
+      m_judgeLine(SelectJudgeLine(kernel)), m_braces(braces) {
+    // The runs of clean lines mark their braces where the bytes are classified anyway, so that following
+    // them costs next to nothing beside the scan.
+    m_run.marks = braces != nullptr ? &m_marks : nullptr;
+}
 
 void FastScanner::Scan(ByteSource& source) {
     m_inSlowLine = false;
@@ -113,28 +117,50 @@ void FastScanner::ProveAhead(const ReadAheadBlock& block) {
 std::size_t FastScanner::RunCleanLines(std::size_t pos, std::size_t end) {
     const BlockProof::Run* proven = m_proof->Find(pos >= m_proofOffset ? pos - m_proofOffset : 0);
     if (proven == nullptr) {
-        return m_runCleanLines(m_data, pos, end, m_run);
+        return RunKernel(pos, end);
     }
     // The kernel proves the lines up to the run proven ahead, which is joined only when the scan reaches its
     // exact start; a line before it that may be bad stops the run as always.
     const std::size_t start = proven->start + m_proofOffset;
     bool sawLineFeed = false;
     if (start > pos) {
-        pos = m_runCleanLines(m_data, pos, start, m_run);
+        pos = RunKernel(pos, start);
         sawLineFeed = m_run.sawLineFeed;
         if (m_run.badLine) {
             return pos;
         }
         if (pos != start) { // not expected, as a line feed stands before start: prove the rest here
-            pos = m_runCleanLines(m_data, pos, end, m_run);
+            pos = RunKernel(pos, end);
             m_run.sawLineFeed = m_run.sawLineFeed || sawLineFeed;
             return pos;
         }
     }
     BlockProof::Join(*proven, m_run.counts);
+    FollowBraces(start, proven->stop + m_proofOffset, m_proof->Marks(*proven), proven->marksLost,
+                 proven->counts.lineNumber);
     m_run.badLine = proven->badLine;
     m_run.sawLineFeed = sawLineFeed || proven->stop > proven->start;
     return proven->stop + m_proofOffset;
+}
+
+std::size_t FastScanner::RunKernel(std::size_t pos, std::size_t end) {
+    const std::uint32_t firstLine = m_run.counts.lineNumber;
+    m_marks.Clear();
+    const std::size_t stop = m_runCleanLines(m_data, pos, end, m_run);
+    FollowBraces(pos, stop, m_marks.marks, m_marks.lost, m_run.counts.lineNumber - firstLine);
+    return stop;
+}
+
+void FastScanner::FollowBraces(std::size_t from, std::size_t to, std::span<const BraceMark> marks, bool lost,
+                               std::uint32_t lines) {
+    if (m_braces == nullptr) {
+        return;
+    }
+    if (lost) {
+        m_braces->Lines(m_data + from, m_data + to);
+    } else {
+        m_braces->Marks(marks, lines);
+    }
 }
 
 std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
@@ -153,9 +179,6 @@ std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
         const std::size_t runStart = pos;
         pos = RunCleanLines(pos, end);
         StoreCounts(runStart, pos);
-        if (m_braces != nullptr) {
-            m_braces->Lines(m_data + runStart, m_data + pos);
-        }
         if (m_run.badLine && TakeJudgedLine(pos, end)) {
             continue;
         }

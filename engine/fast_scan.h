@@ -6,6 +6,7 @@
 #include "engine/text_mode_reader.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ private:
 
     void ProveAhead(const ReadAheadBlock& block);
     std::size_t RunCleanLines(std::size_t pos, std::size_t end);
+    // The kernel's run of clean lines on this thread, with its braces followed.
+    std::size_t RunKernel(std::size_t pos, std::size_t end);
+    // Follows the braces of the whole lines buffer[from, to), `lines` of them, from their marks, or from
+    // their bytes when the marks were lost.
+    void FollowBraces(std::size_t from, std::size_t to, std::span<const BraceMark> marks, bool lost,
+                      std::uint32_t lines);
     std::size_t ProcessBuffer(std::size_t end, bool final);
     bool TakeJudgedLine(std::size_t& pos, std::size_t end);
     std::size_t ScanSlowly(std::size_t pos, std::size_t end, bool final);
@@ -62,6 +69,7 @@ private:
     CleanLineRunFn m_runFromUnknownStart;
     JudgeLineFn m_judgeLine;
     BraceTracker* m_braces;
+    BraceMarks m_marks;              // of the runs on this thread, when braces are followed
     unsigned char* m_data = nullptr; // the buffer being scanned, from its carried bytes on
     std::string m_lineText;
     std::string m_prevText;

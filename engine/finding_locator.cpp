@@ -139,6 +139,21 @@ void BraceTracker::Lines(const unsigned char* begin, const unsigned char* end) {
     }
 }
 
+void BraceTracker::Marks(std::span<const BraceMark> marks, std::uint32_t lines) {
+    for (const BraceMark& mark : marks) {
+        const BracePosition where{m_line + mark.line, mark.column};
+        if (mark.close) {
+            CloseAt(where);
+        } else {
+            OpenAt(where);
+        }
+    }
+    if (lines > 0) {
+        m_line += lines;
+        m_prev = '\n';
+    }
+}
+
 void BraceTracker::WholeLine(const unsigned char* begin, const unsigned char* end) {
     // Byte on each byte and then the line feed, with only the four bytes that matter looked at.
     std::int64_t quotes = 0;
@@ -149,10 +164,7 @@ void BraceTracker::WholeLine(const unsigned char* begin, const unsigned char* en
             ++quotes;
         } else if ((c == '{' || c == '}' || c == '/') && IsOutsideStrings(quotes)) {
             if (c == '{') {
-                ++m_depth;
-                if (m_depth >= 1) {
-                    Open({m_line, p - begin + 1});
-                }
+                OpenAt({m_line, p - begin + 1});
             } else if (c == '}') {
                 CloseAt({m_line, p - begin + 1});
             } else if (prev == '/') {
@@ -172,10 +184,7 @@ void BraceTracker::Byte(unsigned char c) {
             ++m_quotes;
         } else if (IsOutsideStrings(m_quotes)) {
             if (c == '{') {
-                ++m_depth;
-                if (m_depth >= 1) {
-                    Open({m_line, m_column});
-                }
+                OpenAt({m_line, m_column});
             } else if (c == '}') {
                 CloseAt({m_line, m_column});
             } else if (c == '/' && m_prev == '/') {
@@ -190,6 +199,13 @@ void BraceTracker::Byte(unsigned char c) {
         m_inComment = false;
     }
     m_prev = c;
+}
+
+void BraceTracker::OpenAt(BracePosition where) {
+    ++m_depth;
+    if (m_depth >= 1) {
+        Open(where);
+    }
 }
 
 void BraceTracker::Open(BracePosition where) {

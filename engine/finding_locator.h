@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/clean_line_run.h"
 #include "engine/findings.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,9 @@ public:
     // as Text on them (a CR before a line feed is neutral and ends nothing), but it looks only at the lines
     // that hold a brace.
     void Lines(const unsigned char* begin, const unsigned char* end);
+    // Whole lines from a line start whose counted braces a run of clean lines marked: the same as Lines on
+    // them, without reading them.
+    void Marks(std::span<const BraceMark> marks, std::uint32_t lines);
 
     // With d the counted '{' less the counted '}' so far: for too many '}' the first '}' that took d below
     // zero; for too many '{' the last '{' that raised d to `finalDepth`, which nothing closed after it.
@@ -60,6 +65,7 @@ private:
     void Byte(unsigned char c);
     // A line from its start up to its line feed [begin, end), and the line feed.
     void WholeLine(const unsigned char* begin, const unsigned char* end);
+    void OpenAt(BracePosition where);
     void Open(BracePosition where);
     void CloseAt(BracePosition where);
 

@@ -52,6 +52,8 @@ void ExpectSameAsPerCharacter(const std::string& bytes, const std::string& label
             EXPECT_EQ(actual.state, expected.state)
                 << label << ", kernel " << static_cast<int>(kernel) << ", block " << blockSize;
             EXPECT_EQ(actual.refreshes, expected.refreshes) << label;
+            EXPECT_EQ(actual.findings, expected.findings)
+                << label << ", kernel " << static_cast<int>(kernel) << ", block " << blockSize;
         }
     }
 }
@@ -75,6 +77,19 @@ std::string Repeat(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) {
         out += text;
+    }
+    return out;
+}
+
+// `opened` lines with a '{' and then `closed` with a '}', each brace after as many blanks as its line's
+// number modulo 70, a quoted string before every third.
+std::string OpenedAndClosed(int opened, int closed) {
+    std::string out;
+    for (int i = 0; i < opened + closed; ++i) {
+        out += std::string(static_cast<std::size_t>(i % 70), i % 2 == 0 ? ' ' : '\t');
+        out += i % 3 == 0 ? "\"1\" \"a b\" " : "";
+        out += i < opened ? "{" : "}";
+        out += i % 2 == 0 ? "\r\n" : "\n";
     }
     return out;
 }
@@ -134,7 +149,23 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"unclosed braces nested on one line, one per line and unevenly",
               Repeat("{", 70) + "\n" + Repeat("{\n", 30) + Repeat(" {\t{\n", 9) + Repeat("}\n", 100)},
         Input{"too many closing braces, first one below zero in a clean run",
-              Repeat(kCleanLine, 3) + "{\n}\n\"1\" \"a\" }\n" + Repeat(kCleanLine, 3) + "}\n\"1\"\n"}));
+              Repeat(kCleanLine, 3) + "{\n}\n\"1\" \"a\" }\n" + Repeat(kCleanLine, 3) + "}\n\"1\"\n"},
+        // Braces of clean lines are placed from the scan's own bit masks, in runs proven on either thread:
+        // the brace that a finding names moves through every column of a 64-byte chunk and of a block.
+        Input{"open brace left at depth 40 of 100, in clean lines of every length", OpenedAndClosed(100, 60)},
+        Input{"first brace below zero in clean lines of every length, then balanced ones",
+              Repeat(kCleanLine, 2) + OpenedAndClosed(50, 51) + Repeat("{\n\"1\" \"b\" }\n", 30)},
+        Input{"braces after a comment with a quotation mark and in strings, one left open",
+              Repeat("\"1\" \"{\" // \" {\n{ \"2\" \"}\"\t}\r\n", 40) + "{\n" + Repeat(" {\"a\"}\n", 30)},
+        // More braces than one run keeps marks for: their lines are read again.
+        Input{"a block of little but braces",
+              Repeat("{\n", 6000) + Repeat("}\r\n", 5000) + Repeat(" {\n", 500)}));
+
+class FindingList final : public FindingSink {
+public:
+    void finding(const Finding& finding) override { findings.push_back(finding); }
+    std::vector<Finding> findings;
+};
 
 // A file is read ahead on a helper thread, many blocks at a time: the run over it must still see every
 // block once and in order, also where the helper waits for free room and is woken again.
@@ -143,27 +174,33 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
     for (int i = 0; bytes.size() < 5 * 1024 * 1024; ++i) {
         bytes += kCleanLine;
         if (i % 89 == 0) {
-            bytes += i % 2 == 0 ? "}\r\n}\r\n" : "{\r\n";
+            // One more '{' than '}' each time: the bracket finding names a brace near the end, placed from
+            // blocks proven on the helper.
+            bytes += i % 2 == 0 ? "}\r\n}\r\n" : "{\r\n{ {\r\n";
         }
         if (i % 97 == 0) {
             bytes += std::to_string(i) + " \"" + std::to_string(i) + "\"\r\n";
         }
     }
+
     const fs::path path = fs::temp_directory_path() / "quorvel-fast-scan-of-a-file.txt";
     std::ofstream(path, std::ios::binary) << bytes;
 
     CheckState fastState;
     testing::ReportCapture fast;
-    MenuChecker(fastState, fast).OnStartCheck(MenuFileNames{path.string(), "commandmenu.txt"});
+    FindingList fastFindings;
+    MenuChecker(fastState, fast, &fastFindings).OnStartCheck(MenuFileNames{path.string(), "commandmenu.txt"});
     fs::remove(path);
 
     CheckState perCharacterState;
     testing::ReportCapture perCharacter;
-    MenuChecker(perCharacterState, perCharacter, nullptr, {ScanMode::PerCharacter})
+    FindingList perCharacterFindings;
+    MenuChecker(perCharacterState, perCharacter, &perCharacterFindings, {ScanMode::PerCharacter})
         .OnStartCheck("commandmenu.txt", bytes);
     EXPECT_EQ(fast.report.size(), perCharacter.report.size());
     EXPECT_TRUE(fast.report == perCharacter.report);
     EXPECT_EQ(fast.refreshes, perCharacter.refreshes);
+    EXPECT_EQ(fastFindings.findings, perCharacterFindings.findings);
 }
 
 // Lines of several MiB grow their text in large steps (and the report shows them piece by piece): shown whole
