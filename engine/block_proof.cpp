@@ -20,6 +20,8 @@ void BlockProof::Prove(CleanLineRunFn runFromUnknownStart, const unsigned char* 
         run.marks = &m_marks;
         const std::size_t marksBegin = m_marks.marks.size();
         const std::size_t stop = runFromUnknownStart(block, start, size, run);
+        // Here on the helper, so that the scan's thread has only the few braces left to follow.
+        m_marks.KeepUnmatched(marksBegin);
         m_runs.push_back({start, stop, run.badLine, run.counts, run.closeAfterCloseIfClosed, run.noQuote,
                           marksBegin, m_marks.marks.size(), m_marks.lost});
         if (!run.badLine) {

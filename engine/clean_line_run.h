@@ -41,6 +41,24 @@ struct BraceMarks {
         marks.clear();
         lost = false;
     }
+    // Drops the pairs of marks from `from` on that close each other: what is left, the '}' that close braces
+    // opened before and then the '{' still open, places any bracket finding the same.
+    void KeepUnmatched(std::size_t from) {
+        std::size_t kept = from;
+        std::size_t open = 0; // the last `open` marks kept are '{'
+        for (std::size_t i = from; i < marks.size(); ++i) {
+            if (!marks[i].close) {
+                marks[kept++] = marks[i];
+                ++open;
+            } else if (open > 0) {
+                --kept;
+                --open;
+            } else {
+                marks[kept++] = marks[i];
+            }
+        }
+        marks.resize(kept);
+    }
 };
 
 // The run-wide part of the check state while whole clean lines are skipped, plus where the last lines
