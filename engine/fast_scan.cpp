@@ -213,7 +213,7 @@ bool FastScanner::TakeJudgedLine(std::size_t& pos, std::size_t end) {
     }
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         AssignLineText(m_lineText, data + pos, data + judgement.lineFeed);
-        m_checker.WriteLineBlocks(flags, PrevLineText(), m_lineText,
+        m_checker.WriteLineBlocks(flags, PrevLineShown(), std::string_view(m_lineText),
                                   m_checker.PlacesFindings() ? FindLineColumns(m_lineText) : LineColumns{});
         // The next line's block, if any, shows this text as its previous line.
         m_prevText.swap(m_lineText);
@@ -287,10 +287,14 @@ void FastScanner::StoreCounts(std::size_t runStart, std::size_t lineStart) {
     }
 }
 
-std::string_view FastScanner::PrevLineText() {
+ShownLine FastScanner::PrevLineShown() {
     if (!m_prevInBuffer) {
-        return m_state.g_prevLine;
+        return m_checker.PrevLine();
     }
+    return BufferedPrevLineText();
+}
+
+std::string_view FastScanner::BufferedPrevLineText() {
     if (!m_prevLine.built) {
         std::size_t start = m_prevLine.searchFrom;
         if (!m_prevLine.startKnown) {
@@ -309,8 +313,7 @@ void FastScanner::KeepPrevLine() {
     // ScanChar reads the previous line from the state, and the buffer is about to move on: one copy per
     // block and per line handed to ScanChar.
     if (m_prevInBuffer) {
-        const std::string_view text = PrevLineText();
-        m_state.g_prevLine.assign(text.substr(0, std::min(text.find('\0'), text.size())));
+        m_checker.SetPrevLine(BufferedPrevLineText());
         m_prevInBuffer = false;
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/block_proof.h"
 #include "engine/check_state.h"
 #include "engine/clean_line_run.h"
+#include "engine/line_text.h"
 #include "engine/text_mode_reader.h"
 
 #include <cstddef>
@@ -58,7 +59,9 @@ private:
     std::size_t ScanSlowly(std::size_t pos, std::size_t end, bool final);
     void LoadCounts();
     void StoreCounts(std::size_t runStart, std::size_t lineStart);
-    std::string_view PrevLineText();
+    // The previous line for a report block, and its text while it is still in the buffer.
+    ShownLine PrevLineShown();
+    std::string_view BufferedPrevLineText();
     void KeepPrevLine();
 
     MenuChecker& m_checker;

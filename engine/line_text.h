@@ -1,21 +1,76 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace quorvel::engine {
 
 // The text of a line must be kept whole while a report block may still show it, and a file can be one
-// single line of any length. A long line's buffer grows in large steps and, where the system has them, in
-// huge pages: with 4 KiB pages every page is a fault of its own, and filling a gigabyte that way costs
-// seconds of system time.
+// single line of any length. Its first kLineHeadBytes are kept in memory; the rest goes to a temporary file,
+// so that a line of a gigabyte neither holds a gigabyte of memory nor makes the system clear a page for
+// every 4 KiB of it. Where no temporary file can be had, the rest stays in memory too, in a buffer that grows
+// in large steps and, where the system has them, in huge pages.
+inline constexpr std::size_t kLineHeadBytes = 1024 * 1024;
 
-// Appends `bytes` to `line`, growing it as above once it is long.
-void AppendLineText(std::string& line, std::string_view bytes);
+// The part of a line's text past its head, in an unnamed temporary file that only this process can reach
+// and that goes away with it. Empty until a line outgrows its head.
+class LineSpill {
+public:
+    LineSpill() = default;
+    ~LineSpill();
+    LineSpill(const LineSpill&) = delete;
+    LineSpill& operator=(const LineSpill&) = delete;
 
-// Gives the memory of a line buffer back once it has grown past what ordinary lines need; short buffers are
-// kept for the next line.
-void ReleaseLongLineText(std::string& line);
+    bool empty() const { return m_written == 0 && m_pending.empty(); }
+    std::uint64_t size() const { return m_written + m_pending.size(); }
+
+    // Takes `bytes` after those it holds, with tabs as spaces when asked, and says how many it took: fewer
+    // than all when no temporary file can be made or written.
+    std::size_t Append(std::string_view bytes, bool tabsAsSpaces);
+    // Hands the text to `take` in order, a buffer at a time. False when it cannot be read back.
+    bool ReadBack(const std::function<void(std::string_view)>& take) const;
+    // Empties it and lets the file go.
+    void Clear();
+    void swap(LineSpill& other) noexcept;
+
+private:
+    bool Flush();
+
+    int m_file = -1;
+    std::uint64_t m_written = 0; // bytes in the file
+    std::string m_pending;       // bytes not written yet
+};
+
+// A line as a report block shows it: its head, and the rest when it was spilled.
+struct ShownLine {
+    ShownLine(std::string_view text) : head(text) {} // NOLINT: a line held whole converts
+    ShownLine(std::string_view text, const LineSpill& spilled) : head(text), rest(&spilled) {}
+
+    bool IsWhole() const { return rest == nullptr || rest->empty(); }
+
+    std::string_view head;
+    const LineSpill* rest = nullptr;
+};
+
+// Appends `bytes`, with tabs as spaces when asked, to the text of a line: to `head` up to kLineHeadBytes,
+// the rest to `spill`, or to `head` as well when the spill cannot take it. Throws std::bad_alloc when the
+// text can be kept nowhere.
+void AppendLineText(std::string& head, LineSpill& spill, std::string_view bytes, bool tabsAsSpaces = false);
+
+// One byte of a line: in the head without a call while there is room.
+inline void AppendLineByte(std::string& head, LineSpill& spill, char byte) {
+    if (head.size() < kLineHeadBytes) {
+        head.push_back(byte);
+    } else {
+        AppendLineText(head, spill, std::string_view(&byte, 1));
+    }
+}
+
+// Empties the text of a line and gives back the memory and the file of a long one; a short head keeps its
+// buffer for the next line.
+void ReleaseLongLineText(std::string& head, LineSpill& spill);
 
 } // namespace quorvel::engine

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
+#include <span>
 
 namespace quorvel::engine {
 
@@ -241,7 +243,7 @@ void MenuChecker::ScanChar(unsigned char c) {
             s.g_curLineCut = 1;
         }
         if (s.g_curLineCut == 0) {
-            s.g_curLine.push_back(static_cast<char>(s.g_curChar));
+            AppendLineByte(s.g_curLine, m_curSpill, static_cast<char>(s.g_curChar));
         }
     }
     if (m == 0) {
@@ -263,6 +265,7 @@ void MenuChecker::ScanChar(unsigned char c) {
 void MenuChecker::ScanChars(std::string_view text) {
     CheckState& s = m_state;
     std::size_t i = 0;
+    std::size_t lineFeedAt = std::string_view::npos; // not looked for yet
     while (i < text.size()) {
         // A byte written to the line text may be any field of the state as far as the compiler knows, so the
         // fields live in locals from one write-back to the next: a line feed, the end of a lead that holds
@@ -283,7 +286,7 @@ void MenuChecker::ScanChars(std::string_view text) {
         std::size_t lineBytes = 0;
         bool cut = s.g_curLineCut != 0;
         auto writeBack = [&] {
-            AppendLineText(s.g_curLine, std::string_view(line, lineBytes));
+            AppendLineText(s.g_curLine, m_curSpill, std::string_view(line, lineBytes));
             lineBytes = 0;
             s.g_curLineCut = cut ? 1 : 0;
             s.g_lineBytes = column;
@@ -312,7 +315,7 @@ void MenuChecker::ScanChars(std::string_view text) {
         while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
             // A run of bytes that can change nothing but the line's text and length is taken at once, so that
             // a line of any length is read at the speed of copying it.
-            if (const std::size_t stop = InertRunEnd(text, i, q, m, leadHasText, textOutside);
+            if (const std::size_t stop = InertRunEnd(text, i, q, m, leadHasText, textOutside, lineFeedAt);
                 stop - i >= kInertRunMin) {
                 writeBack();
                 AppendInert(text.substr(i, stop - i), q == 0);
@@ -399,15 +402,18 @@ void MenuChecker::ScanChars(std::string_view text) {
 }
 
 std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
-                                     std::int32_t leadHasText, std::int32_t textOutside) const {
+                                     std::int32_t leadHasText, std::int32_t textOutside,
+                                     std::size_t& lineFeed) const {
     const char* const begin = text.data();
     if (m != 0 || (q & 1) != 0 || q >= 7) {
         // In a comment, in a quoted string or past the sixth quotation mark only a quotation mark (outside a
         // comment) and the line feed count.
         const std::size_t end = text.size();
-        const void* lineFeed = std::memchr(begin + from, '\n', end - from);
-        std::size_t stop =
-            lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - begin) : end;
+        if (lineFeed == std::string_view::npos || lineFeed < from) {
+            const void* found = std::memchr(begin + from, '\n', end - from);
+            lineFeed = found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : end;
+        }
+        std::size_t stop = lineFeed;
         if (m == 0) {
             if (const void* quote = std::memchr(begin + from, '"', stop - from)) {
                 stop = static_cast<std::size_t>(static_cast<const char*>(quote) - begin);
@@ -436,12 +442,7 @@ void MenuChecker::AppendInert(std::string_view run, bool tabsAsSpaces) {
         const void* nul = std::memchr(run.data(), '\0', run.size());
         const std::size_t kept =
             nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - run.data()) : run.size();
-        const std::size_t start = s.g_curLine.size();
-        AppendLineText(s.g_curLine, run.substr(0, kept));
-        if (tabsAsSpaces) {
-            std::replace(s.g_curLine.begin() + static_cast<std::ptrdiff_t>(start), s.g_curLine.end(), '\t',
-                         ' ');
-        }
+        AppendLineText(s.g_curLine, m_curSpill, run.substr(0, kept), tabsAsSpaces);
         s.g_curLineCut = nul ? 1 : 0;
     }
     const auto last = static_cast<unsigned char>(run.back());
@@ -486,13 +487,14 @@ void MenuChecker::CheckLineEnd() {
     if (!IsOutsideStrings(s.g_quoteCount)) {
         s.g_quoteError = 1;
     }
-    WriteLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, s.g_prevLine,
-                    s.g_curLine, ScannedColumns());
+    WriteLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, PrevLine(),
+                    ShownLine(s.g_curLine, m_curSpill), ScannedColumns());
 
     StoreCount(s.g_lineNumber, s.g_lineNumberWraps, static_cast<std::uint32_t>(s.g_lineNumber) + 1u);
     // The line moves on without a copy, and the memory of a long one goes back when nothing can show it.
     s.g_prevLine.swap(s.g_curLine);
-    ReleaseLongLineText(s.g_curLine);
+    m_prevSpill.swap(m_curSpill);
+    ReleaseLongLineText(s.g_curLine, m_curSpill);
     s.g_curLineCut = 0;
     s.g_leadWords = {};
     s.g_lineBytes = 0;
@@ -511,7 +513,12 @@ LineColumns MenuChecker::ScannedColumns() const {
     return {m_state.g_lastQuoteColumn, m_state.g_textOutsideColumn, m_state.g_textBeforeColumn};
 }
 
-void MenuChecker::WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
+void MenuChecker::SetPrevLine(std::string_view text) {
+    m_state.g_prevLine.assign(UpToNul(text));
+    m_prevSpill.Clear();
+}
+
+void MenuChecker::WriteLineBlocks(const LineFlags& flags, ShownLine prevLine, ShownLine line,
                                   const LineColumns& columns) {
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         m_state.g_errorsFound = 1;
@@ -530,17 +537,35 @@ void MenuChecker::WriteLineBlocks(const LineFlags& flags, std::string_view prevL
     }
 }
 
-void MenuChecker::AppendLineBlock(std::string_view header, std::string_view separator,
-                                  std::string_view prevLine, std::string_view line) {
+void MenuChecker::AppendLineBlock(std::string_view header, std::string_view separator, ShownLine prevLine,
+                                  ShownLine line) {
     char digits[16];
     const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), m_state.g_lineNumber);
     const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-    prevLine = UpToNul(prevLine);
-    line = UpToNul(line);
+    // A text with a spilled rest was cut at its NUL as it was kept.
+    const std::string_view prevHead = UpToNul(prevLine.head);
+    const std::string_view lineHead = UpToNul(line.head);
 
     const std::string_view pieces[] = {header,   number,      separator, "Previous Line: \t",
-                                       prevLine, "\r\nLine ", number,    " >>>: \t",
-                                       line,     "\r\n"};
+                                       prevHead, "\r\nLine ", number,    " >>>: \t",
+                                       lineHead, "\r\n"};
+    if (!prevLine.IsWhole() || !line.IsWhole()) {
+        // The spilled rest of a line goes out read back a buffer at a time, after its head.
+        const std::span<const std::string_view> all(pieces);
+        const auto appendRest = [this](const ShownLine& shown) {
+            if (!shown.IsWhole() &&
+                !shown.rest->ReadBack([this](std::string_view part) { m_report.append(part); })) {
+                throw std::bad_alloc(); // the line's text is lost with its temporary file
+            }
+        };
+        m_report.appendPieces(all.first(5));
+        appendRest(prevLine);
+        m_report.appendPieces(all.subspan(5, 4));
+        appendRest(line);
+        m_report.append(pieces[9]);
+        m_report.refresh();
+        return;
+    }
     std::size_t size = 0;
     for (std::string_view piece : pieces) {
         size += piece.size();
@@ -642,6 +667,8 @@ void MenuChecker::ReportBracketFinding(FindingKind kind) {
 
 void MenuChecker::ResetCheckState() {
     m_state = CheckState{};
+    m_curSpill.Clear();
+    m_prevSpill.Clear();
 }
 
 } // namespace quorvel::engine

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -17,6 +20,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
 
 namespace quorvel::engine {
 namespace {
@@ -203,10 +210,55 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
     EXPECT_EQ(fastFindings.findings, perCharacterFindings.findings);
 }
 
-// Lines of several MiB grow their text in large steps (and the report shows them piece by piece): shown whole
-// as the line of a block and as the previous line, with tabs at count 0 as spaces, cut at a NUL, and kept
-// as the unended last line, exactly as the per-character scan keeps them.
-TEST(FastScanOfLongLines, ShowsThemWholeAsThePerCharacterScanDoes) {
+// Where the text of a line is kept past its first MiB: in a temporary file, in memory when there is no
+// temporary folder, and back in memory when the file system stops taking the file half-way.
+enum class LineStorage { TemporaryFile, NoTemporaryFolder, FileSizeLimit };
+
+class LineStorageScope {
+public:
+    explicit LineStorageScope([[maybe_unused]] LineStorage storage) {
+#if defined(__unix__)
+        if (const char* folder = std::getenv("TMPDIR")) {
+            m_tmpdir = folder;
+        }
+        if (storage == LineStorage::NoTemporaryFolder) {
+            ::setenv("TMPDIR", "/nonexistent/quorvel-test", 1);
+        }
+        if (storage == LineStorage::FileSizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+            ::getrlimit(RLIMIT_FSIZE, &m_limit);
+            rlimit smaller = m_limit;
+            smaller.rlim_cur = 3 * 512 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &smaller);
+        }
+#endif
+    }
+    ~LineStorageScope() {
+#if defined(__unix__)
+        if (m_tmpdir) {
+            ::setenv("TMPDIR", m_tmpdir->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+        if (m_limit.rlim_max != 0) {
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        }
+#endif
+    }
+    LineStorageScope(const LineStorageScope&) = delete;
+    LineStorageScope& operator=(const LineStorageScope&) = delete;
+
+private:
+#if defined(__unix__)
+    std::optional<std::string> m_tmpdir;
+    rlimit m_limit{};
+#endif
+};
+
+// Lines of several MiB are shown whole as the line of a block and as the previous line, with tabs at count
+// 0 as spaces and cut at a NUL also past their first MiB, and kept as the unended last line, the same by
+// both scans and wherever their text is kept; the report shows them piece by piece.
+TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
     const std::string body = Repeat("\"1\" \"a\tb\"\r{ x }\t", 250000); // 4.5 MB, lone CRs
     const struct {
         const char* name;
@@ -215,24 +267,42 @@ TEST(FastScanOfLongLines, ShowsThemWholeAsThePerCharacterScanDoes) {
         {"previous line, a comment at count 0", "\t//" + body + "\r\n\"1\" y \"a\"\r\n"},
         {"line of a block, stray text at count 2", "\"1\" x" + body + "\n"},
         {"line of a block and then previous line, text before", "z\t" + body + "\nw \"1\"\n"},
-        {"cut at a NUL after its first MiB", "\t//" + body.substr(0, 1 << 20) + "\0"s + body + "\n\"1\n"},
+        {"cut at a NUL after its first MiB", "\t//" + body.substr(0, 3 << 19) + "\0"s + body + "\n\"1\n"},
         {"unended last line, past a short broken one", "\"1\n// " + body},
     };
+    std::string spaced = body;
+    std::replace(spaced.begin(), spaced.end(), '\t', ' ');
     for (const auto& input : inputs) {
         SCOPED_TRACE(input.name);
         ScanOptions perCharacter;
         perCharacter.mode = ScanMode::PerCharacter;
-        const ScanResult expected = ScanForComparison(input.bytes, perCharacter);
-        for (const std::size_t blockSize : {std::size_t{0}, std::size_t{1000}}) {
-            ScanOptions fast;
-            fast.blockSize = blockSize;
-            const ScanResult actual = ScanForComparison(input.bytes, fast);
-            EXPECT_EQ(actual.report.size(), expected.report.size()) << "block " << blockSize;
-            EXPECT_TRUE(actual.report == expected.report) << "block " << blockSize;
-            EXPECT_TRUE(actual.state == expected.state) << "block " << blockSize;
-            EXPECT_EQ(actual.refreshes, expected.refreshes) << "block " << blockSize;
+        std::optional<ScanResult> expected;
+        {
+            const LineStorageScope inMemory(LineStorage::NoTemporaryFolder);
+            expected = ScanForComparison(input.bytes, perCharacter);
+        }
+        for (const LineStorage storage :
+             {LineStorage::TemporaryFile, LineStorage::NoTemporaryFolder, LineStorage::FileSizeLimit}) {
+            SCOPED_TRACE(static_cast<int>(storage));
+            const LineStorageScope scope(storage);
+            const ScanResult kept = ScanForComparison(input.bytes, perCharacter);
+            EXPECT_TRUE(kept.report == expected->report);
+            for (const std::size_t blockSize : {std::size_t{0}, std::size_t{1000}}) {
+                ScanOptions fast;
+                fast.blockSize = blockSize;
+                const ScanResult actual = ScanForComparison(input.bytes, fast);
+                EXPECT_EQ(actual.report.size(), kept.report.size()) << "block " << blockSize;
+                EXPECT_TRUE(actual.report == kept.report) << "block " << blockSize;
+                EXPECT_TRUE(actual.state == kept.state) << "block " << blockSize;
+                EXPECT_EQ(actual.refreshes, kept.refreshes);
+                EXPECT_EQ(actual.findings, kept.findings);
+            }
         }
     }
+    // The text itself, not only the same one each way.
+    const std::string shown = ScanForComparison(inputs[0].bytes, {}).report;
+    EXPECT_NE(shown.find("Previous Line: \t //" + spaced + "\r\nLine 2 >>>: \t\"1\" y \"a\"\r\n"),
+              std::string::npos);
 }
 
 // A file's reads, with the threads that made them.
