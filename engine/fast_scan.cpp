@@ -78,8 +78,11 @@ void FastScanner::Scan(ByteSource& source) {
     // Each block has room in front of it for the unfinished line carried over from the block before.
     ReadAhead reader(source, blockSize, m_carryLimit, kLoadSlack, readAhead,
                      [this](const ReadAheadBlock& block) { ProveAhead(block); });
+    // A long line's text past its head is read again from such an input when shown, instead of being kept.
+    m_source = source.canReadAgain() ? &source : nullptr;
     std::size_t carried = 0;
     std::size_t pos = 0;
+    std::uint64_t blockOffset = 0;
     while (true) {
         const ReadAhead::Block block = reader.Next();
         const bool final = block.size == 0;
@@ -87,6 +90,8 @@ void FastScanner::Scan(ByteSource& source) {
             std::memcpy(block.data - carried, m_data + pos, carried);
         }
         m_data = block.data - carried;
+        m_dataOffset = blockOffset - carried;
+        blockOffset += block.size;
         m_proof = &m_proofs[block.slot];
         m_proofOffset = carried;
         const std::size_t end = carried + block.size;
@@ -186,6 +191,9 @@ std::size_t FastScanner::ProcessBuffer(std::size_t end, bool final) {
             // A line that may break a rule, the last line of the input, or one too long to carry over.
             KeepPrevLine();
             m_inSlowLine = true;
+            if (m_source != nullptr) {
+                m_checker.LineCanBeReadAgainAt(*m_source, m_dataOffset + pos);
+            }
             continue;
         }
         return pos;

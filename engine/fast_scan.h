@@ -74,6 +74,8 @@ private:
     BraceTracker* m_braces;
     BraceMarks m_marks;              // of the runs on this thread, when braces are followed
     unsigned char* m_data = nullptr; // the buffer being scanned, from its carried bytes on
+    std::uint64_t m_dataOffset = 0;  // where m_data[0] is in the input
+    ByteSource* m_source = nullptr;  // when its bytes can be read again
     std::string m_lineText;
     std::string m_prevText;
     CleanLineRun m_run;

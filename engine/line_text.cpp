@@ -65,6 +65,34 @@ void AppendInMemory(std::string& text, std::string_view bytes, bool tabsAsSpaces
     AppendTabsAsSpaces(text, bytes, tabsAsSpaces);
 }
 
+// Tabs show as spaces up to a line's first counted quotation mark, and to its end once a comment starts
+// before it, as the scan keeps them; followed from the line's start.
+class TabsAsSpaces {
+public:
+    void Apply(char* bytes, std::size_t size, bool write) {
+        for (std::size_t i = 0; i < size && m_state != State::AfterQuote; ++i) {
+            const char c = bytes[i];
+            if (c == '\t') {
+                if (write) {
+                    bytes[i] = ' ';
+                }
+            } else if (m_state == State::BeforeQuote) {
+                if (c == '"') {
+                    m_state = State::AfterQuote;
+                } else if (c == '/' && m_prev == '/') {
+                    m_state = State::InComment;
+                }
+            }
+            m_prev = c;
+        }
+    }
+
+private:
+    enum class State { BeforeQuote, InComment, AfterQuote };
+    State m_state = State::BeforeQuote;
+    char m_prev = '\0';
+};
+
 #if QUORVEL_LINE_SPILL
 // A file in the temporary folder with no name, readable and writable by this process alone.
 int OpenUnnamedTemporaryFile() {
@@ -110,7 +138,18 @@ LineSpill::~LineSpill() {
     Clear();
 }
 
+void LineSpill::ReadAgainFrom(const ByteSource& input, std::uint64_t offset) {
+    if (empty()) {
+        m_input = &input;
+        m_lineOffset = offset;
+    }
+}
+
 std::size_t LineSpill::Append(std::string_view bytes, bool tabsAsSpaces) {
+    if (m_input != nullptr) {
+        m_inInput += bytes.size();
+        return bytes.size();
+    }
 #if QUORVEL_LINE_SPILL
     if (m_file < 0) {
         m_file = OpenUnnamedTemporaryFile();
@@ -151,19 +190,38 @@ bool LineSpill::Flush() {
 #endif
 }
 
-bool LineSpill::ReadBack(const std::function<void(std::string_view)>& take) const {
+int LineSpill::ReadBack(std::string_view head, const std::function<void(std::string_view)>& take) const {
+    if (m_input != nullptr) {
+        TabsAsSpaces tabs;
+        std::string buffer(head);
+        tabs.Apply(buffer.data(), buffer.size(), false);
+        buffer.assign(kSpillWrite, '\0');
+        const std::uint64_t start = m_lineOffset + head.size();
+        for (std::uint64_t at = 0; at < m_inInput;) {
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kSpillWrite, m_inInput - at));
+            const std::int64_t got = m_input->readAgain(start + at, buffer.data(), wanted);
+            if (got <= 0) {
+                return got < 0 && errno != 0 ? errno : EIO;
+            }
+            tabs.Apply(buffer.data(), static_cast<std::size_t>(got), true);
+            take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            at += static_cast<std::uint64_t>(got);
+        }
+        return 0;
+    }
 #if QUORVEL_LINE_SPILL
     if (m_written > 0) {
         std::string buffer(kSpillWrite, '\0');
         for (std::uint64_t at = 0; at < m_written;) {
-            const std::size_t wanted =
+            const auto wanted =
                 static_cast<std::size_t>(std::min<std::uint64_t>(kSpillWrite, m_written - at));
             const ssize_t got = pread(m_file, buffer.data(), wanted, static_cast<off_t>(at));
             if (got < 0 && errno == EINTR) {
                 continue;
             }
             if (got <= 0) {
-                return false;
+                return got < 0 ? errno : EIO;
             }
             take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
             at += static_cast<std::uint64_t>(got);
@@ -173,7 +231,7 @@ bool LineSpill::ReadBack(const std::function<void(std::string_view)>& take) cons
     if (!m_pending.empty()) {
         take(m_pending);
     }
-    return true;
+    return 0;
 }
 
 void LineSpill::Clear() {
@@ -185,9 +243,15 @@ void LineSpill::Clear() {
 #endif
     m_written = 0;
     std::string().swap(m_pending);
+    m_input = nullptr;
+    m_lineOffset = 0;
+    m_inInput = 0;
 }
 
 void LineSpill::swap(LineSpill& other) noexcept {
+    std::swap(m_input, other.m_input);
+    std::swap(m_lineOffset, other.m_lineOffset);
+    std::swap(m_inInput, other.m_inInput);
     std::swap(m_file, other.m_file);
     std::swap(m_written, other.m_written);
     m_pending.swap(other.m_pending);
@@ -213,10 +277,11 @@ void AppendLineText(std::string& head, LineSpill& spill, std::string_view bytes,
     }
     if (!spill.empty()) {
         // The temporary file stopped taking the line: what it holds comes back into memory.
-        const bool readBack =
-            spill.ReadBack([&head](std::string_view part) { AppendInMemory(head, part, false); });
+        const std::string kept = head;
+        const int error =
+            spill.ReadBack(kept, [&head](std::string_view part) { AppendInMemory(head, part, false); });
         spill.Clear();
-        if (!readBack) {
+        if (error != 0) {
             throw std::bad_alloc();
         }
     }

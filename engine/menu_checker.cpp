@@ -92,6 +92,10 @@ public:
     }
     bool worthReadingAhead() const override { return m_file.worthReadingAhead(); }
     int readError() const override { return m_file.readError(); }
+    bool canReadAgain() const override { return m_file.canReadAgain(); }
+    std::int64_t readAgain(std::uint64_t offset, char* buffer, std::size_t size) const override {
+        return m_file.readAgain(offset, buffer, size);
+    }
 
 private:
     ByteSource& m_file;
@@ -165,16 +169,17 @@ void MenuChecker::ScanFollowed(ByteSource& source) {
     char rest[64 * 1024];
     while (m_options.tap->wantsMore() && followed.read(rest, sizeof rest) > 0) {
     }
-    m_readError = followed.readError();
+    m_readError = followed.readError() != 0 ? followed.readError() : m_lineReadError;
 }
 
 void MenuChecker::ScanInput(ByteSource& source) {
     ScanSource(source);
     // The report keeps the rule that a read failure ends the input; the caller hears of it.
-    m_readError = source.readError();
+    m_readError = source.readError() != 0 ? source.readError() : m_lineReadError;
 }
 
 void MenuChecker::ScanSource(ByteSource& source) {
+    m_lineReadError = 0;
     m_braces.reset();
     if (m_findings != nullptr) {
         m_braces.emplace();
@@ -513,6 +518,10 @@ LineColumns MenuChecker::ScannedColumns() const {
     return {m_state.g_lastQuoteColumn, m_state.g_textOutsideColumn, m_state.g_textBeforeColumn};
 }
 
+void MenuChecker::LineCanBeReadAgainAt(const ByteSource& input, std::uint64_t offset) {
+    m_curSpill.ReadAgainFrom(input, offset);
+}
+
 void MenuChecker::SetPrevLine(std::string_view text) {
     m_state.g_prevLine.assign(UpToNul(text));
     m_prevSpill.Clear();
@@ -553,9 +562,14 @@ void MenuChecker::AppendLineBlock(std::string_view header, std::string_view sepa
         // The spilled rest of a line goes out read back a buffer at a time, after its head.
         const std::span<const std::string_view> all(pieces);
         const auto appendRest = [this](const ShownLine& shown) {
-            if (!shown.IsWhole() &&
-                !shown.rest->ReadBack([this](std::string_view part) { m_report.append(part); })) {
-                throw std::bad_alloc(); // the line's text is lost with its temporary file
+            if (shown.IsWhole()) {
+                return;
+            }
+            const int error =
+                shown.rest->ReadBack(shown.head, [this](std::string_view part) { m_report.append(part); });
+            // The block shows what could be read; the run fails as on any read failure.
+            if (error != 0 && m_lineReadError == 0) {
+                m_lineReadError = error;
             }
         };
         m_report.appendPieces(all.first(5));

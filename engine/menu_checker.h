@@ -96,6 +96,8 @@ public:
     // The previous line as the state holds it, and a new one for it (shown up to its first NUL).
     ShownLine PrevLine() const { return {m_state.g_prevLine, m_prevSpill}; }
     void SetPrevLine(std::string_view text);
+    // The current line, which has no text yet, starts at `offset` of `input`, which can be read there again.
+    void LineCanBeReadAgainAt(const ByteSource& input, std::uint64_t offset);
     void ResetCheckState();
     // Findings are wanted beside the report.
     bool PlacesFindings() const { return m_findings != nullptr; }
@@ -134,6 +136,7 @@ private:
     bool m_fileOpened = false;
     int m_openError = 0;
     int m_readError = 0;
+    int m_lineReadError = 0;          // reading the rest of a shown line back failed
     bool m_unendedLineBroken = false; // the last line, without a line feed, breaks the quote-count rule
     // Follows the braces of the current run's input, when findings are to be placed.
     std::optional<BraceTracker> m_braces;

@@ -2,6 +2,7 @@
 // and for tricky inputs, wherever the blocks of the input end and whichever byte classifier runs.
 
 #include "engine/clean_line_run.h"
+#include "engine/line_text.h"
 #include "engine/scan_comparison.h"
 #include "real_menus.h"
 #include "report_capture.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -255,6 +257,13 @@ private:
 #endif
 };
 
+// The state with only the heads of its lines: the rest may be in memory, in a file, or left in the input.
+CheckState LineHeads(CheckState state) {
+    state.g_curLine.resize(std::min(state.g_curLine.size(), kLineHeadBytes));
+    state.g_prevLine.resize(std::min(state.g_prevLine.size(), kLineHeadBytes));
+    return state;
+}
+
 // Lines of several MiB are shown whole as the line of a block and as the previous line, with tabs at count
 // 0 as spaces and cut at a NUL also past their first MiB, and kept as the unended last line, the same by
 // both scans and wherever their text is kept; the report shows them piece by piece.
@@ -293,16 +302,54 @@ TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
                 const ScanResult actual = ScanForComparison(input.bytes, fast);
                 EXPECT_EQ(actual.report.size(), kept.report.size()) << "block " << blockSize;
                 EXPECT_TRUE(actual.report == kept.report) << "block " << blockSize;
-                EXPECT_TRUE(actual.state == kept.state) << "block " << blockSize;
+                EXPECT_TRUE(LineHeads(actual.state) == LineHeads(kept.state)) << "block " << blockSize;
                 EXPECT_EQ(actual.refreshes, kept.refreshes);
                 EXPECT_EQ(actual.findings, kept.findings);
             }
         }
     }
+    // From a file by its name, the rest of a shown line is read there again.
+    const fs::path path = fs::temp_directory_path() / "quorvel-long-line.txt";
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        std::ofstream(path, std::ios::binary) << input.bytes;
+        CheckState state;
+        testing::ReportCapture fromFile;
+        const CheckOutcome outcome =
+            MenuChecker(state, fromFile).OnStartCheck(MenuFileNames{path.string(), "commandmenu.txt"});
+        EXPECT_EQ(outcome.readError, 0);
+        EXPECT_TRUE(fromFile.report == std::string(testing::kHeader) +
+                                           ScanForComparison(input.bytes, {ScanMode::PerCharacter}).report);
+    }
+    fs::remove(path);
     // The text itself, not only the same one each way.
     const std::string shown = ScanForComparison(inputs[0].bytes, {}).report;
     EXPECT_NE(shown.find("Previous Line: \t //" + spaced + "\r\nLine 2 >>>: \t\"1\" y \"a\"\r\n"),
               std::string::npos);
+}
+
+// An input that can be read again, but is shorter by then (a file cut while it was checked).
+class ShortenedInput final : public ByteSource {
+public:
+    explicit ShortenedInput(std::string_view bytes) : m_bytes(bytes) {}
+    std::size_t read(char* buffer, std::size_t capacity) override { return m_bytes.read(buffer, capacity); }
+    bool canReadAgain() const override { return true; }
+    std::int64_t readAgain(std::uint64_t, char*, std::size_t) const override { return 0; }
+
+private:
+    MemoryByteSource m_bytes;
+};
+
+// The rest of a shown line that cannot be read again: the block shows what there is, and the run fails as
+// on any read failure instead of passing a report with a line cut short.
+TEST(FastScanOfLongLines, FailsWhenTheRestOfAShownLineCannotBeReadAgain) {
+    const std::string line = "\"1\" x" + std::string(3 * kLineHeadBytes, 'y') + "\n";
+    ShortenedInput input(line);
+    CheckState state;
+    testing::ReportCapture report;
+    const CheckOutcome outcome = MenuChecker(state, report).OnStartCheck("commandmenu.txt", input);
+    EXPECT_EQ(outcome.readError, EIO);
+    EXPECT_NE(report.report.find(line.substr(0, kLineHeadBytes) + "\r\n"), std::string::npos);
 }
 
 // A file's reads, with the threads that made them.
