@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
+#include <span>
 
 namespace quorvel::engine {
 
@@ -69,6 +71,10 @@ public:
     }
     bool worthReadingAhead() const override { return m_file.worthReadingAhead(); }
     int readError() const override { return m_file.readError(); }
+    bool canReadAgain() const override { return m_file.canReadAgain(); }
+    std::int64_t readAgain(std::uint64_t offset, char* buffer, std::size_t size) const override {
+        return m_file.readAgain(offset, buffer, size);
+    }
 
 private:
     ByteSource& m_file;
@@ -142,16 +148,17 @@ void MenuChecker::scanFollowed(ByteSource& source) {
     char rest[64 * 1024];
     while (m_options.tap->wantsMore() && followed.read(rest, sizeof rest) > 0) {
     }
-    m_readError = followed.readError();
+    m_readError = followed.readError() != 0 ? followed.readError() : m_lineReadError;
 }
 
 void MenuChecker::scanInput(ByteSource& source) {
     scanSource(source);
     // The report keeps the rule that a read failure ends the input; the caller hears of it.
-    m_readError = source.readError();
+    m_readError = source.readError() != 0 ? source.readError() : m_lineReadError;
 }
 
 void MenuChecker::scanSource(ByteSource& source) {
+    m_lineReadError = 0;
     m_braces.reset();
     if (m_findings != nullptr) {
         m_braces.emplace();
@@ -168,7 +175,7 @@ void MenuChecker::scanSource(ByteSource& source) {
                           m_tuning.blockSize != 0 ? m_tuning.blockSize : TextModeReader::kDefaultBlockSize);
     for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
         if (braces != nullptr) {
-            braces->Text(block);
+            braces->followText(block);
         }
         for (char c : block) {
             ScanChar(static_cast<unsigned char>(c));
@@ -179,7 +186,9 @@ void MenuChecker::scanSource(ByteSource& source) {
 void MenuChecker::ScanChar(unsigned char c) {
     CheckState& s = m_state;
     CharRegisters r = CharRegisters::load(s);
-    scanCharRules(r, s, c, [&s](unsigned char kept) { s.g_curLine.push_back(static_cast<char>(kept)); });
+    scanCharRules(r, s, c, [this, &s](unsigned char kept) {
+        appendLineByte(s.g_curLine, m_curSpill, static_cast<char>(kept));
+    });
     r.store(s);
     CheckLineEnd();
     s.g_prevChar = s.g_curChar;
@@ -188,6 +197,7 @@ void MenuChecker::ScanChar(unsigned char c) {
 void MenuChecker::scanChars(std::string_view text) {
     CheckState& s = m_state;
     std::size_t i = 0;
+    std::size_t lineFeedAt = std::string_view::npos; // not looked for yet
     while (i < text.size()) {
         // The registers go back to the state at a line feed, before a run of inert bytes, when the line
         // buffer is full and at the end of the text.
@@ -196,7 +206,7 @@ void MenuChecker::scanChars(std::string_view text) {
         std::size_t lineBytes = 0;
         const auto keep = [&line, &lineBytes](unsigned char kept) { line[lineBytes++] = static_cast<char>(kept); };
         const auto writeBack = [&] {
-            AppendLineText(s.g_curLine, std::string_view(line, lineBytes));
+            appendLineText(s.g_curLine, m_curSpill, std::string_view(line, lineBytes));
             lineBytes = 0;
             r.store(s);
         };
@@ -204,8 +214,8 @@ void MenuChecker::scanChars(std::string_view text) {
         while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
             // A run of bytes that can change nothing but the line's text and length is taken at once, so that
             // a line of any length is read at the speed of copying it.
-            if (const std::size_t stop = inertRunEnd(text, i, r.quoteCount, r.inComment, r.leadHasText,
-                                                     r.textOutside);
+            if (const std::size_t stop =
+                    inertRunEnd(text, i, r.quoteCount, r.inComment, r.leadHasText, r.textOutside, lineFeedAt);
                 stop - i >= kInertRunMin) {
                 writeBack();
                 appendInert(text.substr(i, stop - i), r.quoteCount == 0);
@@ -230,15 +240,18 @@ void MenuChecker::scanChars(std::string_view text) {
 }
 
 std::size_t MenuChecker::inertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
-                                     std::int32_t leadHasText, std::int32_t textOutside) const {
+                                     std::int32_t leadHasText, std::int32_t textOutside,
+                                     std::size_t& lineFeed) const {
     const char* const begin = text.data();
     if (m != 0 || !isOutsideStrings(q)) {
         // In a comment, in a quoted string or past the sixth quotation mark only a quotation mark (outside a
         // comment) and the line feed count.
         const std::size_t end = text.size();
-        const void* lineFeed = std::memchr(begin + from, '\n', end - from);
-        std::size_t stop =
-            lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - begin) : end;
+        if (lineFeed == std::string_view::npos || lineFeed < from) {
+            const void* found = std::memchr(begin + from, '\n', end - from);
+            lineFeed = found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : end;
+        }
+        std::size_t stop = lineFeed;
         if (m == 0) {
             if (const void* quote = std::memchr(begin + from, '"', stop - from)) {
                 stop = static_cast<std::size_t>(static_cast<const char*>(quote) - begin);
@@ -267,12 +280,7 @@ void MenuChecker::appendInert(std::string_view run, bool tabsAsSpaces) {
         const void* nul = std::memchr(run.data(), '\0', run.size());
         const std::size_t kept =
             nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - run.data()) : run.size();
-        const std::size_t start = s.g_curLine.size();
-        AppendLineText(s.g_curLine, run.substr(0, kept));
-        if (tabsAsSpaces) {
-            std::replace(s.g_curLine.begin() + static_cast<std::ptrdiff_t>(start), s.g_curLine.end(), '\t',
-                         ' ');
-        }
+        appendLineText(s.g_curLine, m_curSpill, run.substr(0, kept), tabsAsSpaces);
         s.g_curLineCut = nul ? 1 : 0;
     }
     const auto last = static_cast<unsigned char>(run.back());
@@ -294,13 +302,14 @@ void MenuChecker::CheckLineEnd() {
     if (!isOutsideStrings(s.g_quoteCount)) {
         s.g_quoteError = 1;
     }
-    writeLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, s.g_prevLine,
-                    s.g_curLine, scannedColumns());
+    writeLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, shownPrevLine(),
+                    ShownLine(s.g_curLine, m_curSpill), scannedColumns());
 
     storeCount(s.g_lineNumber, s.g_lineNumberWraps, static_cast<std::uint32_t>(s.g_lineNumber) + 1u);
     // The line moves on without a copy, and the memory of a long one goes back when nothing can show it.
     s.g_prevLine.swap(s.g_curLine);
-    ReleaseLongLineText(s.g_curLine);
+    m_prevSpill.swap(m_curSpill);
+    releaseLongLineText(s.g_curLine, m_curSpill);
     s.g_curLineCut = 0;
     s.g_leadWords = {};
     s.g_lineBytes = 0;
@@ -319,7 +328,16 @@ LineColumns MenuChecker::scannedColumns() const {
     return {m_state.g_lastQuoteColumn, m_state.g_textOutsideColumn, m_state.g_textBeforeColumn};
 }
 
-void MenuChecker::writeLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
+void MenuChecker::lineCanBeReadAgainAt(const ByteSource& input, std::uint64_t offset) {
+    m_curSpill.readAgainFrom(input, offset);
+}
+
+void MenuChecker::setPrevLine(std::string_view text) {
+    m_state.g_prevLine.assign(upToNul(text));
+    m_prevSpill.clear();
+}
+
+void MenuChecker::writeLineBlocks(const LineFlags& flags, ShownLine prevLine, ShownLine line,
                                   const LineColumns& columns) {
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         m_state.g_errorsFound = 1;
@@ -338,17 +356,40 @@ void MenuChecker::writeLineBlocks(const LineFlags& flags, std::string_view prevL
     }
 }
 
-void MenuChecker::appendLineBlock(std::string_view header, std::string_view separator,
-                                  std::string_view prevLine, std::string_view line) {
+void MenuChecker::appendLineBlock(std::string_view header, std::string_view separator, ShownLine prevLine,
+                                  ShownLine line) {
     char digits[16];
     const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), m_state.g_lineNumber);
     const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-    prevLine = upToNul(prevLine);
-    line = upToNul(line);
+    // A text with a spilled rest was cut at its NUL as it was kept.
+    const std::string_view prevHead = upToNul(prevLine.head);
+    const std::string_view lineHead = upToNul(line.head);
 
     const std::string_view pieces[] = {header,   number,      separator, "Previous Line: \t",
-                                       prevLine, "\r\nLine ", number,    " >>>: \t",
-                                       line,     "\r\n"};
+                                       prevHead, "\r\nLine ", number,    " >>>: \t",
+                                       lineHead, "\r\n"};
+    if (!prevLine.isWhole() || !line.isWhole()) {
+        // The spilled rest of a line goes out read back a buffer at a time, after its head.
+        const std::span<const std::string_view> all(pieces);
+        const auto appendRest = [this](const ShownLine& shown) {
+            if (shown.isWhole()) {
+                return;
+            }
+            const int error =
+                shown.rest->readBack(shown.head, [this](std::string_view part) { m_report.append(part); });
+            // The block shows what could be read; the run fails as on any read failure.
+            if (error != 0 && m_lineReadError == 0) {
+                m_lineReadError = error;
+            }
+        };
+        m_report.appendPieces(all.first(5));
+        appendRest(prevLine);
+        m_report.appendPieces(all.subspan(5, 4));
+        appendRest(line);
+        m_report.append(pieces[9]);
+        m_report.refresh();
+        return;
+    }
     std::size_t size = 0;
     for (std::string_view piece : pieces) {
         size += piece.size();
@@ -442,7 +483,7 @@ void MenuChecker::reportBracketFinding(FindingKind kind) {
     const std::int64_t finalDepth = count64(m_state.g_leftBraces, m_state.g_leftBracesWraps) -
                                     count64(m_state.g_rightBraces, m_state.g_rightBracesWraps);
     const std::optional<BracePosition> position =
-        m_braces ? m_braces->Locate(kind, finalDepth) : std::nullopt;
+        m_braces ? m_braces->locate(kind, finalDepth) : std::nullopt;
     // A file that leaves more braces open than their places are kept for: the finding stands for the file.
     const BracePosition where = position.value_or(BracePosition{1, 1});
     m_findings->finding({kind, where.line, where.column});
@@ -450,6 +491,8 @@ void MenuChecker::reportBracketFinding(FindingKind kind) {
 
 void MenuChecker::ResetCheckState() {
     m_state = CheckState{};
+    m_curSpill.clear();
+    m_prevSpill.clear();
 }
 
 } // namespace quorvel::engine

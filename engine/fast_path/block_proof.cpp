@@ -6,6 +6,7 @@ namespace quorvel::engine {
 
 void BlockProof::prove(CleanLineRunFn runFromUnknownStart, const unsigned char* block, std::size_t size) {
     m_runs.clear();
+    m_marks.clear();
     m_next = 0;
     const void* lineFeed = std::memchr(block, '\n', size);
     while (lineFeed != nullptr) {
@@ -16,8 +17,13 @@ void BlockProof::prove(CleanLineRunFn runFromUnknownStart, const unsigned char* 
         }
         CleanLineRun run;
         run.counts.lineNumber = 0;
+        run.marks = &m_marks;
+        const std::size_t marksBegin = m_marks.marks.size();
         const std::size_t stop = runFromUnknownStart(block, start, size, run);
-        m_runs.push_back({start, stop, run.badLine, run.counts, run.closeAfterCloseIfClosed, run.noQuote});
+        // Here on the helper, so that the scan's thread has only the few braces left to follow.
+        m_marks.keepUnmatched(marksBegin);
+        m_runs.push_back({start, stop, run.badLine, run.counts, run.closeAfterCloseIfClosed, run.noQuote,
+                          marksBegin, m_marks.marks.size(), m_marks.lost});
         if (!run.badLine) {
             return;
         }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quorvel::engine {
@@ -21,13 +22,20 @@ public:
         CleanLineRun::Counts counts; // from no lines, no braces and no brace history
         std::int32_t closeAfterCloseIfClosed = 0;
         bool noQuote = true;
+        // Its counted braces, when the run marks them: marks [marksBegin, marksEnd) of the block, or lost.
+        std::size_t marksBegin = 0;
+        std::size_t marksEnd = 0;
+        bool marksLost = false;
     };
 
     // Proves block[0, size) from the line start after its first line feed (the line before it belongs to the
     // block before), and after each line it could not prove, from the next line start. The block must be
-    // readable up to `size + 63`.
+    // readable up to `size + 63`. A run that marks braces keeps them with the block.
     void prove(CleanLineRunFn runFromUnknownStart, const unsigned char* block, std::size_t size);
-    void clear() { m_runs.clear(); }
+    void clear() {
+        m_runs.clear();
+        m_marks.clear();
+    }
 
     // The run proven from `start`, if any; runs are looked up in increasing order of `start`.
     const Run* find(std::size_t start);
@@ -35,9 +43,15 @@ public:
 
     // Adds the run to the counts of the scan that reached its start with `counts`.
     static void join(const Run& run, CleanLineRun::Counts& counts);
+    // The braces a run marked.
+    std::span<const BraceMark> marks(const Run& run) const {
+        return std::span<const BraceMark>(m_marks.marks)
+            .subspan(run.marksBegin, run.marksEnd - run.marksBegin);
+    }
 
 private:
     std::vector<Run> m_runs;
+    BraceMarks m_marks;
     std::size_t m_next = 0; // the first run that find has not passed
 };
 

@@ -51,9 +51,13 @@ void assignLineText(std::string& text, const unsigned char* begin, const unsigne
 FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel,
                          BraceTracker* braces)
     : m_checker(checker), m_state(state), m_blockSize(std::max<std::size_t>(blockSize, 1)),
-      m_runCleanLines(selectCleanLineRun(kernel)),
-      m_runFromUnknownStart(selectCleanLineRunFromUnknownStart(kernel)), m_judgeLine(selectJudgeLine(kernel)),
-      m_braces(braces) {}
+      m_runCleanLines(selectCleanLineRun(kernel, braces != nullptr)),
+      m_runFromUnknownStart(selectCleanLineRunFromUnknownStart(kernel, braces != nullptr)),
+      m_judgeLine(selectJudgeLine(kernel)), m_braces(braces) {
+    // The runs of clean lines mark their braces where the bytes are classified anyway, so that following
+    // them costs next to nothing beside the scan.
+    m_run.marks = braces != nullptr ? &m_marks : nullptr;
+}
 
 void FastScanner::scan(ByteSource& source) {
     m_inSlowLine = false;
@@ -76,8 +80,11 @@ void FastScanner::scan(ByteSource& source) {
     // Each block has room in front of it for the unfinished line carried over from the block before.
     ReadAhead reader(source, blockSize, m_carryLimit, kLoadSlack, readAhead,
                      [this](const ReadAheadBlock& block) { proveAhead(block); });
+    // A long line's text past its head is read again from such an input when shown, instead of being kept.
+    m_source = source.canReadAgain() ? &source : nullptr;
     std::size_t carried = 0;
     std::size_t pos = 0;
+    std::uint64_t blockOffset = 0;
     while (true) {
         const ReadAhead::Block block = reader.next();
         const bool final = block.size == 0;
@@ -85,6 +92,8 @@ void FastScanner::scan(ByteSource& source) {
             std::memcpy(block.data - carried, m_data + pos, carried);
         }
         m_data = block.data - carried;
+        m_dataOffset = blockOffset - carried;
+        blockOffset += block.size;
         m_proof = &m_proofs[block.slot];
         m_proofOffset = carried;
         const std::size_t end = carried + block.size;
@@ -115,28 +124,50 @@ void FastScanner::proveAhead(const ReadAheadBlock& block) {
 std::size_t FastScanner::runCleanLines(std::size_t pos, std::size_t end) {
     const BlockProof::Run* proven = m_proof->find(pos >= m_proofOffset ? pos - m_proofOffset : 0);
     if (proven == nullptr) {
-        return m_runCleanLines(m_data, pos, end, m_run);
+        return runKernel(pos, end);
     }
     // The kernel proves the lines up to the run proven ahead, which is joined only when the scan reaches its
     // exact start; a line before it that may be bad stops the run as always.
     const std::size_t start = proven->start + m_proofOffset;
     bool sawLineFeed = false;
     if (start > pos) {
-        pos = m_runCleanLines(m_data, pos, start, m_run);
+        pos = runKernel(pos, start);
         sawLineFeed = m_run.sawLineFeed;
         if (m_run.badLine) {
             return pos;
         }
         if (pos != start) { // not expected, as a line feed stands before start: prove the rest here
-            pos = m_runCleanLines(m_data, pos, end, m_run);
+            pos = runKernel(pos, end);
             m_run.sawLineFeed = m_run.sawLineFeed || sawLineFeed;
             return pos;
         }
     }
     BlockProof::join(*proven, m_run.counts);
+    followBraces(start, proven->stop + m_proofOffset, m_proof->marks(*proven), proven->marksLost,
+                 proven->counts.lineNumber);
     m_run.badLine = proven->badLine;
     m_run.sawLineFeed = sawLineFeed || proven->stop > proven->start;
     return proven->stop + m_proofOffset;
+}
+
+std::size_t FastScanner::runKernel(std::size_t pos, std::size_t end) {
+    const std::uint32_t firstLine = m_run.counts.lineNumber;
+    m_marks.clear();
+    const std::size_t stop = m_runCleanLines(m_data, pos, end, m_run);
+    followBraces(pos, stop, m_marks.marks, m_marks.lost, m_run.counts.lineNumber - firstLine);
+    return stop;
+}
+
+void FastScanner::followBraces(std::size_t from, std::size_t to, std::span<const BraceMark> marks, bool lost,
+                               std::uint32_t lineCount) {
+    if (m_braces == nullptr) {
+        return;
+    }
+    if (lost) {
+        m_braces->followLines(m_data + from, m_data + to);
+    } else {
+        m_braces->followMarks(marks, lineCount);
+    }
 }
 
 std::size_t FastScanner::processBuffer(std::size_t end, bool final) {
@@ -155,9 +186,6 @@ std::size_t FastScanner::processBuffer(std::size_t end, bool final) {
         const std::size_t runStart = pos;
         pos = runCleanLines(pos, end);
         storeCounts(runStart, pos);
-        if (m_braces != nullptr) {
-            m_braces->Lines(m_data + runStart, m_data + pos);
-        }
         if (m_run.badLine && takeJudgedLine(pos, end)) {
             continue;
         }
@@ -165,6 +193,9 @@ std::size_t FastScanner::processBuffer(std::size_t end, bool final) {
             // A line that may break a rule, the last line of the input, or one too long to carry over.
             keepPrevLine();
             m_inSlowLine = true;
+            if (m_source != nullptr) {
+                m_checker.lineCanBeReadAgainAt(*m_source, m_dataOffset + pos);
+            }
             continue;
         }
         return pos;
@@ -179,7 +210,7 @@ bool FastScanner::takeJudgedLine(std::size_t& pos, std::size_t end) {
         return false;
     }
     if (m_braces != nullptr) {
-        m_braces->Lines(data + pos, data + judgement.lineFeed + 1);
+        m_braces->followLines(data + pos, data + judgement.lineFeed + 1);
     }
     storeCount(m_state.g_leftBraces, m_state.g_leftBracesWraps, counts.leftBraces);
     storeCount(m_state.g_rightBraces, m_state.g_rightBracesWraps, counts.rightBraces);
@@ -192,7 +223,7 @@ bool FastScanner::takeJudgedLine(std::size_t& pos, std::size_t end) {
     }
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         assignLineText(m_lineText, data + pos, data + judgement.lineFeed);
-        m_checker.writeLineBlocks(flags, prevLineText(), m_lineText,
+        m_checker.writeLineBlocks(flags, prevLineShown(), std::string_view(m_lineText),
                                   m_checker.placesFindings() ? FindLineColumns(m_lineText) : LineColumns{});
         // The next line's block, if any, shows this text as its previous line.
         m_prevText.swap(m_lineText);
@@ -232,7 +263,7 @@ std::size_t FastScanner::scanSlowly(std::size_t pos, std::size_t end, bool final
     const std::string_view pieces[] = {crLf ? text.substr(0, text.size() - 2) : text, crLf ? "\n" : ""};
     for (const std::string_view piece : pieces) {
         if (m_braces != nullptr) {
-            m_braces->Text(piece);
+            m_braces->followText(piece);
         }
         m_checker.scanChars(piece);
     }
@@ -266,10 +297,14 @@ void FastScanner::storeCounts(std::size_t runStart, std::size_t lineStart) {
     }
 }
 
-std::string_view FastScanner::prevLineText() {
+ShownLine FastScanner::prevLineShown() {
     if (!m_prevInBuffer) {
-        return m_state.g_prevLine;
+        return m_checker.shownPrevLine();
     }
+    return bufferedPrevLineText();
+}
+
+std::string_view FastScanner::bufferedPrevLineText() {
     if (!m_prevLine.built) {
         std::size_t start = m_prevLine.searchFrom;
         if (!m_prevLine.startKnown) {
@@ -288,8 +323,7 @@ void FastScanner::keepPrevLine() {
     // ScanChar reads the previous line from the state, and the buffer is about to move on: one copy per
     // block and per line handed to ScanChar.
     if (m_prevInBuffer) {
-        const std::string_view text = prevLineText();
-        m_state.g_prevLine.assign(text.substr(0, std::min(text.find('\0'), text.size())));
+        m_checker.setPrevLine(bufferedPrevLineText());
         m_prevInBuffer = false;
     }
 }

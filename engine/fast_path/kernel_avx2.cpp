@@ -149,7 +149,8 @@ struct Kernel {
 #endif
 
 const KernelVariants& variants() {
-    static constexpr KernelVariants kVariants{runCleanLinesEntry, runFromUnknownStartEntry, judgeLineEntry};
+    static constexpr KernelVariants kVariants{runCleanLinesEntry, runFromUnknownStartEntry, judgeLineEntry,
+                                              runMarkingBracesEntry, runFromUnknownStartMarkingBracesEntry};
     return kVariants;
 }
 

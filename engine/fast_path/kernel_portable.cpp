@@ -41,7 +41,8 @@ struct Kernel {
 } // namespace
 
 const KernelVariants& variants() {
-    static constexpr KernelVariants kVariants{runCleanLinesEntry, runFromUnknownStartEntry, judgeLineEntry};
+    static constexpr KernelVariants kVariants{runCleanLinesEntry, runFromUnknownStartEntry, judgeLineEntry,
+                                              runMarkingBracesEntry, runFromUnknownStartMarkingBracesEntry};
     return kVariants;
 }
 

@@ -40,12 +40,14 @@ const KernelVariants& selectVariants(ByteKernel kernel) {
 
 } // namespace
 
-CleanLineRunFn selectCleanLineRun(ByteKernel kernel) {
-    return selectVariants(kernel).run;
+CleanLineRunFn selectCleanLineRun(ByteKernel kernel, bool markBraces) {
+    const KernelVariants& variants = selectVariants(kernel);
+    return markBraces ? variants.runMarkingBraces : variants.run;
 }
 
-CleanLineRunFn selectCleanLineRunFromUnknownStart(ByteKernel kernel) {
-    return selectVariants(kernel).runFromUnknownStart;
+CleanLineRunFn selectCleanLineRunFromUnknownStart(ByteKernel kernel, bool markBraces) {
+    const KernelVariants& variants = selectVariants(kernel);
+    return markBraces ? variants.runFromUnknownStartMarkingBraces : variants.runFromUnknownStart;
 }
 
 JudgeLineFn selectJudgeLine(ByteKernel kernel) {

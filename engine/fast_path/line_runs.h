@@ -3,10 +3,33 @@
 // Not a header of its own: included once per instruction set, inside that set's namespace and target
 // region (see kernel_avx2.cpp), so that every function here is compiled for the set that runs it.
 
-template <typename Kernel, bool kUnknownStart = false>
+// Marks the counted braces of the chunk at `at` (its masks cut to the bytes taken), whose first byte is on
+// line `line` of the run, in the line that starts at `lineStart`; moves `lineStart` past the chunk's last
+// line feed.
+QUORVEL_INLINE void markBraces(BraceMarks& marks, std::size_t at, std::uint64_t open, std::uint64_t close,
+                               std::uint64_t lineFeeds, std::uint32_t line, std::size_t& lineStart) {
+    for (std::uint64_t braces = open | close; braces != 0; braces &= braces - 1) {
+        const std::uint64_t bit = lowestBit(braces);
+        const std::uint64_t feedsBefore = lineFeeds & (bit - 1);
+        const std::size_t start =
+            feedsBefore != 0 ? at + static_cast<std::size_t>(highestBit(feedsBefore)) + 1 : lineStart;
+        marks.add(line + static_cast<std::uint32_t>(popcount(feedsBefore)),
+                  static_cast<std::int64_t>(at + static_cast<std::size_t>(highestBit(bit)) - start) + 1,
+                  (close & bit) != 0);
+    }
+    if (lineFeeds != 0) {
+        lineStart = at + static_cast<std::size_t>(highestBit(lineFeeds)) + 1;
+    }
+}
+
+template <typename Kernel, bool kUnknownStart = false, bool kMarkBraces = false>
 QUORVEL_INLINE std::size_t runCleanLines(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                          CleanLineRun& run) {
     const std::size_t runStart = pos;
+    const std::uint32_t firstLine = run.counts.lineNumber;
+    BraceMarks* const marks = run.marks;
+    const std::size_t marksBefore = kMarkBraces ? marks->marks.size() : 0;
+    std::size_t markedLineStart = pos; // the start of the line that the next chunk to mark begins in
     Committed current{run.counts.leftBraces,
                       run.counts.rightBraces,
                       run.counts.lineNumber,
@@ -78,6 +101,10 @@ QUORVEL_INLINE std::size_t runCleanLines(const unsigned char* buffer, std::size_
                 lineStart = pos + static_cast<std::size_t>(highestBit(record.lineFeeds)) + 1;
                 snapshot = {current, record.before, pos};
             }
+            if constexpr (kMarkBraces) {
+                markBraces(*marks, pos, record.open, record.close, record.lineFeeds,
+                           current.lineNumber - firstLine, markedLineStart);
+            }
             applyChunk<kUnknownStart>(current, record.quotes, record.open, record.close, record.lineFeeds);
             pos += 64;
         }
@@ -112,8 +139,21 @@ QUORVEL_INLINE std::size_t runCleanLines(const unsigned char* buffer, std::size_
                                      : analyze<Kernel>(Kernel::classify(buffer + snapshot.pos),
                                                        validBits(chunkSize(snapshot.pos)), carried);
         const std::uint64_t taken = validBits(lineStart - snapshot.pos);
+        if constexpr (kMarkBraces) {
+            if (snapshot.pos == pos) { // a chunk the loop above did not take
+                markBraces(*marks, pos, facts.open & taken, facts.close & taken, facts.lineFeeds & taken,
+                           current.lineNumber - firstLine, markedLineStart);
+            }
+        }
         applyChunk<kUnknownStart>(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
-                             facts.lineFeeds & taken);
+                                  facts.lineFeeds & taken);
+    }
+    if constexpr (kMarkBraces) {
+        // The braces of the unfinished line were marked with their chunks, but the line is not taken.
+        const std::uint32_t lines = current.lineNumber - firstLine;
+        while (marks->marks.size() > marksBefore && marks->marks.back().line >= lines) {
+            marks->marks.pop_back();
+        }
     }
     run.counts.leftBraces = current.leftBraces;
     run.counts.rightBraces = current.rightBraces;
@@ -225,6 +265,17 @@ QUORVEL_FLATTEN std::size_t runCleanLinesEntry(const unsigned char* buffer, std:
 QUORVEL_FLATTEN std::size_t runFromUnknownStartEntry(const unsigned char* buffer, std::size_t pos,
                                                      std::size_t end, CleanLineRun& run) {
     return runCleanLines<Kernel, true>(buffer, pos, end, run);
+}
+
+QUORVEL_FLATTEN std::size_t runMarkingBracesEntry(const unsigned char* buffer, std::size_t pos,
+                                                  std::size_t end, CleanLineRun& run) {
+    return runCleanLines<Kernel, false, true>(buffer, pos, end, run);
+}
+
+QUORVEL_FLATTEN std::size_t runFromUnknownStartMarkingBracesEntry(const unsigned char* buffer,
+                                                                  std::size_t pos, std::size_t end,
+                                                                  CleanLineRun& run) {
+    return runCleanLines<Kernel, true, true>(buffer, pos, end, run);
 }
 
 QUORVEL_FLATTEN LineJudgement judgeLineEntry(const unsigned char* buffer, std::size_t pos, std::size_t end,
