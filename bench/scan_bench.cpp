@@ -71,7 +71,7 @@ void scan(benchmark::State& state, const std::string& menu, ScanTuning options) 
         checker.OnStartCheck("commandmenu.txt", menu);
         reportBytes = sink.bytes;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * menu.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(menu.size()));
     state.counters["report_bytes"] = static_cast<double>(reportBytes);
 }
 
