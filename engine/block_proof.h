@@ -45,8 +45,7 @@ public:
     static void Join(const Run& run, CleanLineRun::Counts& counts);
     // The braces a run marked.
     std::span<const BraceMark> Marks(const Run& run) const {
-        return std::span<const BraceMark>(m_marks.marks)
-            .subspan(run.marksBegin, run.marksEnd - run.marksBegin);
+        return m_marks.Marks(run.marksBegin, run.marksEnd);
     }
 
 private:

@@ -74,7 +74,8 @@ void FastScanner::Scan(ByteSource& source) {
         readAhead = false;
     }
     m_carryLimit = std::max<std::size_t>(blockSize / 2, 1);
-    m_proofs.assign(ReadAhead::SlotCount(readAhead), BlockProof{});
+    m_proofs.clear();
+    m_proofs.resize(ReadAhead::SlotCount(readAhead));
     // Each block has room in front of it for the unfinished line carried over from the block before.
     ReadAhead reader(source, blockSize, m_carryLimit, kLoadSlack, readAhead,
                      [this](const ReadAheadBlock& block) { ProveAhead(block); });
@@ -152,7 +153,8 @@ std::size_t FastScanner::RunKernel(std::size_t pos, std::size_t end) {
     const std::uint32_t firstLine = m_run.counts.lineNumber;
     m_marks.Clear();
     const std::size_t stop = m_runCleanLines(m_data, pos, end, m_run);
-    FollowBraces(pos, stop, m_marks.marks, m_marks.lost, m_run.counts.lineNumber - firstLine);
+    FollowBraces(pos, stop, m_marks.Marks(0, m_marks.count), m_marks.lost,
+                 m_run.counts.lineNumber - firstLine);
     return stop;
 }
 
