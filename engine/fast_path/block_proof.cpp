@@ -18,12 +18,12 @@ void BlockProof::prove(CleanLineRunFn runFromUnknownStart, const unsigned char* 
         CleanLineRun run;
         run.counts.lineNumber = 0;
         run.marks = &m_marks;
-        const std::size_t marksBegin = m_marks.marks.size();
+        const std::size_t marksBegin = m_marks.count;
         const std::size_t stop = runFromUnknownStart(block, start, size, run);
         // Here on the helper, so that the scan's thread has only the few braces left to follow.
         m_marks.keepUnmatched(marksBegin);
         m_runs.push_back({start, stop, run.badLine, run.counts, run.closeAfterCloseIfClosed, run.noQuote,
-                          marksBegin, m_marks.marks.size(), m_marks.lost});
+                          marksBegin, m_marks.count, m_marks.lost});
         if (!run.badLine) {
             return;
         }

@@ -45,8 +45,7 @@ public:
     static void join(const Run& run, CleanLineRun::Counts& counts);
     // The braces a run marked.
     std::span<const BraceMark> marks(const Run& run) const {
-        return std::span<const BraceMark>(m_marks.marks)
-            .subspan(run.marksBegin, run.marksEnd - run.marksBegin);
+        return m_marks.marks(run.marksBegin, run.marksEnd);
     }
 
 private:

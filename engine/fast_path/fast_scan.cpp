@@ -76,7 +76,8 @@ void FastScanner::scan(ByteSource& source) {
         readAhead = false;
     }
     m_carryLimit = std::max<std::size_t>(blockSize / 2, 1);
-    m_proofs.assign(ReadAhead::slotCount(readAhead), BlockProof{});
+    m_proofs.clear();
+    m_proofs.resize(ReadAhead::slotCount(readAhead));
     // Each block has room in front of it for the unfinished line carried over from the block before.
     ReadAhead reader(source, blockSize, m_carryLimit, kLoadSlack, readAhead,
                      [this](const ReadAheadBlock& block) { proveAhead(block); });
@@ -154,7 +155,8 @@ std::size_t FastScanner::runKernel(std::size_t pos, std::size_t end) {
     const std::uint32_t firstLine = m_run.counts.lineNumber;
     m_marks.clear();
     const std::size_t stop = m_runCleanLines(m_data, pos, end, m_run);
-    followBraces(pos, stop, m_marks.marks, m_marks.lost, m_run.counts.lineNumber - firstLine);
+    followBraces(pos, stop, m_marks.marks(0, m_marks.count), m_marks.lost,
+                 m_run.counts.lineNumber - firstLine);
     return stop;
 }
 

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <span>
 
 namespace quorvel::engine {
 
@@ -26,19 +27,17 @@ struct BraceMark {
 // braces (a file of little else but braces).
 struct BraceMarks {
     static constexpr std::size_t kLimit = 8192;
+    static constexpr std::size_t kSlack = 64; // a chunk's marks written past the limit before it is checked
 
-    std::vector<BraceMark> marks;
+    std::unique_ptr<BraceMark[]> room; // kLimit of them, from the first run that marks; untouched till used
+    std::size_t count = 0;
     bool lost = false;
 
-    void add(std::uint32_t line, std::int64_t column, bool close) {
-        if (marks.size() < kLimit) {
-            marks.push_back({column, line, close});
-        } else {
-            lost = true;
-        }
+    std::span<const BraceMark> marks(std::size_t begin, std::size_t end) const {
+        return {room.get() + begin, end - begin};
     }
     void clear() {
-        marks.clear();
+        count = 0;
         lost = false;
     }
     // Drops the pairs of marks from `from` on that close each other: what is left, the '}' that close braces
@@ -46,18 +45,18 @@ struct BraceMarks {
     void keepUnmatched(std::size_t from) {
         std::size_t kept = from;
         std::size_t open = 0; // the last `open` marks kept are '{'
-        for (std::size_t i = from; i < marks.size(); ++i) {
-            if (!marks[i].close) {
-                marks[kept++] = marks[i];
+        for (std::size_t i = from; i < count; ++i) {
+            if (!room[i].close) {
+                room[kept++] = room[i];
                 ++open;
             } else if (open > 0) {
                 --kept;
                 --open;
             } else {
-                marks[kept++] = marks[i];
+                room[kept++] = room[i];
             }
         }
-        marks.resize(kept);
+        count = kept;
     }
 };
 

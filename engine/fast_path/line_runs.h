@@ -4,22 +4,24 @@
 // region (see kernel_avx2.cpp), so that every function here is compiled for the set that runs it.
 
 // Marks the counted braces of the chunk at `at` (its masks cut to the bytes taken), whose first byte is on
-// line `line` of the run, in the line that starts at `lineStart`; moves `lineStart` past the chunk's last
-// line feed.
-QUORVEL_INLINE void markBraces(BraceMarks& marks, std::size_t at, std::uint64_t open, std::uint64_t close,
+// line `line` of the run, in the line that starts at `lineStart`, at `out`, which must have room for 64;
+// moves `lineStart` past the chunk's last line feed. Most chunks of a menu hold no brace or one, at random:
+// the first mark is written whether there is a brace or not and counted only when there is, as a branch on it
+// would mostly be guessed wrong.
+QUORVEL_INLINE void markBraces(BraceMark*& out, std::size_t at, std::uint64_t open, std::uint64_t close,
                                std::uint64_t lineFeeds, std::uint32_t line, std::size_t& lineStart) {
-    for (std::uint64_t braces = open | close; braces != 0; braces &= braces - 1) {
-        const std::uint64_t bit = lowestBit(braces);
+    std::uint64_t braces = open | close;
+    do {
+        const std::uint64_t bit = lowestBit(braces); // 0 when there is none
         const std::uint64_t feedsBefore = lineFeeds & (bit - 1);
         const std::size_t start =
             feedsBefore != 0 ? at + static_cast<std::size_t>(highestBit(feedsBefore)) + 1 : lineStart;
-        marks.add(line + static_cast<std::uint32_t>(popcount(feedsBefore)),
-                  static_cast<std::int64_t>(at + static_cast<std::size_t>(highestBit(bit)) - start) + 1,
-                  (close & bit) != 0);
-    }
-    if (lineFeeds != 0) {
-        lineStart = at + static_cast<std::size_t>(highestBit(lineFeeds)) + 1;
-    }
+        *out = {static_cast<std::int64_t>(at + static_cast<std::size_t>(highestBit(bit | 1)) - start) + 1,
+                line + static_cast<std::uint32_t>(popcount(feedsBefore)), (close & bit) != 0};
+        out += braces != 0 ? 1 : 0;
+        braces &= braces - 1;
+    } while (braces != 0);
+    lineStart = lineFeeds != 0 ? at + static_cast<std::size_t>(highestBit(lineFeeds)) + 1 : lineStart;
 }
 
 template <typename Kernel, bool kUnknownStart = false, bool kMarkBraces = false>
@@ -27,8 +29,27 @@ QUORVEL_INLINE std::size_t runCleanLines(const unsigned char* buffer, std::size_
                                          CleanLineRun& run) {
     const std::size_t runStart = pos;
     const std::uint32_t firstLine = run.counts.lineNumber;
-    BraceMarks* const marks = run.marks;
-    const std::size_t marksBefore = kMarkBraces ? marks->marks.size() : 0;
+    // The marks are written through locals, which nothing else can change, and handed back at the end.
+    BraceMark* markedFirst = nullptr;
+    BraceMark* marked = nullptr;
+    BraceMark* markedEnd = nullptr;
+    bool marksLost = false;
+    // Past the limit the marks go on in the slack after it, and are dropped there chunk by chunk.
+    auto keepWithinLimit = [&] {
+        if (marked > markedEnd) {
+            marked = markedEnd;
+            marksLost = true;
+        }
+    };
+    if constexpr (kMarkBraces) {
+        if (!run.marks->room) {
+            run.marks->room.reset(new BraceMark[BraceMarks::kLimit + BraceMarks::kSlack]);
+        }
+        markedFirst = run.marks->room.get() + run.marks->count;
+        marked = markedFirst;
+        markedEnd = run.marks->room.get() + BraceMarks::kLimit;
+        marksLost = run.marks->lost;
+    }
     std::size_t markedLineStart = pos; // the start of the line that the next chunk to mark begins in
     Committed current{run.counts.leftBraces,
                       run.counts.rightBraces,
@@ -102,8 +123,9 @@ QUORVEL_INLINE std::size_t runCleanLines(const unsigned char* buffer, std::size_
                 snapshot = {current, record.before, pos};
             }
             if constexpr (kMarkBraces) {
-                markBraces(*marks, pos, record.open, record.close, record.lineFeeds,
+                markBraces(marked, pos, record.open, record.close, record.lineFeeds,
                            current.lineNumber - firstLine, markedLineStart);
+                keepWithinLimit();
             }
             applyChunk<kUnknownStart>(current, record.quotes, record.open, record.close, record.lineFeeds);
             pos += 64;
@@ -141,8 +163,9 @@ QUORVEL_INLINE std::size_t runCleanLines(const unsigned char* buffer, std::size_
         const std::uint64_t taken = validBits(lineStart - snapshot.pos);
         if constexpr (kMarkBraces) {
             if (snapshot.pos == pos) { // a chunk the loop above did not take
-                markBraces(*marks, pos, facts.open & taken, facts.close & taken, facts.lineFeeds & taken,
+                markBraces(marked, pos, facts.open & taken, facts.close & taken, facts.lineFeeds & taken,
                            current.lineNumber - firstLine, markedLineStart);
+                keepWithinLimit();
             }
         }
         applyChunk<kUnknownStart>(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
@@ -151,9 +174,11 @@ QUORVEL_INLINE std::size_t runCleanLines(const unsigned char* buffer, std::size_
     if constexpr (kMarkBraces) {
         // The braces of the unfinished line were marked with their chunks, but the line is not taken.
         const std::uint32_t lines = current.lineNumber - firstLine;
-        while (marks->marks.size() > marksBefore && marks->marks.back().line >= lines) {
-            marks->marks.pop_back();
+        while (marked > markedFirst && marked[-1].line >= lines) {
+            --marked;
         }
+        run.marks->count = static_cast<std::size_t>(marked - run.marks->room.get());
+        run.marks->lost = marksLost;
     }
     run.counts.leftBraces = current.leftBraces;
     run.counts.rightBraces = current.rightBraces;
