@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <span>
 
@@ -212,6 +213,36 @@ void MenuChecker::scanChars(std::string_view text) {
         };
         bool lineEnded = false;
         while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
+            // Past the sixth quotation mark (and past the count's wrap to below zero) nothing but more
+            // quotation marks counts up to the line feed: the rest of the line is taken at once, its
+            // quotation marks counted, unless the count would come round to the values that count again.
+            if (m == 0 && (q >= 7 || q < 0)) {
+                if (lineFeedAt == std::string_view::npos || lineFeedAt < i) {
+                    const void* found = std::memchr(text.data() + i, '\n', text.size() - i);
+                    lineFeedAt = found
+                                     ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                                     : text.size();
+                }
+                const std::string_view run = text.substr(i, lineFeedAt - i);
+                const auto quotes = static_cast<std::uint64_t>(std::count(run.begin(), run.end(), '"'));
+                if (run.size() >= kInertRunMin &&
+                    static_cast<std::uint32_t>(q) + quotes <= std::numeric_limits<std::uint32_t>::max()) {
+                    writeBack();
+                    if (quotes > 0) {
+                        s.g_lastQuoteColumn = column + static_cast<std::int64_t>(run.rfind('"')) + 1;
+                        q = static_cast<std::int32_t>(static_cast<std::uint32_t>(q) +
+                                                      static_cast<std::uint32_t>(quotes));
+                        closeAfterClose = 0;
+                    }
+                    AppendInert(run, false);
+                    column = s.g_lineBytes;
+                    cut = s.g_curLineCut != 0;
+                    cur = s.g_curChar;
+                    prev = cur;
+                    i = lineFeedAt;
+                    continue;
+                }
+            }
             // A run of bytes that can change nothing but the line's text and length is taken at once, so that
             // a line of any length is read at the speed of copying it.
             if (const std::size_t stop =

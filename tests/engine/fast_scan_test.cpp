@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(40, 'w') + " " + std::string(40, '\0') + " \"1\"\n\"1\" " + Repeat("v\0", 30) +
                   " \"a\"\n" + "TEAM" + std::string(40, '7') + " \"1\"\nMAP " + std::string(40, 'd') +
                   " \"1\"\n" + "MAP " + std::string(40, 'd') + " e\"1\"\n"},
+        Input{"the rest of a line past six quotation marks, taken at once",
+              Repeat("\"1\" \"2\" \"3\" \"4\"" + Repeat("\"x\"\t{ } // \"y", 40) + "\0"s +
+                         Repeat("a\"b\t", 30) + "\r\n\"1\" x\n}\n",
+                     3)},
         Input{"a NUL early in a line longer than the blocks",
               "x\0" + std::string(3000, ' ') + "\"1\" y \"a\ny\n"},
         // Where a bracket finding stands: open braces kept as runs of evenly spaced places.
