@@ -57,8 +57,8 @@ const std::string& Menu(const char* name, const char* arguments) {
     std::abort();
 }
 
-void Scan(benchmark::State& state, const std::string& menu, ScanTuning options) {
-    if (options.mode == ScanMode::Fast && !IsKernelAvailable(options.kernel)) {
+void scan(benchmark::State& state, const std::string& menu, ScanTuning options) {
+    if (options.mode == ScanMode::Fast && !isKernelAvailable(options.kernel)) {
         state.SkipWithError("this processor lacks the instructions of this classifier");
         return;
     }
@@ -67,11 +67,11 @@ void Scan(benchmark::State& state, const std::string& menu, ScanTuning options) 
         CheckState checkState;
         CountingSink sink;
         MenuChecker checker(checkState, sink);
-        MenuCheckerTestAccess::SetTuning(checker, options);
+        MenuCheckerTestAccess::setTuning(checker, options);
         checker.OnStartCheck("commandmenu.txt", menu);
         reportBytes = sink.bytes;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * menu.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(menu.size()));
     state.counters["report_bytes"] = static_cast<double>(reportBytes);
 }
 
@@ -101,7 +101,7 @@ void RegisterAll() {
             const std::string name = std::string("Scan/") + input.name + "/" + mode.name;
             benchmark::RegisterBenchmark(name.c_str(), [input,
                                                         options = mode.options](benchmark::State& state) {
-                Scan(state, Menu(input.name, input.arguments), options);
+                scan(state, Menu(input.name, input.arguments), options);
             })->Unit(benchmark::kMillisecond);
         }
     }

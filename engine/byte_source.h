@@ -21,6 +21,17 @@ public:
     virtual int readError() const { return 0; }
     // The input's size when it is known before reading (a regular file, bytes in memory).
     virtual std::optional<std::uint64_t> knownSize() const { return std::nullopt; }
+    // Whether bytes already read can be had again by their place without reading the input twice as it
+    // comes: a regular file opened by its name, bytes in memory; never standard input or a pipe.
+    virtual bool canReadAgain() const { return false; }
+    // Fills `buffer` with up to `size` bytes from `offset` once more and says how many; fewer at the end of
+    // the input, and -1 with errno set when the system fails.
+    virtual std::int64_t readAgain(std::uint64_t offset, char* buffer, std::size_t size) const {
+        (void)offset;
+        (void)buffer;
+        (void)size;
+        return -1;
+    }
 };
 
 // Sees every raw byte of an input once, in order, as a run reads it: a second reading of the same input (the
@@ -50,6 +61,8 @@ public:
     bool worthReadingAhead() const override { return m_file != nullptr; }
     int readError() const override { return m_readError; }
     std::optional<std::uint64_t> knownSize() const override { return m_knownSize; }
+    bool canReadAgain() const override;
+    std::int64_t readAgain(std::uint64_t offset, char* buffer, std::size_t size) const override;
 
 private:
     std::FILE* m_file = nullptr;
@@ -61,11 +74,14 @@ private:
 
 class MemoryByteSource final : public ByteSource {
 public:
-    explicit MemoryByteSource(std::string_view bytes) : m_rest(bytes) {}
+    explicit MemoryByteSource(std::string_view bytes) : m_all(bytes), m_rest(bytes) {}
     std::size_t read(char* buffer, std::size_t capacity) override;
     std::optional<std::uint64_t> knownSize() const override { return m_rest.size(); }
+    bool canReadAgain() const override { return true; }
+    std::int64_t readAgain(std::uint64_t offset, char* buffer, std::size_t size) const override;
 
 private:
+    std::string_view m_all;
     std::string_view m_rest;
 };
 

@@ -24,7 +24,7 @@ struct CheckState {
     std::int32_t g_closeAfterClose = 0; // a counted '}' followed a counted '}', no quotation mark since
     std::int32_t g_lineNumber = 1;
     // 2^32 for each time the count beside wrapped: the findings and the bracket verdict count in 64 bits
-    // (see Count64), the report's own line number in the 32 bits of its rules.
+    // (see count64), the report's own line number in the 32 bits of its rules.
     std::int64_t g_lineNumberWraps = 0;
     std::int64_t g_leftBracesWraps = 0;
     std::int64_t g_rightBracesWraps = 0;
@@ -47,7 +47,7 @@ struct CheckState {
 
 // Stores the new value of a 32-bit count that only grows, by less than 2^32 since it was last stored, and
 // adds its wrap to `wraps`.
-inline void StoreCount(std::int32_t& count, std::int64_t& wraps, std::uint32_t value) {
+inline void storeCount(std::int32_t& count, std::int64_t& wraps, std::uint32_t value) {
     if (value < static_cast<std::uint32_t>(count)) {
         wraps += std::int64_t{1} << 32;
     }
@@ -55,7 +55,7 @@ inline void StoreCount(std::int32_t& count, std::int64_t& wraps, std::uint32_t v
 }
 
 // The count in 64 bits.
-inline std::int64_t Count64(std::int32_t count, std::int64_t wraps) {
+inline std::int64_t count64(std::int32_t count, std::int64_t wraps) {
     return wraps + static_cast<std::uint32_t>(count);
 }
 

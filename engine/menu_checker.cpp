@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <span>
 
 namespace quorvel::engine {
 
@@ -44,7 +47,7 @@ constexpr std::string_view kMissingRightBrace =
 constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 
 // Line texts are shown, and kept as the previous line, as zero-terminated texts: they end before a NUL.
-std::string_view UpToNul(std::string_view text) {
+std::string_view upToNul(std::string_view text) {
     const void* nul = std::memchr(text.data(), '\0', text.size());
     return nul ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) : text;
 }
@@ -69,6 +72,10 @@ public:
     }
     bool worthReadingAhead() const override { return m_file.worthReadingAhead(); }
     int readError() const override { return m_file.readError(); }
+    bool canReadAgain() const override { return m_file.canReadAgain(); }
+    std::int64_t readAgain(std::uint64_t offset, char* buffer, std::size_t size) const override {
+        return m_file.readAgain(offset, buffer, size);
+    }
 
 private:
     ByteSource& m_file;
@@ -79,7 +86,7 @@ private:
 } // namespace
 
 CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
-    WriteHeader(names.g_menuFileName);
+    writeHeader(names.g_menuFileName);
     ScanMenuFile(names.g_menuPath);
     const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
                                m_readError};
@@ -93,18 +100,18 @@ CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_vi
 }
 
 CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, ByteSource& source) {
-    WriteHeader(fileName);
+    writeHeader(fileName);
     m_fileOpened = true;
     m_openError = 0;
-    ScanFollowed(source);
-    FinishInput();
+    scanFollowed(source);
+    finishInput();
     const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
                                m_readError};
     ResetCheckState();
     return outcome;
 }
 
-void MenuChecker::WriteHeader(std::string_view fileName) {
+void MenuChecker::writeHeader(std::string_view fileName) {
     std::string header = "Checking ";
     header += fileName;
     header += " . . .\r\n\r\n";
@@ -123,18 +130,18 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
         m_state.g_errorsFound = 1;
         m_report.refresh();
     }
-    ScanFollowed(source);
-    FinishInput();
+    scanFollowed(source);
+    finishInput();
     return 0;
 }
 
-void MenuChecker::ScanFollowed(ByteSource& source) {
+void MenuChecker::scanFollowed(ByteSource& source) {
     if (m_options.control == nullptr && m_options.tap == nullptr) {
-        ScanInput(source);
+        scanInput(source);
         return;
     }
     FollowedByteSource followed(source, m_options.control, m_options.tap);
-    ScanInput(followed);
+    scanInput(followed);
     if (m_options.tap == nullptr) {
         return;
     }
@@ -142,16 +149,17 @@ void MenuChecker::ScanFollowed(ByteSource& source) {
     char rest[64 * 1024];
     while (m_options.tap->wantsMore() && followed.read(rest, sizeof rest) > 0) {
     }
-    m_readError = followed.readError();
+    m_readError = followed.readError() != 0 ? followed.readError() : m_lineReadError;
 }
 
-void MenuChecker::ScanInput(ByteSource& source) {
-    ScanSource(source);
+void MenuChecker::scanInput(ByteSource& source) {
+    scanSource(source);
     // The report keeps the rule that a read failure ends the input; the caller hears of it.
-    m_readError = source.readError();
+    m_readError = source.readError() != 0 ? source.readError() : m_lineReadError;
 }
 
-void MenuChecker::ScanSource(ByteSource& source) {
+void MenuChecker::scanSource(ByteSource& source) {
+    m_lineReadError = 0;
     m_braces.reset();
     if (m_findings != nullptr) {
         m_braces.emplace();
@@ -161,14 +169,14 @@ void MenuChecker::ScanSource(ByteSource& source) {
         FastScanner(*this, m_state,
                     m_tuning.blockSize != 0 ? m_tuning.blockSize : FastScanner::kDefaultBlockSize,
                     m_tuning.kernel, braces)
-            .Scan(source);
+            .scan(source);
         return;
     }
     TextModeReader reader(source,
                           m_tuning.blockSize != 0 ? m_tuning.blockSize : TextModeReader::kDefaultBlockSize);
     for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
         if (braces != nullptr) {
-            braces->Text(block);
+            braces->followText(block);
         }
         for (char c : block) {
             ScanChar(static_cast<unsigned char>(c));
@@ -179,15 +187,18 @@ void MenuChecker::ScanSource(ByteSource& source) {
 void MenuChecker::ScanChar(unsigned char c) {
     CheckState& s = m_state;
     CharRegisters r = CharRegisters::load(s);
-    scanCharRules(r, s, c, [&s](unsigned char kept) { s.g_curLine.push_back(static_cast<char>(kept)); });
+    scanCharRules(r, s, c, [this, &s](unsigned char kept) {
+        appendLineByte(s.g_curLine, m_curSpill, static_cast<char>(kept));
+    });
     r.store(s);
     CheckLineEnd();
     s.g_prevChar = s.g_curChar;
 }
 
-void MenuChecker::ScanChars(std::string_view text) {
+void MenuChecker::scanChars(std::string_view text) {
     CheckState& s = m_state;
     std::size_t i = 0;
+    std::size_t lineFeedAt = std::string_view::npos; // not looked for yet
     while (i < text.size()) {
         // The registers go back to the state at a line feed, before a run of inert bytes, when the line
         // buffer is full and at the end of the text.
@@ -196,19 +207,49 @@ void MenuChecker::ScanChars(std::string_view text) {
         std::size_t lineBytes = 0;
         const auto keep = [&line, &lineBytes](unsigned char kept) { line[lineBytes++] = static_cast<char>(kept); };
         const auto writeBack = [&] {
-            AppendLineText(s.g_curLine, std::string_view(line, lineBytes));
+            appendLineText(s.g_curLine, m_curSpill, std::string_view(line, lineBytes));
             lineBytes = 0;
             r.store(s);
         };
         bool lineEnded = false;
         while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
+            // Past the sixth quotation mark (and past the count's wrap to below zero) nothing but more
+            // quotation marks counts up to the line feed: the rest of the line is taken at once, its
+            // quotation marks counted, unless the count would come round to the values that count again.
+            if (m == 0 && (q >= 7 || q < 0)) {
+                if (lineFeedAt == std::string_view::npos || lineFeedAt < i) {
+                    const void* found = std::memchr(text.data() + i, '\n', text.size() - i);
+                    lineFeedAt = found
+                                     ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                                     : text.size();
+                }
+                const std::string_view run = text.substr(i, lineFeedAt - i);
+                const auto quotes = static_cast<std::uint64_t>(std::count(run.begin(), run.end(), '"'));
+                if (run.size() >= kInertRunMin &&
+                    static_cast<std::uint32_t>(q) + quotes <= std::numeric_limits<std::uint32_t>::max()) {
+                    writeBack();
+                    if (quotes > 0) {
+                        s.g_lastQuoteColumn = column + static_cast<std::int64_t>(run.rfind('"')) + 1;
+                        q = static_cast<std::int32_t>(static_cast<std::uint32_t>(q) +
+                                                      static_cast<std::uint32_t>(quotes));
+                        closeAfterClose = 0;
+                    }
+                    AppendInert(run, false);
+                    column = s.g_lineBytes;
+                    cut = s.g_curLineCut != 0;
+                    cur = s.g_curChar;
+                    prev = cur;
+                    i = lineFeedAt;
+                    continue;
+                }
+            }
             // A run of bytes that can change nothing but the line's text and length is taken at once, so that
             // a line of any length is read at the speed of copying it.
-            if (const std::size_t stop = InertRunEnd(text, i, r.quoteCount, r.inComment, r.leadHasText,
-                                                     r.textOutside);
+            if (const std::size_t stop =
+                    inertRunEnd(text, i, r.quoteCount, r.inComment, r.leadHasText, r.textOutside, lineFeedAt);
                 stop - i >= kInertRunMin) {
                 writeBack();
-                AppendInert(text.substr(i, stop - i), r.quoteCount == 0);
+                appendInert(text.substr(i, stop - i), r.quoteCount == 0);
                 r = CharRegisters::load(s);
                 i = stop;
                 continue;
@@ -229,16 +270,19 @@ void MenuChecker::ScanChars(std::string_view text) {
     }
 }
 
-std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
-                                     std::int32_t leadHasText, std::int32_t textOutside) const {
+std::size_t MenuChecker::inertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
+                                     std::int32_t leadHasText, std::int32_t textOutside,
+                                     std::size_t& lineFeed) const {
     const char* const begin = text.data();
     if (m != 0 || !isOutsideStrings(q)) {
         // In a comment, in a quoted string or past the sixth quotation mark only a quotation mark (outside a
         // comment) and the line feed count.
         const std::size_t end = text.size();
-        const void* lineFeed = std::memchr(begin + from, '\n', end - from);
-        std::size_t stop =
-            lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - begin) : end;
+        if (lineFeed == std::string_view::npos || lineFeed < from) {
+            const void* found = std::memchr(begin + from, '\n', end - from);
+            lineFeed = found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : end;
+        }
+        std::size_t stop = lineFeed;
         if (m == 0) {
             if (const void* quote = std::memchr(begin + from, '"', stop - from)) {
                 stop = static_cast<std::size_t>(static_cast<const char*>(quote) - begin);
@@ -249,7 +293,7 @@ std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, st
     // Before the first string or between strings, once the line's stray text is known and the lead's words
     // are settled, more text bytes change nothing.
     const bool settled =
-        q == 0 ? leadHasText != 0 && m_state.g_leadWords.IgnoresWordBytes() : textOutside != 0;
+        q == 0 ? leadHasText != 0 && m_state.g_leadWords.ignoresWordBytes() : textOutside != 0;
     if (!settled) {
         return from;
     }
@@ -260,19 +304,14 @@ std::size_t MenuChecker::InertRunEnd(std::string_view text, std::size_t from, st
     return stop;
 }
 
-void MenuChecker::AppendInert(std::string_view run, bool tabsAsSpaces) {
+void MenuChecker::appendInert(std::string_view run, bool tabsAsSpaces) {
     CheckState& s = m_state;
     s.g_lineBytes += static_cast<std::int64_t>(run.size());
     if (s.g_curLineCut == 0) {
         const void* nul = std::memchr(run.data(), '\0', run.size());
         const std::size_t kept =
             nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - run.data()) : run.size();
-        const std::size_t start = s.g_curLine.size();
-        AppendLineText(s.g_curLine, run.substr(0, kept));
-        if (tabsAsSpaces) {
-            std::replace(s.g_curLine.begin() + static_cast<std::ptrdiff_t>(start), s.g_curLine.end(), '\t',
-                         ' ');
-        }
+        appendLineText(s.g_curLine, m_curSpill, run.substr(0, kept), tabsAsSpaces);
         s.g_curLineCut = nul ? 1 : 0;
     }
     const auto last = static_cast<unsigned char>(run.back());
@@ -280,7 +319,7 @@ void MenuChecker::AppendInert(std::string_view run, bool tabsAsSpaces) {
     s.g_prevChar = s.g_curChar;
 }
 
-void MenuChecker::EndLead() {
+void MenuChecker::finishLead() {
     CharRegisters r = CharRegisters::load(m_state);
     endLead(r, m_state);
     r.store(m_state);
@@ -294,13 +333,14 @@ void MenuChecker::CheckLineEnd() {
     if (!isOutsideStrings(s.g_quoteCount)) {
         s.g_quoteError = 1;
     }
-    WriteLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, s.g_prevLine,
-                    s.g_curLine, ScannedColumns());
+    writeLineBlocks({s.g_quoteError == 1, s.g_textOutside == 1, s.g_textBefore == 1}, shownPrevLine(),
+                    ShownLine(s.g_curLine, m_curSpill), scannedColumns());
 
-    StoreCount(s.g_lineNumber, s.g_lineNumberWraps, static_cast<std::uint32_t>(s.g_lineNumber) + 1u);
+    storeCount(s.g_lineNumber, s.g_lineNumberWraps, static_cast<std::uint32_t>(s.g_lineNumber) + 1u);
     // The line moves on without a copy, and the memory of a long one goes back when nothing can show it.
     s.g_prevLine.swap(s.g_curLine);
-    ReleaseLongLineText(s.g_curLine);
+    m_prevSpill.swap(m_curSpill);
+    releaseLongLineText(s.g_curLine, m_curSpill);
     s.g_curLineCut = 0;
     s.g_leadWords = {};
     s.g_lineBytes = 0;
@@ -315,40 +355,72 @@ void MenuChecker::CheckLineEnd() {
     s.g_leadHasText = 0;
 }
 
-LineColumns MenuChecker::ScannedColumns() const {
+LineColumns MenuChecker::scannedColumns() const {
     return {m_state.g_lastQuoteColumn, m_state.g_textOutsideColumn, m_state.g_textBeforeColumn};
 }
 
-void MenuChecker::WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
+void MenuChecker::lineCanBeReadAgainAt(const ByteSource& input, std::uint64_t offset) {
+    m_curSpill.readAgainFrom(input, offset);
+}
+
+void MenuChecker::setPrevLine(std::string_view text) {
+    m_state.g_prevLine.assign(upToNul(text));
+    m_prevSpill.clear();
+}
+
+void MenuChecker::writeLineBlocks(const LineFlags& flags, ShownLine prevLine, ShownLine line,
                                   const LineColumns& columns) {
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         m_state.g_errorsFound = 1;
     }
     if (flags.quoteError) {
-        AppendLineBlock(kQuoteCountHeader, kQuoteCountSeparator, prevLine, line);
-        ReportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
+        appendLineBlock(kQuoteCountHeader, kQuoteCountSeparator, prevLine, line);
+        reportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
     }
     if (flags.textOutside && !flags.quoteError) {
-        AppendLineBlock(kTextOutsideHeader, kTextOutsideSeparator, prevLine, line);
-        ReportLineFinding(FindingKind::TextOutside, columns.textOutside);
+        appendLineBlock(kTextOutsideHeader, kTextOutsideSeparator, prevLine, line);
+        reportLineFinding(FindingKind::TextOutside, columns.textOutside);
     }
     if (flags.textBefore) {
-        AppendLineBlock(kTextBeforeHeader, kTextBeforeSeparator, prevLine, line);
-        ReportLineFinding(FindingKind::TextBefore, columns.textBefore);
+        appendLineBlock(kTextBeforeHeader, kTextBeforeSeparator, prevLine, line);
+        reportLineFinding(FindingKind::TextBefore, columns.textBefore);
     }
 }
 
-void MenuChecker::AppendLineBlock(std::string_view header, std::string_view separator,
-                                  std::string_view prevLine, std::string_view line) {
+void MenuChecker::appendLineBlock(std::string_view header, std::string_view separator, ShownLine prevLine,
+                                  ShownLine line) {
     char digits[16];
     const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), m_state.g_lineNumber);
     const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-    prevLine = UpToNul(prevLine);
-    line = UpToNul(line);
+    // A text with a spilled rest was cut at its NUL as it was kept.
+    const std::string_view prevHead = upToNul(prevLine.head);
+    const std::string_view lineHead = upToNul(line.head);
 
     const std::string_view pieces[] = {header,   number,      separator, "Previous Line: \t",
-                                       prevLine, "\r\nLine ", number,    " >>>: \t",
-                                       line,     "\r\n"};
+                                       prevHead, "\r\nLine ", number,    " >>>: \t",
+                                       lineHead, "\r\n"};
+    if (!prevLine.isWhole() || !line.isWhole()) {
+        // The spilled rest of a line goes out read back a buffer at a time, after its head.
+        const std::span<const std::string_view> all(pieces);
+        const auto appendRest = [this](const ShownLine& shown) {
+            if (shown.isWhole()) {
+                return;
+            }
+            const int error =
+                shown.rest->readBack(shown.head, [this](std::string_view part) { m_report.append(part); });
+            // The block shows what could be read; the run fails as on any read failure.
+            if (error != 0 && m_lineReadError == 0) {
+                m_lineReadError = error;
+            }
+        };
+        m_report.appendPieces(all.first(5));
+        appendRest(prevLine);
+        m_report.appendPieces(all.subspan(5, 4));
+        appendRest(line);
+        m_report.append(pieces[9]);
+        m_report.refresh();
+        return;
+    }
     std::size_t size = 0;
     for (std::string_view piece : pieces) {
         size += piece.size();
@@ -373,23 +445,23 @@ void MenuChecker::AppendLineBlock(std::string_view header, std::string_view sepa
     m_report.refresh();
 }
 
-void MenuChecker::FinishInput() {
+void MenuChecker::finishInput() {
     // A last line without a line feed is never judged, but its lead still counts as stray text.
     if (m_state.g_quoteCount == 0 && m_state.g_inComment == 0) {
-        EndLead();
+        finishLead();
     }
-    ReportUnendedLine();
-    WriteBracketVerdict();
+    reportUnendedLine();
+    writeBracketVerdict();
     if (m_state.g_errorsFound == 0) {
         m_report.append(kNoErrorsFound);
         m_report.refresh();
     }
 }
 
-void MenuChecker::WriteBracketVerdict() {
+void MenuChecker::writeBracketVerdict() {
     CheckState& s = m_state;
-    const std::int64_t left = Count64(s.g_leftBraces, s.g_leftBracesWraps);
-    std::int64_t right = Count64(s.g_rightBraces, s.g_rightBracesWraps);
+    const std::int64_t left = count64(s.g_leftBraces, s.g_leftBracesWraps);
+    std::int64_t right = count64(s.g_rightBraces, s.g_rightBracesWraps);
     // One closing brace too many, directly after another at the end of the file, is tolerated: the game
     // ignores it. A file whose braces balance is never told that it misses one.
     if (s.g_closeAfterClose == 1 && right > left) {
@@ -399,22 +471,22 @@ void MenuChecker::WriteBracketVerdict() {
         m_report.append(kMissingLeftBrace);
         s.g_errorsFound = 1;
         m_report.refresh();
-        ReportBracketFinding(FindingKind::MissingLeftBrace);
+        reportBracketFinding(FindingKind::MissingLeftBrace);
     } else if (right < left) {
         m_report.append(kMissingRightBrace);
         s.g_errorsFound = 1;
         m_report.refresh();
-        ReportBracketFinding(FindingKind::MissingRightBrace);
+        reportBracketFinding(FindingKind::MissingRightBrace);
     }
 }
 
-void MenuChecker::ReportLineFinding(FindingKind kind, std::int64_t column) {
+void MenuChecker::reportLineFinding(FindingKind kind, std::int64_t column) {
     if (m_findings != nullptr) {
-        m_findings->finding({kind, Count64(m_state.g_lineNumber, m_state.g_lineNumberWraps), column});
+        m_findings->finding({kind, count64(m_state.g_lineNumber, m_state.g_lineNumberWraps), column});
     }
 }
 
-void MenuChecker::ReportUnendedLine() {
+void MenuChecker::reportUnendedLine() {
     // The report never names a last line without a line feed, yet its stray text keeps the run from being
     // clean; the findings name it, so that a failed check always says why.
     // An unclosed quotation mark there (a file saved without a last line feed) fails the check the same way.
@@ -423,26 +495,26 @@ void MenuChecker::ReportUnendedLine() {
     if (m_findings == nullptr) {
         return;
     }
-    const LineColumns columns = ScannedColumns();
+    const LineColumns columns = scannedColumns();
     if (quoteError) {
-        ReportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
+        reportLineFinding(FindingKind::QuoteCount, columns.quoteCount);
     }
     if (m_state.g_textOutside == 1 && !quoteError) {
-        ReportLineFinding(FindingKind::TextOutside, columns.textOutside);
+        reportLineFinding(FindingKind::TextOutside, columns.textOutside);
     }
     if (m_state.g_textBefore == 1) {
-        ReportLineFinding(FindingKind::TextBefore, columns.textBefore);
+        reportLineFinding(FindingKind::TextBefore, columns.textBefore);
     }
 }
 
-void MenuChecker::ReportBracketFinding(FindingKind kind) {
+void MenuChecker::reportBracketFinding(FindingKind kind) {
     if (m_findings == nullptr) {
         return;
     }
-    const std::int64_t finalDepth = Count64(m_state.g_leftBraces, m_state.g_leftBracesWraps) -
-                                    Count64(m_state.g_rightBraces, m_state.g_rightBracesWraps);
+    const std::int64_t finalDepth = count64(m_state.g_leftBraces, m_state.g_leftBracesWraps) -
+                                    count64(m_state.g_rightBraces, m_state.g_rightBracesWraps);
     const std::optional<BracePosition> position =
-        m_braces ? m_braces->Locate(kind, finalDepth) : std::nullopt;
+        m_braces ? m_braces->locate(kind, finalDepth) : std::nullopt;
     // A file that leaves more braces open than their places are kept for: the finding stands for the file.
     const BracePosition where = position.value_or(BracePosition{1, 1});
     m_findings->finding({kind, where.line, where.column});
@@ -450,6 +522,8 @@ void MenuChecker::ReportBracketFinding(FindingKind kind) {
 
 void MenuChecker::ResetCheckState() {
     m_state = CheckState{};
+    m_curSpill.clear();
+    m_prevSpill.clear();
 }
 
 } // namespace quorvel::engine

@@ -5,6 +5,7 @@
 #include "engine/fast_path/scan_tuning.h"
 #include "engine/findings.h"
 #include "engine/findings/finding_locator.h"
+#include "engine/reading/line_text.h"
 #include "engine/report_sink.h"
 
 #include <atomic>
@@ -75,38 +76,46 @@ private:
     friend class MenuCheckerTestAccess;
 
     // The scan loop: every character of `source`, after text-mode translation, through the rules.
-    void ScanInput(ByteSource& source);
+    void scanInput(ByteSource& source);
     // The input ended: what a line cut off without a line feed leaves behind, then the bracket verdict and,
     // when nothing was found, the final line.
-    void FinishInput();
+    void finishInput();
     // ScanChar on each character of `text` in turn, with the same effect, including every CheckLineEnd;
     // for runs of characters, it keeps the state in registers between them.
-    void ScanChars(std::string_view text);
+    void scanChars(std::string_view text);
     // The blocks CheckLineEnd writes for a line whose flags were found without ScanChar; sets g_errorsFound
     // when the line broke a rule, and leaves the line number and the line texts to the caller. `columns`
     // place the line's findings.
-    void WriteLineBlocks(const LineFlags& flags, std::string_view prevLine, std::string_view line,
+    void writeLineBlocks(const LineFlags& flags, ShownLine prevLine, ShownLine line,
                          const LineColumns& columns);
+    // The previous line as the state holds it, and a new one for it (shown up to its first NUL).
+    ShownLine shownPrevLine() const { return {m_state.g_prevLine, m_prevSpill}; }
+    void setPrevLine(std::string_view text);
+    // The current line, which has no text yet, starts at `offset` of `input`, which can be read there again.
+    void lineCanBeReadAgainAt(const ByteSource& input, std::uint64_t offset);
     // Findings are wanted beside the report.
-    bool PlacesFindings() const { return m_findings != nullptr; }
-    void ScanSource(ByteSource& source);
-    void ScanFollowed(ByteSource& source);
-    void WriteHeader(std::string_view fileName);
-    void AppendLineBlock(std::string_view header, std::string_view separator, std::string_view prevLine,
-                         std::string_view line);
-    void EndLead();
-    void WriteBracketVerdict();
-    LineColumns ScannedColumns() const;
+    bool placesFindings() const { return m_findings != nullptr; }
+    void scanSource(ByteSource& source);
+    void scanFollowed(ByteSource& source);
+    void writeHeader(std::string_view fileName);
+    void appendLineBlock(std::string_view header, std::string_view separator, ShownLine prevLine,
+                         ShownLine line);
+    void finishLead();
+    void writeBracketVerdict();
+    LineColumns scannedColumns() const;
     // Where the run of bytes from `from` on ends that, in the state given, only add to the line: the
-    // start of the run when there is none.
-    std::size_t InertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
-                            std::int32_t leadHasText, std::int32_t textOutside) const;
-    void AppendInert(std::string_view run, bool tabsAsSpaces);
+    // start of the run when there is none. `lineFeed` is where the first line feed of `text` at or after
+    // `from` is (its size when there is none, npos before it was looked for), found again only once `from`
+    // has passed it: a line with many quotation marks asks at every one of them, and searching the rest of
+    // the text each time would make it quadratic.
+    std::size_t inertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
+                            std::int32_t leadHasText, std::int32_t textOutside, std::size_t& lineFeed) const;
+    void appendInert(std::string_view run, bool tabsAsSpaces);
     // Shorter runs are cheaper a byte at a time.
     static constexpr std::size_t kInertRunMin = 16;
-    void ReportLineFinding(FindingKind kind, std::int64_t column);
-    void ReportUnendedLine();
-    void ReportBracketFinding(FindingKind kind);
+    void reportLineFinding(FindingKind kind, std::int64_t column);
+    void reportUnendedLine();
+    void reportBracketFinding(FindingKind kind);
 
     CheckState& m_state;
     ReportSink& m_report;
@@ -116,9 +125,13 @@ private:
     bool m_fileOpened = false;
     int m_openError = 0;
     int m_readError = 0;
+    int m_lineReadError = 0;          // reading the rest of a shown line back failed
     bool m_unendedLineBroken = false; // the last line, without a line feed, breaks the quote-count rule
     // Follows the braces of the current run's input, when findings are to be placed.
     std::optional<BraceTracker> m_braces;
+    // What the current and the previous line hold past the heads in the state.
+    LineSpill m_curSpill;
+    LineSpill m_prevSpill;
     std::string m_block; // one line block, kept to reuse its memory
     // A longer block is appended piece by piece instead.
     static constexpr std::size_t kLongBlock = 64 * 1024;

@@ -55,7 +55,7 @@ void Describe(const char* what, const ScanResult& expected, const ScanResult& ac
 }
 
 void Expect(const ScanResult& expected, std::string_view bytes, ScanTuning options) {
-    const ScanResult actual = ScanForComparison(bytes, options);
+    const ScanResult actual = scanForComparison(bytes, options);
     if (actual != expected) {
         char what[128];
         std::snprintf(what, sizeof what, "fast scan differs: block size %zu, kernel %d", options.blockSize,
@@ -76,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScanTuning perCharacter;
     perCharacter.mode = ScanMode::PerCharacter;
     perCharacter.blockSize = kLargeBlock;
-    const ScanResult expected = ScanForComparison(bytes, perCharacter);
+    const ScanResult expected = scanForComparison(bytes, perCharacter);
 
     // The per-character scan itself must not depend on where the text-mode reader's blocks end.
     perCharacter.blockSize = 1 + (size > 0 ? data[0] % 7 : 0);
-    const ScanResult smallBlocks = ScanForComparison(bytes, perCharacter);
+    const ScanResult smallBlocks = scanForComparison(bytes, perCharacter);
     if (smallBlocks != expected) {
         Describe("per-character scan differs with small blocks", expected, smallBlocks);
         std::abort();
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t derived =
         size > 1 ? 1 + (std::size_t{data[size - 1]} | (std::size_t{data[size / 2]} << 8)) % 300 : 5;
     for (ByteKernel kernel : {ByteKernel::Portable, ByteKernel::Sse2, ByteKernel::Avx2}) {
-        if (!IsKernelAvailable(kernel)) {
+        if (!isKernelAvailable(kernel)) {
             continue;
         }
         for (std::size_t blockSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},

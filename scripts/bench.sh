@@ -5,13 +5,16 @@
 #   - the game's reading of the 1 GiB menu against the line check alone: every token of the file, and the
 #     whole reading (which stops where the game stops).
 #   - the same 1 GiB menu through standard input against by its path: time and peak memory;
-#   - the 1 GiB menu as one single line (its line feeds taken out, its CRs left) against the menu;
+#   - the 1 GiB menu as one single line (its line feeds taken out, its CRs left) against the menu, and the
+#     same without its comments, so that every quotation mark on it counts;
 #   - -f gcc against the report on a 1 GiB menu without broken lines, with one unbalanced brace added at its end;
 #   - a one-line file against `wc -l` on it: whole processes, the median of 20 runs each.
 # The inputs are generated with a fixed seed under build/bench/data (kept for the next run).
 #
 #   scripts/bench.sh           # the figures above
 #   scripts/bench.sh --micro   # also the in-memory scan benchmarks of every byte classifier (Google Benchmark)
+#   BASELINE=path/to/an/older/quorvel-check scripts/bench.sh
+#                              # also that program on the single line and the unbalanced brace, in the same run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,6 +50,7 @@ generate "$data/broken-2m.txt" --lines 2000000 --broken-per-million 1000000 --se
 generate "$data/clean-1g.txt" --bytes 1073741824 --broken-per-million 0 --seed 20240601
 derive "$data/line-1g.txt" "$data/menu-1g.txt" tr -d '\n' <"$data/menu-1g.txt"
 derive "$data/brace-1g.txt" "$data/clean-1g.txt" sh -c 'cat "$1" && printf "{\r\n"' sh "$data/clean-1g.txt"
+derive "$data/line-quotes-1g.txt" "$data/menu-1g.txt" sh -c "sed 's|//|/ /|g' \"\$1\" | tr -d '\\n'" sh "$data/menu-1g.txt"
 printf '"1" "Buy"\r\n' >"$data/one-line.txt"
 
 # Best of $runs runs, interleaved with the other commands; prints "seconds peak-KiB".
@@ -74,7 +78,7 @@ median_ms() {
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for file in "$data"/menu-1g.txt "$data"/broken-1m.txt "$data"/broken-2m.txt "$data"/line-1g.txt \
-    "$data"/brace-1g.txt; do
+    "$data"/brace-1g.txt "$data"/line-quotes-1g.txt; do
     cat "$file" >/dev/null # warm the page cache
 done
 
@@ -93,8 +97,20 @@ for ((i = 0; i < runs; i++)); do
     times[report]+="$(measure "$check" "$data/brace-1g.txt")"$'\n'
     times[gcc]+="$(measure "$check" -f gcc "$data/brace-1g.txt")"$'\n'
     times[gcclines]+="$(measure "$check" -f gcc --lines-only "$data/brace-1g.txt")"$'\n'
+    times[linequotes]+="$(measure "$check" "$data/line-quotes-1g.txt")"$'\n'
+    if [[ -n "${BASELINE:-}" ]]; then
+        times[oldcheck]+="$(measure "$BASELINE" "$data/menu-1g.txt")"$'\n'
+        times[oldline]+="$(measure "$BASELINE" "$data/line-1g.txt")"$'\n'
+        times[oldreport]+="$(measure "$BASELINE" "$data/brace-1g.txt")"$'\n'
+        times[oldgcc]+="$(measure "$BASELINE" -f gcc "$data/brace-1g.txt")"$'\n'
+        times[oldgcclines]+="$(measure "$BASELINE" -f gcc --lines-only "$data/brace-1g.txt")"$'\n'
+    fi
 done
-for name in wc check b1 b2 stdin line report gcc gcclines lines tokens read; do
+names=(wc check b1 b2 stdin line report gcc gcclines lines tokens read linequotes)
+if [[ -n "${BASELINE:-}" ]]; then
+    names+=(oldcheck oldline oldreport oldgcc oldgcclines)
+fi
+for name in "${names[@]}"; do
     read -r "${name}_s" "${name}_kib" <<<"$(printf '%s' "${times[$name]}" | best)"
 done
 one_wc_ms=$(median_ms wc -l "$data/one-line.txt")
@@ -119,12 +135,23 @@ printf '%-44s %8s s   %s MiB   ratio %s (time) %s (memory), goal <= 1.2\n' \
     "$(ratio "$stdin_kib" "$check_kib")"
 printf '%-44s %8s s   %s MiB   ratio %s (goal <= 2)\n' "1 GiB single line (CR line ends)" "$line_s" \
     "$(mib "$line_kib")" "$(ratio "$line_s" "$check_s")"
+printf '%-44s %8s s   %s MiB   ratio %s (goal <= 2)\n' "the same line without comments" "$linequotes_s" \
+    "$(mib "$linequotes_kib")" "$(ratio "$linequotes_s" "$check_s")"
 printf '%-44s %8s s   report %s s   ratio %s (goal <= 1.1)\n' "-f gcc, 1 GiB with one unbalanced brace" \
     "$gcc_s" "$report_s" "$(ratio "$gcc_s" "$report_s")"
 printf '%-44s %8s s   report %s s   ratio %s (goal <= 1.1)\n' "-f gcc --lines-only, the same file" \
     "$gcclines_s" "$report_s" "$(ratio "$gcclines_s" "$report_s")"
 printf '%-44s %8s ms  wc -l %s ms   ratio %s (goal <= 1.5)\n' "one-line file, median of 20" "$one_check_ms" \
     "$one_wc_ms" "$(ratio "$one_check_ms" "$one_wc_ms")"
+if [[ -n "${BASELINE:-}" ]]; then
+    echo "baseline $BASELINE, in the same runs:"
+    printf '%-44s %8s s   %s MiB   ratio %s against its menu (%s s)\n' "  1 GiB single line" "$oldline_s" \
+        "$(mib "$oldline_kib")" "$(ratio "$oldline_s" "$oldcheck_s")" "$oldcheck_s"
+    printf '%-44s %8s s   report %s s   ratio %s\n' "  -f gcc, 1 GiB with one unbalanced brace" "$oldgcc_s" \
+        "$oldreport_s" "$(ratio "$oldgcc_s" "$oldreport_s")"
+    printf '%-44s %8s s   report %s s   ratio %s\n' "  -f gcc --lines-only, the same file" "$oldgcclines_s" \
+        "$oldreport_s" "$(ratio "$oldgcclines_s" "$oldreport_s")"
+fi
 
 printf '%-44s %8s s\n' "line check alone (--lines-only, quiet)" "$lines_s"
 printf '%-44s %8s s   ratio %s (goal <= 3)   %s MiB\n' "game's tokens, whole file" "$tokens_s" \

@@ -4,7 +4,7 @@
 
 // Compiler builtins rather than <bit>: this code is compiled for several instruction sets, and a shared
 // out-of-line helper could end up compiled for the wrong one.
-QUORVEL_INLINE int Popcount(std::uint64_t x) {
+QUORVEL_INLINE int popcount(std::uint64_t x) {
 #if defined(__GNUC__)
     return __builtin_popcountll(x);
 #else
@@ -16,7 +16,7 @@ QUORVEL_INLINE int Popcount(std::uint64_t x) {
 #endif
 }
 
-QUORVEL_INLINE int HighestBit(std::uint64_t x) {
+QUORVEL_INLINE int highestBit(std::uint64_t x) {
 #if defined(__GNUC__)
     return 63 - __builtin_clzll(x);
 #else
@@ -28,13 +28,13 @@ QUORVEL_INLINE int HighestBit(std::uint64_t x) {
 #endif
 }
 
-QUORVEL_INLINE std::uint64_t LowestBit(std::uint64_t x) {
+QUORVEL_INLINE std::uint64_t lowestBit(std::uint64_t x) {
     return x & (0 - x);
 }
 
 // Bit i is the parity of the bits 0..i: with quotation marks as input, set from an opening mark up to the
 // byte before its closing one.
-QUORVEL_INLINE std::uint64_t PrefixXor(std::uint64_t x) {
+QUORVEL_INLINE std::uint64_t prefixXor(std::uint64_t x) {
     x ^= x << 1;
     x ^= x << 2;
     x ^= x << 4;
@@ -45,6 +45,6 @@ QUORVEL_INLINE std::uint64_t PrefixXor(std::uint64_t x) {
 }
 
 // Bits 0..bit of a mask with one bit set (all bits for bit 63).
-QUORVEL_INLINE std::uint64_t UpToAndIncluding(std::uint64_t bit) {
+QUORVEL_INLINE std::uint64_t upToAndIncluding(std::uint64_t bit) {
     return (bit << 1) - 1;
 }

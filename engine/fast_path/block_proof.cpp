@@ -4,8 +4,9 @@
 
 namespace quorvel::engine {
 
-void BlockProof::Prove(CleanLineRunFn runFromUnknownStart, const unsigned char* block, std::size_t size) {
+void BlockProof::prove(CleanLineRunFn runFromUnknownStart, const unsigned char* block, std::size_t size) {
     m_runs.clear();
+    m_marks.clear();
     m_next = 0;
     const void* lineFeed = std::memchr(block, '\n', size);
     while (lineFeed != nullptr) {
@@ -16,8 +17,13 @@ void BlockProof::Prove(CleanLineRunFn runFromUnknownStart, const unsigned char* 
         }
         CleanLineRun run;
         run.counts.lineNumber = 0;
+        run.marks = &m_marks;
+        const std::size_t marksBegin = m_marks.count;
         const std::size_t stop = runFromUnknownStart(block, start, size, run);
-        m_runs.push_back({start, stop, run.badLine, run.counts, run.closeAfterCloseIfClosed, run.noQuote});
+        // Here on the helper, so that the scan's thread has only the few braces left to follow.
+        m_marks.keepUnmatched(marksBegin);
+        m_runs.push_back({start, stop, run.badLine, run.counts, run.closeAfterCloseIfClosed, run.noQuote,
+                          marksBegin, m_marks.count, m_marks.lost});
         if (!run.badLine) {
             return;
         }
@@ -26,14 +32,14 @@ void BlockProof::Prove(CleanLineRunFn runFromUnknownStart, const unsigned char* 
     }
 }
 
-const BlockProof::Run* BlockProof::Find(std::size_t start) {
+const BlockProof::Run* BlockProof::find(std::size_t start) {
     while (m_next < m_runs.size() && m_runs[m_next].start < start) {
         ++m_next;
     }
     return m_next < m_runs.size() ? &m_runs[m_next] : nullptr;
 }
 
-void BlockProof::Join(const Run& run, CleanLineRun::Counts& counts) {
+void BlockProof::join(const Run& run, CleanLineRun::Counts& counts) {
     counts.leftBraces += run.counts.leftBraces;
     counts.rightBraces += run.counts.rightBraces;
     counts.lineNumber += run.counts.lineNumber;

@@ -31,7 +31,7 @@ struct Committed {
 };
 
 // The close-after-close rule over a chunk, for one brace before it.
-QUORVEL_INLINE void ApplyBraceOrder(std::uint32_t& closeAfterCloseFlag, std::uint32_t& lastWasClose,
+QUORVEL_INLINE void applyBraceOrder(std::uint32_t& closeAfterCloseFlag, std::uint32_t& lastWasClose,
                                     std::uint64_t quotes, std::uint64_t open, std::uint64_t close) {
     const std::uint64_t braces = open | close;
     // The bytes whose last counted brace before them was a '}': filled up from the byte after each '}' (or
@@ -51,14 +51,14 @@ QUORVEL_INLINE void ApplyBraceOrder(std::uint32_t& closeAfterCloseFlag, std::uin
 // Applies the bytes of a chunk in file order: line feeds, counted braces, and the counted quotation marks
 // that clear the close-after-close flag. All masks are already cut to the bytes to apply.
 template <bool kUnknownStart>
-QUORVEL_INLINE void Apply(Committed& c, std::uint64_t quotes, std::uint64_t open, std::uint64_t close,
+QUORVEL_INLINE void applyChunk(Committed& c, std::uint64_t quotes, std::uint64_t open, std::uint64_t close,
                           std::uint64_t lineFeeds) {
-    c.lineNumber += static_cast<std::uint32_t>(Popcount(lineFeeds));
-    c.leftBraces += static_cast<std::uint32_t>(Popcount(open));
-    c.rightBraces += static_cast<std::uint32_t>(Popcount(close));
-    ApplyBraceOrder(c.closeAfterClose, c.lastWasClose, quotes, open, close);
+    c.lineNumber += static_cast<std::uint32_t>(popcount(lineFeeds));
+    c.leftBraces += static_cast<std::uint32_t>(popcount(open));
+    c.rightBraces += static_cast<std::uint32_t>(popcount(close));
+    applyBraceOrder(c.closeAfterClose, c.lastWasClose, quotes, open, close);
     if constexpr (kUnknownStart) {
-        ApplyBraceOrder(c.closeAfterCloseIfClosed, c.lastWasCloseIfClosed, quotes, open, close);
+        applyBraceOrder(c.closeAfterCloseIfClosed, c.lastWasCloseIfClosed, quotes, open, close);
         c.noQuote &= static_cast<std::uint32_t>(quotes == 0);
     }
     c.braceSeen |= static_cast<std::uint32_t>((open | close) != 0);
@@ -83,53 +83,53 @@ struct ChunkFacts {
 
 // A comment runs from the second slash of a "//" outside the quoted strings to the line feed. Taking them one
 // at a time, each with the strings before it already right, is exact for any input.
-QUORVEL_INLINE void ResolveCommentsInOrder(std::uint64_t rawQuotes, std::uint64_t lineFeeds,
+QUORVEL_INLINE void resolveCommentsInOrder(std::uint64_t rawQuotes, std::uint64_t lineFeeds,
                                            std::uint64_t pairs, std::uint64_t inString,
                                            std::uint64_t& comment, std::uint64_t& quotes,
                                            std::uint64_t& inStrings) {
     quotes = rawQuotes & ~comment;
-    inStrings = PrefixXor(quotes) ^ inString;
+    inStrings = prefixXor(quotes) ^ inString;
     for (std::uint64_t starts = pairs & ~inStrings & ~comment; starts != 0;
          starts = pairs & ~inStrings & ~comment) {
-        const std::uint64_t start = LowestBit(starts);
-        const std::uint64_t after = lineFeeds & ~UpToAndIncluding(start);
-        comment |= after != 0 ? LowestBit(after) - start : 0 - start;
+        const std::uint64_t start = lowestBit(starts);
+        const std::uint64_t after = lineFeeds & ~upToAndIncluding(start);
+        comment |= after != 0 ? lowestBit(after) - start : 0 - start;
         quotes &= ~comment;
-        inStrings = PrefixXor(quotes) ^ inString;
+        inStrings = prefixXor(quotes) ^ inString;
     }
 }
 
 // Lines with more counted quotation marks than a line holds are quote-count errors even when the count is
 // even.
 // Returns a bad bit inside each such line (the first one is enough) and the count of the unfinished line.
-QUORVEL_INLINE std::uint64_t LongLinesByLoop(std::uint64_t quotes, std::uint64_t lineFeeds, int lineQuotes,
+QUORVEL_INLINE std::uint64_t longLinesByLoop(std::uint64_t quotes, std::uint64_t lineFeeds, int lineQuotes,
                                              int& tailQuotes) {
-    if (Popcount(quotes) + lineQuotes <= kMostQuotesOnALine) {
+    if (popcount(quotes) + lineQuotes <= kMostQuotesOnALine) {
         tailQuotes = lineFeeds != 0
-                         ? Popcount(quotes & ~UpToAndIncluding(std::uint64_t{1} << HighestBit(lineFeeds)))
-                         : Popcount(quotes) + lineQuotes;
+                         ? popcount(quotes & ~upToAndIncluding(std::uint64_t{1} << highestBit(lineFeeds)))
+                         : popcount(quotes) + lineQuotes;
         return 0;
     }
     std::uint64_t bad = 0;
     std::uint64_t rest = ~std::uint64_t{0};
     int carried = lineQuotes;
     for (std::uint64_t ends = lineFeeds; ends != 0; ends &= ends - 1) {
-        const std::uint64_t lineFeed = LowestBit(ends);
-        if (Popcount(quotes & rest & (lineFeed - 1)) + carried > kMostQuotesOnALine) {
+        const std::uint64_t lineFeed = lowestBit(ends);
+        if (popcount(quotes & rest & (lineFeed - 1)) + carried > kMostQuotesOnALine) {
             bad |= lineFeed;
         }
         carried = 0;
-        rest = ~UpToAndIncluding(lineFeed);
+        rest = ~upToAndIncluding(lineFeed);
     }
-    tailQuotes = Popcount(quotes & rest) + carried;
+    tailQuotes = popcount(quotes & rest) + carried;
     if (tailQuotes > kMostQuotesOnALine) {
-        bad |= std::uint64_t{1} << HighestBit(quotes & rest);
+        bad |= std::uint64_t{1} << highestBit(quotes & rest);
     }
     return bad;
 }
 
 template <typename Kernel>
-QUORVEL_INLINE ChunkFacts Analyze(const ChunkMasks& m, std::uint64_t valid, Carries& carries) {
+QUORVEL_INLINE ChunkFacts analyze(const ChunkMasks& m, std::uint64_t valid, Carries& carries) {
     const std::uint64_t lineFeeds = m.lineFeed & valid;
     const std::uint64_t slashes = m.slash & valid;
     const std::uint64_t rawQuotes = m.quote & valid;
@@ -138,7 +138,7 @@ QUORVEL_INLINE ChunkFacts Analyze(const ChunkMasks& m, std::uint64_t valid, Carr
     // The strings found with every quotation mark counted are right up to the first mark inside a comment, so
     // they find the "//" that opens each comment. A comment runs to its line feed: the addition carries from
     // its start through the bytes up to the line feed.
-    const std::uint64_t rawStrings = Kernel::PrefixXor(rawQuotes) ^ carries.inString;
+    const std::uint64_t rawStrings = Kernel::prefixXor(rawQuotes) ^ carries.inString;
     const std::uint64_t starts = (pairs & ~rawStrings) | carries.inComment;
     const std::uint64_t runs = ~lineFeeds;
     std::uint64_t comment = (((runs + starts) ^ runs ^ starts) | starts) & runs;
@@ -148,11 +148,11 @@ QUORVEL_INLINE ChunkFacts Analyze(const ChunkMasks& m, std::uint64_t valid, Carr
         // Quotation marks in comments do not count; an odd number of them moves the strings after the
         // comment, and then the comments after it are found again one at a time.
         quotes = rawQuotes & ~comment;
-        inStrings = Kernel::PrefixXor(quotes) ^ carries.inString;
+        inStrings = Kernel::prefixXor(quotes) ^ carries.inString;
         if (((rawStrings ^ inStrings) & lineFeeds) != 0) {
             comment =
-                carries.inComment != 0 ? (lineFeeds != 0 ? LowestBit(lineFeeds) - 1 : ~std::uint64_t{0}) : 0;
-            ResolveCommentsInOrder(rawQuotes, lineFeeds, pairs, carries.inString, comment, quotes, inStrings);
+                carries.inComment != 0 ? (lineFeeds != 0 ? lowestBit(lineFeeds) - 1 : ~std::uint64_t{0}) : 0;
+            resolveCommentsInOrder(rawQuotes, lineFeeds, pairs, carries.inString, comment, quotes, inStrings);
         }
     }
     const std::uint64_t outside = ~inStrings & ~comment;
@@ -161,7 +161,7 @@ QUORVEL_INLINE ChunkFacts Analyze(const ChunkMasks& m, std::uint64_t valid, Carr
     // long lines all need the per-character scan.
     std::uint64_t bad = (m.text & valid & outside) | (m.ctrlZ & valid) | (lineFeeds & inStrings);
     int tailQuotes = 0;
-    bad |= Kernel::LongLines(quotes, lineFeeds, carries.lineQuotes, tailQuotes);
+    bad |= Kernel::longLines(quotes, lineFeeds, carries.lineQuotes, tailQuotes);
 
     carries.inString = 0 - (inStrings >> 63);
     carries.slashBefore = slashes >> 63;

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "engine/fast_path/block_proof.h"
 #include "engine/check_state.h"
+#include "engine/fast_path/block_proof.h"
 #include "engine/fast_path/line_run.h"
+#include "engine/reading/line_text.h"
 #include "engine/reading/text_mode_reader.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,7 @@ struct ReadAheadBlock;
 
 // Scans a whole input with the same result as text-mode reading and ScanChar on every character, at the
 // speed of reading: runs of clean lines are proven clean a block at a time and only change the counts,
-// every other line goes through ScanChar with the state it would have had. The check state after Scan, and
+// every other line goes through ScanChar with the state it would have had. The check state after scan, and
 // every call the checker made, are those of the per-character scan.
 class FastScanner {
 public:
@@ -32,7 +34,7 @@ public:
                 ByteKernel kernel = ByteKernel::Best, BraceTracker* braces = nullptr);
 
     // Reads `source` to its end (or its first 0x1A); the state is left as after the last character.
-    void Scan(ByteSource& source);
+    void scan(ByteSource& source);
 
 private:
     // Where the previous line's raw bytes are while they are still in the buffer: after the last LF of
@@ -44,15 +46,23 @@ private:
         bool built = false;      // m_prevText holds its text
     };
 
-    void ProveAhead(const ReadAheadBlock& block);
-    std::size_t RunCleanLines(std::size_t pos, std::size_t end);
-    std::size_t ProcessBuffer(std::size_t end, bool final);
-    bool TakeJudgedLine(std::size_t& pos, std::size_t end);
-    std::size_t ScanSlowly(std::size_t pos, std::size_t end, bool final);
-    void LoadCounts();
-    void StoreCounts(std::size_t runStart, std::size_t lineStart);
-    std::string_view PrevLineText();
-    void KeepPrevLine();
+    void proveAhead(const ReadAheadBlock& block);
+    std::size_t runCleanLines(std::size_t pos, std::size_t end);
+    // The kernel's run of clean lines on this thread, with its braces followed.
+    std::size_t runKernel(std::size_t pos, std::size_t end);
+    // Follows the braces of the whole lines buffer[from, to), `lineCount` of them, from their marks, or from
+    // their bytes when the marks were lost.
+    void followBraces(std::size_t from, std::size_t to, std::span<const BraceMark> marks, bool lost,
+                      std::uint32_t lineCount);
+    std::size_t processBuffer(std::size_t end, bool final);
+    bool takeJudgedLine(std::size_t& pos, std::size_t end);
+    std::size_t scanSlowly(std::size_t pos, std::size_t end, bool final);
+    void loadCounts();
+    void storeCounts(std::size_t runStart, std::size_t lineStart);
+    // The previous line for a report block, and its text while it is still in the buffer.
+    ShownLine prevLineShown();
+    std::string_view bufferedPrevLineText();
+    void keepPrevLine();
 
     MenuChecker& m_checker;
     CheckState& m_state;
@@ -62,7 +72,10 @@ private:
     CleanLineRunFn m_runFromUnknownStart;
     JudgeLineFn m_judgeLine;
     BraceTracker* m_braces;
+    BraceMarks m_marks;              // of the runs on this thread, when braces are followed
     unsigned char* m_data = nullptr; // the buffer being scanned, from its carried bytes on
+    std::uint64_t m_dataOffset = 0;  // where m_data[0] is in the input
+    ByteSource* m_source = nullptr;  // when its bytes can be read again
     std::string m_lineText;
     std::string m_prevText;
     CleanLineRun m_run;

@@ -71,7 +71,7 @@ namespace {
 
 struct Kernel {
     // Carry-less multiplication by all ones is the prefix XOR in one instruction.
-    static std::uint64_t PrefixXor(std::uint64_t x) {
+    static std::uint64_t prefixXor(std::uint64_t x) {
         return static_cast<std::uint64_t>(_mm_cvtsi128_si64(
             _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(x)), _mm_set1_epi8(-1), 0)));
     }
@@ -79,60 +79,60 @@ struct Kernel {
     // The quotation marks and line feeds of the chunk in file order, squeezed together: a run of seven marks
     // with no line feed between them is a line with too many.
     static_assert(kMostQuotesOnALine == 6, "the runs below find seven marks in a row");
-    static std::uint64_t LongLines(std::uint64_t quotes, std::uint64_t lineFeeds, int lineQuotes,
+    static std::uint64_t longLines(std::uint64_t quotes, std::uint64_t lineFeeds, int lineQuotes,
                                    int& tailQuotes) {
         const std::uint64_t events = quotes | lineFeeds;
         const std::uint64_t marks =
-            _bzhi_u64(~_pext_u64(lineFeeds, events), static_cast<unsigned>(Popcount(events)));
+            _bzhi_u64(~_pext_u64(lineFeeds, events), static_cast<unsigned>(popcount(events)));
         const std::uint64_t two = marks & (marks >> 1);
         const std::uint64_t four = two & (two >> 2);
         const std::uint64_t seven = four & (four >> 3);
-        std::uint64_t bad = _pdep_u64(LowestBit(seven), events);
+        std::uint64_t bad = _pdep_u64(lowestBit(seven), events);
         // The line carried in from the chunk before; its first byte is byte 0 of this chunk. A line feed is
         // no quotation mark, so the bytes from the last one on hold the quotation marks of the last line.
         const int firstLine =
-            lineQuotes + Popcount(_bzhi_u64(quotes, static_cast<unsigned>(_tzcnt_u64(lineFeeds))));
+            lineQuotes + popcount(_bzhi_u64(quotes, static_cast<unsigned>(_tzcnt_u64(lineFeeds))));
         bad |= firstLine > kMostQuotesOnALine ? 1 : 0;
-        tailQuotes = lineFeeds != 0 ? Popcount(quotes >> HighestBit(lineFeeds)) : firstLine;
+        tailQuotes = lineFeeds != 0 ? popcount(quotes >> highestBit(lineFeeds)) : firstLine;
         return bad;
     }
 
-    static constexpr char C(unsigned char c) { return static_cast<char>(c); }
+    static constexpr char toChar(unsigned char c) { return static_cast<char>(c); }
 
-    static QUORVEL_INLINE std::uint64_t Bits(__m256i a, __m256i b) {
+    static QUORVEL_INLINE std::uint64_t maskOf(__m256i a, __m256i b) {
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(a))) |
                static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32;
     }
 
     // A byte is one of the neutral bytes in the nibble table when the table entry of its low nibble is the
     // byte itself (a byte of 0x80 and above looks up 0); the one left out is compared on its own.
-    static ChunkMasks Classify(const unsigned char* p) {
+    static ChunkMasks classify(const unsigned char* p) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
         constexpr const unsigned char* t = kNibbles.bytes;
         const __m256i neutralTable = _mm256_setr_epi8(
-            C(t[0]), C(t[1]), C(t[2]), C(t[3]), C(t[4]), C(t[5]), C(t[6]), C(t[7]), C(t[8]), C(t[9]), C(t[10]),
-            C(t[11]), C(t[12]), C(t[13]), C(t[14]), C(t[15]), C(t[0]), C(t[1]), C(t[2]), C(t[3]), C(t[4]),
-            C(t[5]), C(t[6]), C(t[7]), C(t[8]), C(t[9]), C(t[10]), C(t[11]), C(t[12]), C(t[13]), C(t[14]),
-            C(t[15]));
-        const __m256i closeByte = _mm256_set1_epi8(C(kNibbles.leftOut));
+            toChar(t[0]), toChar(t[1]), toChar(t[2]), toChar(t[3]), toChar(t[4]), toChar(t[5]), toChar(t[6]), toChar(t[7]), toChar(t[8]), toChar(t[9]), toChar(t[10]),
+            toChar(t[11]), toChar(t[12]), toChar(t[13]), toChar(t[14]), toChar(t[15]), toChar(t[0]), toChar(t[1]), toChar(t[2]), toChar(t[3]), toChar(t[4]),
+            toChar(t[5]), toChar(t[6]), toChar(t[7]), toChar(t[8]), toChar(t[9]), toChar(t[10]), toChar(t[11]), toChar(t[12]), toChar(t[13]), toChar(t[14]),
+            toChar(t[15]));
+        const __m256i closeByte = _mm256_set1_epi8(toChar(kNibbles.leftOut));
         const __m256i closeA = _mm256_cmpeq_epi8(a, closeByte);
         const __m256i closeB = _mm256_cmpeq_epi8(b, closeByte);
         auto eq = [&](char c) {
             const __m256i s = _mm256_set1_epi8(c);
-            return Bits(_mm256_cmpeq_epi8(a, s), _mm256_cmpeq_epi8(b, s));
+            return maskOf(_mm256_cmpeq_epi8(a, s), _mm256_cmpeq_epi8(b, s));
         };
         ChunkMasks m;
         m.quote = eq('"');
         m.lineFeed = eq('\n');
         m.slash = eq('/');
         m.open = eq('{');
-        m.close = Bits(closeA, closeB);
+        m.close = maskOf(closeA, closeB);
         // Only ever looked at as "this line may hold one": a bit for a 0x1A at byte i or i + 32 is enough.
-        const __m256i ctrlZ = _mm256_set1_epi8(C(kEndOfInputByte));
+        const __m256i ctrlZ = _mm256_set1_epi8(toChar(kEndOfInputByte));
         m.ctrlZ = static_cast<std::uint32_t>(
             _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, ctrlZ), _mm256_cmpeq_epi8(b, ctrlZ))));
-        m.text = ~Bits(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, a), a), closeA),
+        m.text = ~maskOf(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, a), a), closeA),
                        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, b), b), closeB));
         return m;
     }
@@ -149,7 +149,8 @@ struct Kernel {
 #endif
 
 const KernelVariants& variants() {
-    static constexpr KernelVariants kVariants{RunCleanLinesEntry, RunFromUnknownStartEntry, JudgeLineEntry};
+    static constexpr KernelVariants kVariants{runCleanLinesEntry, runFromUnknownStartEntry, judgeLineEntry,
+                                              runMarkingBracesEntry, runFromUnknownStartMarkingBracesEntry};
     return kVariants;
 }
 

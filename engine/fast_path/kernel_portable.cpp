@@ -13,13 +13,13 @@ namespace {
 
 // Byte by byte through the rules' class table, for processors without a vector unit the build knows.
 struct Kernel {
-    static QUORVEL_INLINE std::uint64_t PrefixXor(std::uint64_t x) { return portable::PrefixXor(x); }
-    static QUORVEL_INLINE std::uint64_t LongLines(std::uint64_t quotes, std::uint64_t lineFeeds,
+    static QUORVEL_INLINE std::uint64_t prefixXor(std::uint64_t x) { return portable::prefixXor(x); }
+    static QUORVEL_INLINE std::uint64_t longLines(std::uint64_t quotes, std::uint64_t lineFeeds,
                                                   int lineQuotes, int& tailQuotes) {
-        return LongLinesByLoop(quotes, lineFeeds, lineQuotes, tailQuotes);
+        return longLinesByLoop(quotes, lineFeeds, lineQuotes, tailQuotes);
     }
 
-    static QUORVEL_INLINE ChunkMasks Classify(const unsigned char* p) {
+    static QUORVEL_INLINE ChunkMasks classify(const unsigned char* p) {
         ChunkMasks m{};
         for (int i = 0; i < 64; ++i) {
             const unsigned bits = kByteClasses.bits[p[i]];
@@ -41,7 +41,8 @@ struct Kernel {
 } // namespace
 
 const KernelVariants& variants() {
-    static constexpr KernelVariants kVariants{RunCleanLinesEntry, RunFromUnknownStartEntry, JudgeLineEntry};
+    static constexpr KernelVariants kVariants{runCleanLinesEntry, runFromUnknownStartEntry, judgeLineEntry,
+                                              runMarkingBracesEntry, runFromUnknownStartMarkingBracesEntry};
     return kVariants;
 }
 

@@ -2,7 +2,7 @@
 
 namespace quorvel::engine {
 
-bool IsKernelAvailable(ByteKernel kernel) {
+bool isKernelAvailable(ByteKernel kernel) {
     switch (kernel) {
     case ByteKernel::Best:
     case ByteKernel::Portable:
@@ -24,7 +24,7 @@ bool IsKernelAvailable(ByteKernel kernel) {
 namespace {
 
 // The classifier asked for: AVX2 where the processor has it, SSE2 on any x86-64, else the portable one.
-const KernelVariants& SelectVariants(ByteKernel kernel) {
+const KernelVariants& selectVariants(ByteKernel kernel) {
 #if QUORVEL_X86_64
     if ((kernel == ByteKernel::Best || kernel == ByteKernel::Avx2) && avx2::isSupported()) {
         return avx2::variants();
@@ -40,16 +40,18 @@ const KernelVariants& SelectVariants(ByteKernel kernel) {
 
 } // namespace
 
-CleanLineRunFn SelectCleanLineRun(ByteKernel kernel) {
-    return SelectVariants(kernel).run;
+CleanLineRunFn selectCleanLineRun(ByteKernel kernel, bool markBraces) {
+    const KernelVariants& variants = selectVariants(kernel);
+    return markBraces ? variants.runMarkingBraces : variants.run;
 }
 
-CleanLineRunFn SelectCleanLineRunFromUnknownStart(ByteKernel kernel) {
-    return SelectVariants(kernel).runFromUnknownStart;
+CleanLineRunFn selectCleanLineRunFromUnknownStart(ByteKernel kernel, bool markBraces) {
+    const KernelVariants& variants = selectVariants(kernel);
+    return markBraces ? variants.runFromUnknownStartMarkingBraces : variants.runFromUnknownStart;
 }
 
-JudgeLineFn SelectJudgeLine(ByteKernel kernel) {
-    return SelectVariants(kernel).judge;
+JudgeLineFn selectJudgeLine(ByteKernel kernel) {
+    return selectVariants(kernel).judge;
 }
 
 } // namespace quorvel::engine

@@ -29,30 +29,30 @@ struct BlankBytes {
     }
 };
 constexpr BlankBytes kBlanks;
-static_assert(kBlanks.count == 3, "Classify compares three blanks");
+static_assert(kBlanks.count == 3, "classify compares three blanks");
 
 struct Kernel {
-    static QUORVEL_INLINE std::uint64_t PrefixXor(std::uint64_t x) { return sse2::PrefixXor(x); }
-    static QUORVEL_INLINE std::uint64_t LongLines(std::uint64_t quotes, std::uint64_t lineFeeds,
+    static QUORVEL_INLINE std::uint64_t prefixXor(std::uint64_t x) { return sse2::prefixXor(x); }
+    static QUORVEL_INLINE std::uint64_t longLines(std::uint64_t quotes, std::uint64_t lineFeeds,
                                                   int lineQuotes, int& tailQuotes) {
-        return LongLinesByLoop(quotes, lineFeeds, lineQuotes, tailQuotes);
+        return longLinesByLoop(quotes, lineFeeds, lineQuotes, tailQuotes);
     }
 
-    static QUORVEL_INLINE std::uint64_t Bits(__m128i a, __m128i b, __m128i c, __m128i d) {
+    static QUORVEL_INLINE std::uint64_t maskOf(__m128i a, __m128i b, __m128i c, __m128i d) {
         return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(a))) |
                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(b))) << 16 |
                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(c))) << 32 |
                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(d))) << 48;
     }
 
-    static QUORVEL_INLINE ChunkMasks Classify(const unsigned char* p) {
+    static QUORVEL_INLINE ChunkMasks classify(const unsigned char* p) {
         __m128i v[4];
         for (int i = 0; i < 4; ++i) {
             v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         }
         auto eq = [&](unsigned char c) {
             const __m128i s = _mm_set1_epi8(static_cast<char>(c));
-            return Bits(_mm_cmpeq_epi8(v[0], s), _mm_cmpeq_epi8(v[1], s), _mm_cmpeq_epi8(v[2], s),
+            return maskOf(_mm_cmpeq_epi8(v[0], s), _mm_cmpeq_epi8(v[1], s), _mm_cmpeq_epi8(v[2], s),
                         _mm_cmpeq_epi8(v[3], s));
         };
         ChunkMasks m;
@@ -73,7 +73,8 @@ struct Kernel {
 } // namespace
 
 const KernelVariants& variants() {
-    static constexpr KernelVariants kVariants{RunCleanLinesEntry, RunFromUnknownStartEntry, JudgeLineEntry};
+    static constexpr KernelVariants kVariants{runCleanLinesEntry, runFromUnknownStartEntry, judgeLineEntry,
+                                              runMarkingBracesEntry, runFromUnknownStartMarkingBracesEntry};
     return kVariants;
 }
 

@@ -24,6 +24,8 @@ struct KernelVariants {
     CleanLineRunFn run;
     CleanLineRunFn runFromUnknownStart;
     JudgeLineFn judge;
+    CleanLineRunFn runMarkingBraces;
+    CleanLineRunFn runFromUnknownStartMarkingBraces;
 };
 
 namespace portable {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 
 namespace quorvel::engine {
 
@@ -9,7 +11,54 @@ namespace quorvel::engine {
 // the processor runs.
 enum class ByteKernel { Best, Portable, Sse2, Avx2 };
 
-bool IsKernelAvailable(ByteKernel kernel);
+bool isKernelAvailable(ByteKernel kernel);
+
+// A counted brace of a run of clean lines: its line, counted from the run's first line as 0, and its column
+// in bytes from 1. A run starts at a line start, so the column is the brace's own.
+struct BraceMark {
+    std::int64_t column;
+    std::uint32_t line;
+    bool close;
+};
+
+// The counted braces of the runs of clean lines, in file order, for placing a bracket finding without
+// reading the lines again. Up to kLimit are kept (a block's worth in a menu, and a bounded room on every
+// buffer of the read-ahead); past it the run is marked `lost`, and its lines must be read again for their
+// braces (a file of little else but braces).
+struct BraceMarks {
+    static constexpr std::size_t kLimit = 8192;
+    static constexpr std::size_t kSlack = 64; // a chunk's marks written past the limit before it is checked
+
+    std::unique_ptr<BraceMark[]> room; // kLimit of them, from the first run that marks; untouched till used
+    std::size_t count = 0;
+    bool lost = false;
+
+    std::span<const BraceMark> marks(std::size_t begin, std::size_t end) const {
+        return {room.get() + begin, end - begin};
+    }
+    void clear() {
+        count = 0;
+        lost = false;
+    }
+    // Drops the pairs of marks from `from` on that close each other: what is left, the '}' that close braces
+    // opened before and then the '{' still open, places any bracket finding the same.
+    void keepUnmatched(std::size_t from) {
+        std::size_t kept = from;
+        std::size_t open = 0; // the last `open` marks kept are '{'
+        for (std::size_t i = from; i < count; ++i) {
+            if (!room[i].close) {
+                room[kept++] = room[i];
+                ++open;
+            } else if (open > 0) {
+                --kept;
+                --open;
+            } else {
+                room[kept++] = room[i];
+            }
+        }
+        count = kept;
+    }
+};
 
 // The run-wide part of the check state while whole clean lines are skipped, plus where the last lines
 // started in the buffer. Counts are kept unsigned so that they wrap at 32 bits exactly like the per-character
@@ -30,6 +79,8 @@ struct CleanLineRun {
     // brace before the run been a '}', and whether no counted quotation mark could clear a flag set before.
     std::int32_t closeAfterCloseIfClosed = 0;
     bool noQuote = true;
+    // Receives the counted braces of the lines taken, for a run selected to mark them (and only then).
+    BraceMarks* marks = nullptr;
 };
 
 // Skips the clean lines of buffer[pos, end), which starts at the start of a line, and returns the start of
@@ -42,12 +93,13 @@ struct CleanLineRun {
 using CleanLineRunFn = std::size_t (*)(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                        CleanLineRun& run);
 
-CleanLineRunFn SelectCleanLineRun(ByteKernel kernel);
+// With `markBraces`, the run also adds the counted braces of the lines it takes to `run.marks`.
+CleanLineRunFn selectCleanLineRun(ByteKernel kernel, bool markBraces = false);
 
 // The same run for lines proven before the brace history before them is known: started with no brace counted
 // and the flag clear, it also fills `closeAfterCloseIfClosed` and `noQuote`, which say what the true history
-// would have changed (see BlockProof::Join).
-CleanLineRunFn SelectCleanLineRunFromUnknownStart(ByteKernel kernel);
+// would have changed (see BlockProof::join).
+CleanLineRunFn selectCleanLineRunFromUnknownStart(ByteKernel kernel, bool markBraces = false);
 
 // What the rules make of one whole line, judged from the same bit masks instead of character by character.
 struct LineJudgement {
@@ -66,6 +118,6 @@ struct LineJudgement {
 using JudgeLineFn = LineJudgement (*)(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                       CleanLineRun::Counts& counts);
 
-JudgeLineFn SelectJudgeLine(ByteKernel kernel);
+JudgeLineFn selectJudgeLine(ByteKernel kernel);
 
 } // namespace quorvel::engine

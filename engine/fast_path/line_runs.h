@@ -3,10 +3,54 @@
 // Not a header of its own: included once per instruction set, inside that set's namespace and target
 // region (see kernel_avx2.cpp), so that every function here is compiled for the set that runs it.
 
-template <typename Kernel, bool kUnknownStart = false>
-QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_t pos, std::size_t end,
+// Marks the counted braces of the chunk at `at` (its masks cut to the bytes taken), whose first byte is on
+// line `line` of the run, in the line that starts at `lineStart`, at `out`, which must have room for 64;
+// moves `lineStart` past the chunk's last line feed. Most chunks of a menu hold no brace or one, at random:
+// the first mark is written whether there is a brace or not and counted only when there is, as a branch on it
+// would mostly be guessed wrong.
+QUORVEL_INLINE void markBraces(BraceMark*& out, std::size_t at, std::uint64_t open, std::uint64_t close,
+                               std::uint64_t lineFeeds, std::uint32_t line, std::size_t& lineStart) {
+    std::uint64_t braces = open | close;
+    do {
+        const std::uint64_t bit = lowestBit(braces); // 0 when there is none
+        const std::uint64_t feedsBefore = lineFeeds & (bit - 1);
+        const std::size_t start =
+            feedsBefore != 0 ? at + static_cast<std::size_t>(highestBit(feedsBefore)) + 1 : lineStart;
+        *out = {static_cast<std::int64_t>(at + static_cast<std::size_t>(highestBit(bit | 1)) - start) + 1,
+                line + static_cast<std::uint32_t>(popcount(feedsBefore)), (close & bit) != 0};
+        out += braces != 0 ? 1 : 0;
+        braces &= braces - 1;
+    } while (braces != 0);
+    lineStart = lineFeeds != 0 ? at + static_cast<std::size_t>(highestBit(lineFeeds)) + 1 : lineStart;
+}
+
+template <typename Kernel, bool kUnknownStart = false, bool kMarkBraces = false>
+QUORVEL_INLINE std::size_t runCleanLines(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                          CleanLineRun& run) {
     const std::size_t runStart = pos;
+    const std::uint32_t firstLine = run.counts.lineNumber;
+    // The marks are written through locals, which nothing else can change, and handed back at the end.
+    BraceMark* markedFirst = nullptr;
+    BraceMark* marked = nullptr;
+    BraceMark* markedEnd = nullptr;
+    bool marksLost = false;
+    // Past the limit the marks go on in the slack after it, and are dropped there chunk by chunk.
+    auto keepWithinLimit = [&] {
+        if (marked > markedEnd) {
+            marked = markedEnd;
+            marksLost = true;
+        }
+    };
+    if constexpr (kMarkBraces) {
+        if (!run.marks->room) {
+            run.marks->room.reset(new BraceMark[BraceMarks::kLimit + BraceMarks::kSlack]);
+        }
+        markedFirst = run.marks->room.get() + run.marks->count;
+        marked = markedFirst;
+        markedEnd = run.marks->room.get() + BraceMarks::kLimit;
+        marksLost = run.marks->lost;
+    }
+    std::size_t markedLineStart = pos; // the start of the line that the next chunk to mark begins in
     Committed current{run.counts.leftBraces,
                       run.counts.rightBraces,
                       run.counts.lineNumber,
@@ -52,7 +96,7 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
             Record& record = records[count];
             record.before = carries;
             const ChunkFacts facts =
-                Analyze<Kernel>(Kernel::Classify(buffer + at), ~std::uint64_t{0}, carries);
+                analyze<Kernel>(Kernel::classify(buffer + at), ~std::uint64_t{0}, carries);
             if (facts.bad != 0) {
                 last = facts;
                 haveLast = true;
@@ -75,10 +119,15 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
         for (int i = 0; i < count; ++i) {
             const Record& record = records[i];
             if (i == lastLineFeed) {
-                lineStart = pos + static_cast<std::size_t>(HighestBit(record.lineFeeds)) + 1;
+                lineStart = pos + static_cast<std::size_t>(highestBit(record.lineFeeds)) + 1;
                 snapshot = {current, record.before, pos};
             }
-            Apply<kUnknownStart>(current, record.quotes, record.open, record.close, record.lineFeeds);
+            if constexpr (kMarkBraces) {
+                markBraces(marked, pos, record.open, record.close, record.lineFeeds,
+                           current.lineNumber - firstLine, markedLineStart);
+                keepWithinLimit();
+            }
+            applyChunk<kUnknownStart>(current, record.quotes, record.open, record.close, record.lineFeeds);
             pos += 64;
         }
         if (bad) {
@@ -90,14 +139,14 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
         // proven; the last unfinished line is not.
         const Carries before = carries;
         if (!haveLast) {
-            last = Analyze<Kernel>(Kernel::Classify(buffer + pos), validBits(chunkSize(pos)), carries);
+            last = analyze<Kernel>(Kernel::classify(buffer + pos), validBits(chunkSize(pos)), carries);
             haveLast = true;
         }
         const ChunkFacts& facts = last;
         const std::uint64_t proven =
-            facts.lineFeeds & (facts.bad != 0 ? LowestBit(facts.bad) - 1 : ~std::uint64_t{0});
+            facts.lineFeeds & (facts.bad != 0 ? lowestBit(facts.bad) - 1 : ~std::uint64_t{0});
         if (proven != 0) {
-            lineStart = pos + static_cast<std::size_t>(HighestBit(proven)) + 1;
+            lineStart = pos + static_cast<std::size_t>(highestBit(proven)) + 1;
             snapshot = {current, before, pos};
         }
         run.badLine = facts.bad != 0;
@@ -109,11 +158,27 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
         Carries carried = snapshot.carries;
         const ChunkFacts facts = haveLast && snapshot.pos == pos
                                      ? last
-                                     : Analyze<Kernel>(Kernel::Classify(buffer + snapshot.pos),
+                                     : analyze<Kernel>(Kernel::classify(buffer + snapshot.pos),
                                                        validBits(chunkSize(snapshot.pos)), carried);
         const std::uint64_t taken = validBits(lineStart - snapshot.pos);
-        Apply<kUnknownStart>(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
-                             facts.lineFeeds & taken);
+        if constexpr (kMarkBraces) {
+            if (snapshot.pos == pos) { // a chunk the loop above did not take
+                markBraces(marked, pos, facts.open & taken, facts.close & taken, facts.lineFeeds & taken,
+                           current.lineNumber - firstLine, markedLineStart);
+                keepWithinLimit();
+            }
+        }
+        applyChunk<kUnknownStart>(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
+                                  facts.lineFeeds & taken);
+    }
+    if constexpr (kMarkBraces) {
+        // The braces of the unfinished line were marked with their chunks, but the line is not taken.
+        const std::uint32_t lines = current.lineNumber - firstLine;
+        while (marked > markedFirst && marked[-1].line >= lines) {
+            --marked;
+        }
+        run.marks->count = static_cast<std::size_t>(marked - run.marks->room.get());
+        run.marks->lost = marksLost;
     }
     run.counts.leftBraces = current.leftBraces;
     run.counts.rightBraces = current.rightBraces;
@@ -131,7 +196,7 @@ QUORVEL_INLINE std::size_t RunCleanLines(const unsigned char* buffer, std::size_
 }
 
 template <typename Kernel>
-QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t pos, std::size_t end,
+QUORVEL_INLINE LineJudgement judgeLine(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                        CleanLineRun::Counts& counts) {
     Committed current{counts.leftBraces,
                       counts.rightBraces,
@@ -148,11 +213,11 @@ QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t 
     bool inComment = false;
     bool inLead = true;
     for (std::size_t at = pos; at < end; at += 64) {
-        const ChunkMasks m = Kernel::Classify(buffer + at);
+        const ChunkMasks m = Kernel::classify(buffer + at);
         std::uint64_t valid = end - at < 64 ? (std::uint64_t{1} << (end - at)) - 1 : ~std::uint64_t{0};
         const std::uint64_t lineFeeds = m.lineFeed & valid;
         if (lineFeeds != 0) {
-            valid = LowestBit(lineFeeds) - 1;
+            valid = lowestBit(lineFeeds) - 1;
         }
         if ((m.ctrlZ & valid) != 0) {
             return {};
@@ -167,39 +232,39 @@ QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t 
                 for (int k = quotesBefore; k < kMostQuotesOnALine; ++k) {
                     rest &= rest - 1;
                 }
-                upToSix = rest != 0 ? LowestBit(rest) - 1 : ~std::uint64_t{0};
+                upToSix = rest != 0 ? lowestBit(rest) - 1 : ~std::uint64_t{0};
             }
-            const std::uint64_t inStrings = Kernel::PrefixXor(quotes) ^ (0 - std::uint64_t(quotesBefore & 1));
+            const std::uint64_t inStrings = Kernel::prefixXor(quotes) ^ (0 - std::uint64_t(quotesBefore & 1));
             const std::uint64_t pairs = slashes & ((slashes << 1) | slashBefore);
             // The strings are right up to the first comment, as all quotation marks before it count, so the
             // first "//" found outside them is where the comment starts.
             const std::uint64_t commentStarts = pairs & ~inStrings & upToSix;
             std::uint64_t active = valid; // the bytes read outside the comment, its second slash included
             if (commentStarts != 0) {
-                active &= UpToAndIncluding(LowestBit(commentStarts));
+                active &= upToAndIncluding(lowestBit(commentStarts));
                 inComment = true;
             }
             const std::uint64_t counted = quotes & active;
             const std::uint64_t outside = ~inStrings & upToSix & active; // at quote count 0, 2, 4 or 6
             const std::uint64_t afterFirst = quotesBefore > 0
                                                  ? ~std::uint64_t{0}
-                                                 : (counted != 0 ? ~UpToAndIncluding(LowestBit(counted)) : 0);
+                                                 : (counted != 0 ? ~upToAndIncluding(lowestBit(counted)) : 0);
             judgement.textOutside |= (m.text & outside & afterFirst) != 0;
             if (inLead) {
-                const std::uint64_t lead = counted != 0 ? LowestBit(counted) - 1 : active;
+                const std::uint64_t lead = counted != 0 ? lowestBit(counted) - 1 : active;
                 judgement.leadHasText |= (m.text & lead) != 0;
                 if (counted != 0 || inComment) {
                     // The lead's bits are the lowest ones of the chunk.
                     inLead = false;
-                    judgement.leadEnd = at + static_cast<std::size_t>(Popcount(lead));
+                    judgement.leadEnd = at + static_cast<std::size_t>(popcount(lead));
                 }
             }
-            Apply<false>(current, counted, m.open & outside, m.close & outside, 0);
-            quotesBefore += Popcount(counted);
+            applyChunk<false>(current, counted, m.open & outside, m.close & outside, 0);
+            quotesBefore += popcount(counted);
             slashBefore = slashes >> 63;
         }
         if (lineFeeds != 0) {
-            judgement.lineFeed = at + static_cast<std::size_t>(Popcount(valid));
+            judgement.lineFeed = at + static_cast<std::size_t>(popcount(valid));
             if (inLead) {
                 judgement.leadEnd = judgement.lineFeed;
             }
@@ -217,17 +282,28 @@ QUORVEL_INLINE LineJudgement JudgeLine(const unsigned char* buffer, std::size_t 
     return {};
 }
 
-QUORVEL_FLATTEN std::size_t RunCleanLinesEntry(const unsigned char* buffer, std::size_t pos, std::size_t end,
+QUORVEL_FLATTEN std::size_t runCleanLinesEntry(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                                CleanLineRun& run) {
-    return RunCleanLines<Kernel>(buffer, pos, end, run);
+    return runCleanLines<Kernel>(buffer, pos, end, run);
 }
 
-QUORVEL_FLATTEN std::size_t RunFromUnknownStartEntry(const unsigned char* buffer, std::size_t pos,
+QUORVEL_FLATTEN std::size_t runFromUnknownStartEntry(const unsigned char* buffer, std::size_t pos,
                                                      std::size_t end, CleanLineRun& run) {
-    return RunCleanLines<Kernel, true>(buffer, pos, end, run);
+    return runCleanLines<Kernel, true>(buffer, pos, end, run);
 }
 
-QUORVEL_FLATTEN LineJudgement JudgeLineEntry(const unsigned char* buffer, std::size_t pos, std::size_t end,
+QUORVEL_FLATTEN std::size_t runMarkingBracesEntry(const unsigned char* buffer, std::size_t pos,
+                                                  std::size_t end, CleanLineRun& run) {
+    return runCleanLines<Kernel, false, true>(buffer, pos, end, run);
+}
+
+QUORVEL_FLATTEN std::size_t runFromUnknownStartMarkingBracesEntry(const unsigned char* buffer,
+                                                                  std::size_t pos, std::size_t end,
+                                                                  CleanLineRun& run) {
+    return runCleanLines<Kernel, true, true>(buffer, pos, end, run);
+}
+
+QUORVEL_FLATTEN LineJudgement judgeLineEntry(const unsigned char* buffer, std::size_t pos, std::size_t end,
                                              CleanLineRun::Counts& counts) {
-    return JudgeLine<Kernel>(buffer, pos, end, counts);
+    return judgeLine<Kernel>(buffer, pos, end, counts);
 }

@@ -35,9 +35,9 @@ LineColumns FindLineColumns(std::string_view line) {
     return columns;
 }
 
-void BraceTracker::Text(std::string_view bytes) {
+void BraceTracker::followText(std::string_view bytes) {
     for (const char byte : bytes) {
-        Byte(static_cast<unsigned char>(byte));
+        followByte(static_cast<unsigned char>(byte));
     }
 }
 
@@ -100,7 +100,7 @@ BraceLine FindBrace(const unsigned char* p, const unsigned char* end, std::int64
 
 } // namespace
 
-void BraceTracker::Lines(const unsigned char* begin, const unsigned char* end) {
+void BraceTracker::followLines(const unsigned char* begin, const unsigned char* end) {
     const unsigned char* p = begin;
     while (p < end) {
         const unsigned char* const from = p; // a line start
@@ -119,16 +119,31 @@ void BraceTracker::Lines(const unsigned char* begin, const unsigned char* end) {
         }
         const void* lineFeed = std::memchr(found.brace, '\n', static_cast<std::size_t>(end - found.brace));
         if (lineFeed == nullptr) {
-            Text({reinterpret_cast<const char*>(lineStart), static_cast<std::size_t>(end - lineStart)});
+            followText({reinterpret_cast<const char*>(lineStart), static_cast<std::size_t>(end - lineStart)});
             return;
         }
-        WholeLine(lineStart, static_cast<const unsigned char*>(lineFeed));
+        followWholeLine(lineStart, static_cast<const unsigned char*>(lineFeed));
         p = static_cast<const unsigned char*>(lineFeed) + 1;
     }
 }
 
-void BraceTracker::WholeLine(const unsigned char* begin, const unsigned char* end) {
-    // Byte on each byte and then the line feed, with only the four bytes that matter looked at.
+void BraceTracker::followMarks(std::span<const BraceMark> marks, std::uint32_t lineCount) {
+    for (const BraceMark& mark : marks) {
+        const BracePosition where{m_line + mark.line, mark.column};
+        if (mark.close) {
+            closeAt(where);
+        } else {
+            openAt(where);
+        }
+    }
+    if (lineCount > 0) {
+        m_line += lineCount;
+        m_prev = '\n';
+    }
+}
+
+void BraceTracker::followWholeLine(const unsigned char* begin, const unsigned char* end) {
+    // followByte on each byte and then the line feed, with only the four bytes that matter looked at.
     std::int64_t quotes = 0;
     unsigned char prev = '\0';
     for (const unsigned char* p = begin; p < end; ++p) {
@@ -137,12 +152,9 @@ void BraceTracker::WholeLine(const unsigned char* begin, const unsigned char* en
             ++quotes;
         } else if ((c == '{' || c == '}' || c == '/') && isOutsideStrings(quotes)) {
             if (c == '{') {
-                ++m_depth;
-                if (m_depth >= 1) {
-                    Open({m_line, p - begin + 1});
-                }
+                openAt({m_line, p - begin + 1});
             } else if (c == '}') {
-                CloseAt({m_line, p - begin + 1});
+                closeAt({m_line, p - begin + 1});
             } else if (prev == '/') {
                 break; // a comment to the end of the line
             }
@@ -153,19 +165,16 @@ void BraceTracker::WholeLine(const unsigned char* begin, const unsigned char* en
     m_prev = '\n';
 }
 
-void BraceTracker::Byte(unsigned char c) {
+void BraceTracker::followByte(unsigned char c) {
     ++m_column;
     if (!m_inComment) {
         if (c == '"') {
             ++m_quotes;
         } else if (isOutsideStrings(m_quotes)) {
             if (c == '{') {
-                ++m_depth;
-                if (m_depth >= 1) {
-                    Open({m_line, m_column});
-                }
+                openAt({m_line, m_column});
             } else if (c == '}') {
-                CloseAt({m_line, m_column});
+                closeAt({m_line, m_column});
             } else if (c == '/' && m_prev == '/') {
                 m_inComment = true;
             }
@@ -180,7 +189,14 @@ void BraceTracker::Byte(unsigned char c) {
     m_prev = c;
 }
 
-void BraceTracker::Open(BracePosition where) {
+void BraceTracker::openAt(BracePosition where) {
+    ++m_depth;
+    if (m_depth >= 1) {
+        open(where);
+    }
+}
+
+void BraceTracker::open(BracePosition where) {
     if (!m_open.empty()) {
         OpenRun& run = m_open.back();
         if (run.count == 1) {
@@ -207,7 +223,7 @@ void BraceTracker::Open(BracePosition where) {
     }
 }
 
-void BraceTracker::CloseAt(BracePosition where) {
+void BraceTracker::closeAt(BracePosition where) {
     if (m_depth >= 1 && !m_open.empty() && --m_open.back().count == 0) {
         m_open.pop_back();
     }
@@ -217,7 +233,7 @@ void BraceTracker::CloseAt(BracePosition where) {
     }
 }
 
-std::optional<BracePosition> BraceTracker::Locate(FindingKind kind, std::int64_t finalDepth) const {
+std::optional<BracePosition> BraceTracker::locate(FindingKind kind, std::int64_t finalDepth) const {
     if (kind == FindingKind::MissingLeftBrace) {
         return m_firstBelowZero;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/fast_path/line_run.h"
 #include "engine/findings.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -38,16 +40,19 @@ struct BracePosition {
 class BraceTracker {
 public:
     // Translated bytes of the input, in order, from anywhere in a line.
-    void Text(std::string_view bytes);
+    void followText(std::string_view bytes);
     // Whole lines of raw bytes from a line start, each ended by its line feed, none holding a 0x1A: the same
-    // as Text on them (a CR before a line feed is neutral and ends nothing), but it looks only at the lines
-    // that hold a brace.
-    void Lines(const unsigned char* begin, const unsigned char* end);
+    // as followText on them (a CR before a line feed is neutral and ends nothing), but it looks only at the
+    // lines that hold a brace.
+    void followLines(const unsigned char* begin, const unsigned char* end);
+    // Whole lines from a line start whose counted braces a run of clean lines marked: the same as followLines
+    // on them, without reading them.
+    void followMarks(std::span<const BraceMark> marks, std::uint32_t lineCount);
 
     // With d the counted '{' less the counted '}' so far: for too many '}' the first '}' that took d below
     // zero; for too many '{' the last '{' that raised d to `finalDepth`, which nothing closed after it.
     // Empty when there is no such brace, or when too many braces stayed open to keep all their places.
-    std::optional<BracePosition> Locate(FindingKind kind, std::int64_t finalDepth) const;
+    std::optional<BracePosition> locate(FindingKind kind, std::int64_t finalDepth) const;
     std::int64_t depth() const { return m_depth; }
 
 private:
@@ -57,11 +62,12 @@ private:
         std::int64_t count;
     };
 
-    void Byte(unsigned char c);
+    void followByte(unsigned char c);
     // A line from its start up to its line feed [begin, end), and the line feed.
-    void WholeLine(const unsigned char* begin, const unsigned char* end);
-    void Open(BracePosition where);
-    void CloseAt(BracePosition where);
+    void followWholeLine(const unsigned char* begin, const unsigned char* end);
+    void openAt(BracePosition where);
+    void open(BracePosition where);
+    void closeAt(BracePosition where);
 
     std::int64_t m_line = 1;
     std::int64_t m_column = 0;

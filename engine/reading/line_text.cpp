@@ -1,8 +1,17 @@
 #include "engine/reading/line_text.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cerrno>
+#include <filesystem>
 #include <new>
+#include <utility>
+
+#if defined(__unix__) || defined(__APPLE__)
+#define QUORVEL_LINE_SPILL 1
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#endif
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -12,13 +21,13 @@ namespace quorvel::engine {
 
 namespace {
 
-// Below this a line grows as any string does: the buffer's few pages cost nothing worth saving.
-constexpr std::size_t kLongLine = 4 * 1024 * 1024;
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+// Bytes gathered before a write: a line read in small pieces costs few system calls.
+constexpr std::size_t kSpillWrite = 256 * 1024;
 
 // Asks for huge pages on the untouched part of a fresh buffer, the whole 2 MiB pages inside it. Only a hint:
 // where it is refused the pages are ordinary ones.
-void AdviseHugePages([[maybe_unused]] char* begin, [[maybe_unused]] std::size_t size) {
+void adviseHugePages([[maybe_unused]] char* begin, [[maybe_unused]] std::size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     const auto first = (reinterpret_cast<std::uintptr_t>(begin) + kHugePage - 1) / kHugePage * kHugePage;
     const auto last = (reinterpret_cast<std::uintptr_t>(begin) + size) / kHugePage * kHugePage;
@@ -28,32 +37,263 @@ void AdviseHugePages([[maybe_unused]] char* begin, [[maybe_unused]] std::size_t 
 #endif
 }
 
-} // namespace
+void appendTabsAsSpaces(std::string& out, std::string_view bytes, bool tabsAsSpaces) {
+    const std::size_t start = out.size();
+    out.append(bytes);
+    if (tabsAsSpaces) {
+        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\t', ' ');
+    }
+}
 
-void AppendLineText(std::string& line, std::string_view bytes) {
-    const std::size_t needed = line.size() + bytes.size();
-    if (needed > line.capacity() && needed >= kLongLine) {
-        // A new buffer whose pages are advised before the copy touches them. Pages are cleared by the system
-        // only when first written, so a buffer four times as large costs no more than the part used, and the
-        // bytes copied from one buffer to the next, a third of the line at most, stay few.
+// Appends to a text kept in memory past its head (no temporary file here): the buffer grows fourfold into a
+// fresh one whose pages are advised before the copy touches them. Pages are cleared by the system only when
+// first written, so the room costs no more than the part used, and the bytes copied from one buffer to the
+// next, a third of the line at most, stay few.
+void appendInMemory(std::string& text, std::string_view bytes, bool tabsAsSpaces) {
+    const std::size_t needed = text.size() + bytes.size();
+    if (needed > text.capacity() && needed >= kLineHeadBytes) {
         std::string grown;
         try {
-            grown.reserve(std::max(needed, 4 * line.capacity()));
+            grown.reserve(std::max(needed, 4 * text.capacity()));
         } catch (const std::bad_alloc&) {
             grown.reserve(needed + needed / 2);
         }
-        AdviseHugePages(grown.data(), grown.capacity());
-        grown.assign(line);
-        line.swap(grown);
+        adviseHugePages(grown.data(), grown.capacity());
+        grown.assign(text);
+        text.swap(grown);
     }
-    line.append(bytes);
+    appendTabsAsSpaces(text, bytes, tabsAsSpaces);
 }
 
-void ReleaseLongLineText(std::string& line) {
-    if (line.capacity() >= kLongLine) {
-        std::string().swap(line);
+// Tabs show as spaces up to a line's first counted quotation mark, and to its end once a comment starts
+// before it, as the scan keeps them; followed from the line's start.
+class TabsAsSpaces {
+public:
+    void apply(char* bytes, std::size_t size, bool write) {
+        for (std::size_t i = 0; i < size && m_state != State::AfterQuote; ++i) {
+            const char c = bytes[i];
+            if (c == '\t') {
+                if (write) {
+                    bytes[i] = ' ';
+                }
+            } else if (m_state == State::BeforeQuote) {
+                if (c == '"') {
+                    m_state = State::AfterQuote;
+                } else if (c == '/' && m_prev == '/') {
+                    m_state = State::InComment;
+                }
+            }
+            m_prev = c;
+        }
+    }
+
+private:
+    enum class State { BeforeQuote, InComment, AfterQuote };
+    State m_state = State::BeforeQuote;
+    char m_prev = '\0';
+};
+
+#if QUORVEL_LINE_SPILL
+// A file in the temporary folder with no name, readable and writable by this process alone.
+int openUnnamedTemporaryFile() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return -1;
+    }
+#if defined(O_TMPFILE)
+    if (const int file = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); file >= 0) {
+        return file;
+    }
+#endif
+    // Where the file system has no unnamed files: a fresh name, created exclusively, removed at once.
+    std::string name = (folder / "quorvel-line-XXXXXX").string();
+    const int file = mkstemp(name.data());
+    if (file >= 0) {
+        unlink(name.c_str());
+        fcntl(file, F_SETFD, FD_CLOEXEC);
+    }
+    return file;
+}
+
+bool writeAll(int file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(file, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
+LineSpill::~LineSpill() {
+    clear();
+}
+
+void LineSpill::readAgainFrom(const ByteSource& input, std::uint64_t offset) {
+    if (empty()) {
+        m_input = &input;
+        m_lineOffset = offset;
+    }
+}
+
+std::size_t LineSpill::append(std::string_view bytes, bool tabsAsSpaces) {
+    if (m_input != nullptr) {
+        m_inInput += bytes.size();
+        return bytes.size();
+    }
+#if QUORVEL_LINE_SPILL
+    if (m_file < 0) {
+        m_file = openUnnamedTemporaryFile();
+        if (m_file < 0) {
+            return 0;
+        }
+        m_pending.reserve(kSpillWrite);
+    }
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+        const std::size_t part = std::min(bytes.size() - taken, kSpillWrite - m_pending.size());
+        appendTabsAsSpaces(m_pending, bytes.substr(taken, part), tabsAsSpaces);
+        taken += part;
+        if (m_pending.size() == kSpillWrite && !flush()) {
+            break;
+        }
+    }
+    return taken;
+#else
+    (void)bytes;
+    (void)tabsAsSpaces;
+    return 0;
+#endif
+}
+
+bool LineSpill::flush() {
+#if QUORVEL_LINE_SPILL
+    if (!writeAll(m_file, m_pending.data(), m_pending.size())) {
+        // What part of it was written is cut off again: the file holds m_written bytes, the rest stays here.
+        [[maybe_unused]] const int ignored = ftruncate(m_file, static_cast<off_t>(m_written));
+        return false;
+    }
+    m_written += m_pending.size();
+    m_pending.clear();
+    return true;
+#else
+    return false;
+#endif
+}
+
+int LineSpill::readBack(std::string_view head, const std::function<void(std::string_view)>& take) const {
+    if (m_input != nullptr) {
+        TabsAsSpaces tabs;
+        std::string buffer(head);
+        tabs.apply(buffer.data(), buffer.size(), false);
+        buffer.assign(kSpillWrite, '\0');
+        const std::uint64_t start = m_lineOffset + head.size();
+        for (std::uint64_t at = 0; at < m_inInput;) {
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kSpillWrite, m_inInput - at));
+            const std::int64_t got = m_input->readAgain(start + at, buffer.data(), wanted);
+            if (got <= 0) {
+                return got < 0 && errno != 0 ? errno : EIO;
+            }
+            tabs.apply(buffer.data(), static_cast<std::size_t>(got), true);
+            take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            at += static_cast<std::uint64_t>(got);
+        }
+        return 0;
+    }
+#if QUORVEL_LINE_SPILL
+    if (m_written > 0) {
+        std::string buffer(kSpillWrite, '\0');
+        for (std::uint64_t at = 0; at < m_written;) {
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kSpillWrite, m_written - at));
+            const ssize_t got = pread(m_file, buffer.data(), wanted, static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return got < 0 ? errno : EIO;
+            }
+            take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            at += static_cast<std::uint64_t>(got);
+        }
+    }
+#endif
+    if (!m_pending.empty()) {
+        take(m_pending);
+    }
+    return 0;
+}
+
+void LineSpill::clear() {
+#if QUORVEL_LINE_SPILL
+    if (m_file >= 0) {
+        close(m_file);
+        m_file = -1;
+    }
+#endif
+    m_written = 0;
+    std::string().swap(m_pending);
+    m_input = nullptr;
+    m_lineOffset = 0;
+    m_inInput = 0;
+}
+
+void LineSpill::swap(LineSpill& other) noexcept {
+    std::swap(m_input, other.m_input);
+    std::swap(m_lineOffset, other.m_lineOffset);
+    std::swap(m_inInput, other.m_inInput);
+    std::swap(m_file, other.m_file);
+    std::swap(m_written, other.m_written);
+    m_pending.swap(other.m_pending);
+}
+
+void appendLineText(std::string& head, LineSpill& spill, std::string_view bytes, bool tabsAsSpaces) {
+    if (head.size() < kLineHeadBytes) {
+        const std::size_t room = kLineHeadBytes - head.size();
+        if (bytes.size() <= room) {
+            appendTabsAsSpaces(head, bytes, tabsAsSpaces);
+            return;
+        }
+        appendTabsAsSpaces(head, bytes.substr(0, room), tabsAsSpaces);
+        bytes.remove_prefix(room);
+    }
+    // A head past its size means the spill could not take the line before.
+    if (head.size() == kLineHeadBytes) {
+        const std::size_t taken = spill.append(bytes, tabsAsSpaces);
+        if (taken == bytes.size()) {
+            return;
+        }
+        bytes.remove_prefix(taken);
+    }
+    if (!spill.empty()) {
+        // The temporary file stopped taking the line: what it holds comes back into memory.
+        const std::string kept = head;
+        const int error =
+            spill.readBack(kept, [&head](std::string_view part) { appendInMemory(head, part, false); });
+        spill.clear();
+        if (error != 0) {
+            throw std::bad_alloc();
+        }
+    }
+    appendInMemory(head, bytes, tabsAsSpaces);
+}
+
+void releaseLongLineText(std::string& head, LineSpill& spill) {
+    spill.clear();
+    if (head.capacity() >= kLineHeadBytes) {
+        std::string().swap(head);
     } else {
-        line.clear();
+        head.clear();
     }
 }
 

@@ -18,7 +18,7 @@ struct FileStatus {
     std::uint64_t size = 0;
 };
 
-FileStatus StatusOf(std::FILE* file) {
+FileStatus statusOf(std::FILE* file) {
 #ifdef _WIN32
     struct _stat64 info {};
     const bool known = ::_fstat64(::_fileno(file), &info) == 0;
@@ -35,7 +35,7 @@ FileStatus StatusOf(std::FILE* file) {
 // A folder opens like a file on some systems; it cannot be read as a menu. Asked of the open file, so that
 // what is checked is what is read.
 std::FILE* RefuseFolder(std::FILE* file, int& error) {
-    if (StatusOf(file).type == S_IFDIR) {
+    if (statusOf(file).type == S_IFDIR) {
         std::fclose(file);
         error = EISDIR;
         return nullptr;
@@ -45,7 +45,7 @@ std::FILE* RefuseFolder(std::FILE* file, int& error) {
 
 } // namespace
 
-std::FILE* OpenMenuFile(const std::string& path, int& error) {
+std::FILE* openMenuFile(const std::string& path, int& error) {
     errno = 0;
 #ifdef _WIN32
     const std::u8string_view utf8(reinterpret_cast<const char8_t*>(path.data()), path.size());
@@ -68,11 +68,11 @@ std::FILE* OpenMenuFile(const std::string& path, int& error) {
     return RefuseFolder(file, error);
 }
 
-std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
+std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
     if (file == nullptr) {
         return std::nullopt;
     }
-    const FileStatus status = StatusOf(file);
+    const FileStatus status = statusOf(file);
     return status.type == S_IFREG ? std::optional<std::uint64_t>(status.size) : std::nullopt;
 }
 

@@ -13,20 +13,20 @@ constexpr std::size_t kCallerSlots = 2;
 
 } // namespace
 
-std::size_t ReadAhead::SlotCount(bool readingAhead) {
+std::size_t ReadAhead::slotCount(bool readingAhead) {
     return readingAhead ? kHelperSlots : kCallerSlots;
 }
 
 ReadAhead::ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back,
                      bool readAhead, Prepare prepare)
     : m_source(source), m_prepare(std::move(prepare)), m_blockSize(blockSize), m_front(front),
-      m_stride(front + blockSize + back), m_slots(SlotCount(readAhead && source.worthReadingAhead())),
+      m_stride(front + blockSize + back), m_slots(slotCount(readAhead && source.worthReadingAhead())),
       m_memory(m_slots * m_stride), m_sizes(m_slots) {
     if (m_slots == kHelperSlots) {
         try {
-            m_helper = std::thread([this] { ReadOnHelper(); });
+            m_helper = std::thread([this] { readOnHelper(); });
         } catch (const std::system_error&) {
-            // Without a second thread the reads happen in Next: slower, the same blocks.
+            // Without a second thread the reads happen in next: slower, the same blocks.
         }
     }
 }
@@ -42,14 +42,14 @@ ReadAhead::~ReadAhead() {
     }
 }
 
-unsigned char* ReadAhead::Slot(std::size_t sequence) {
+unsigned char* ReadAhead::slot(std::size_t sequence) {
     return m_memory.data() + (sequence % m_slots) * m_stride + m_front;
 }
 
-ReadAhead::Block ReadAhead::Next() {
+ReadAhead::Block ReadAhead::next() {
     const std::size_t sequence = m_taken++;
     if (!m_helper.joinable()) {
-        const Block block{Slot(sequence), m_source.read(reinterpret_cast<char*>(Slot(sequence)), m_blockSize),
+        const Block block{slot(sequence), m_source.read(reinterpret_cast<char*>(slot(sequence)), m_blockSize),
                           sequence,       sequence % m_slots,
                           false,          0};
         if (m_prepare) {
@@ -70,10 +70,10 @@ ReadAhead::Block ReadAhead::Next() {
         m_changed.wait(lock, [&] { return m_produced > sequence; });
         m_callerWaiting = false;
     }
-    return {Slot(sequence), m_sizes[sequence % m_slots], sequence, sequence % m_slots, true, 0};
+    return {slot(sequence), m_sizes[sequence % m_slots], sequence, sequence % m_slots, true, 0};
 }
 
-void ReadAhead::ReadOnHelper() {
+void ReadAhead::readOnHelper() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         const std::size_t sequence = m_produced;
@@ -86,9 +86,9 @@ void ReadAhead::ReadOnHelper() {
         const std::size_t lead = sequence - m_released;
         // The caller touches neither this slot nor its size until m_produced counts it.
         lock.unlock();
-        const std::size_t size = m_source.read(reinterpret_cast<char*>(Slot(sequence)), m_blockSize);
+        const std::size_t size = m_source.read(reinterpret_cast<char*>(slot(sequence)), m_blockSize);
         if (m_prepare) {
-            m_prepare({Slot(sequence), size, sequence, sequence % m_slots, true, lead});
+            m_prepare({slot(sequence), size, sequence, sequence % m_slots, true, lead});
         }
         lock.lock();
         m_sizes[sequence % m_slots] = size;

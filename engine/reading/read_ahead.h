@@ -15,13 +15,13 @@ struct ReadAheadBlock {
     unsigned char* data;  // `front` writable bytes before it, `back` readable bytes after its end
     std::size_t size;     // 0 at the end of the input
     std::size_t sequence; // counts the blocks from 0
-    std::size_t slot;     // which of ReadAhead::SlotCount(source) buffers holds it
+    std::size_t slot;     // which of ReadAhead::slotCount(source) buffers holds it
     bool onHelper;        // read on the helper thread
     std::size_t lead;     // on the helper: blocks read ahead that the caller has not finished with
 };
 
 // Reads a source in blocks ahead of its caller. With a file, a helper thread copies the next blocks out of
-// the operating system's cache while the caller scans the one before; any other source is read in Next, on
+// the operating system's cache while the caller scans the one before; any other source is read in next, on
 // the caller's thread. Either way the caller sees the same blocks.
 class ReadAhead {
 public:
@@ -29,7 +29,7 @@ public:
     // Work on a block as soon as it is read, on the thread that read it, before the caller sees the block.
     using Prepare = std::function<void(const Block&)>;
 
-    // With `readAhead` false, or when the source is not worth it, every block is read in Next.
+    // With `readAhead` false, or when the source is not worth it, every block is read in next.
     ReadAhead(ByteSource& source, std::size_t blockSize, std::size_t front, std::size_t back, bool readAhead,
               Prepare prepare = {});
     ~ReadAhead();
@@ -38,14 +38,14 @@ public:
 
     // The next block. The block returned before stays as it is until the call after this one, so that the
     // caller can carry bytes from it into this one's front.
-    Block Next();
+    Block next();
 
     // How many blocks a reader keeps at once.
-    static std::size_t SlotCount(bool readingAhead);
+    static std::size_t slotCount(bool readingAhead);
 
 private:
-    unsigned char* Slot(std::size_t sequence);
-    void ReadOnHelper();
+    unsigned char* slot(std::size_t sequence);
+    void readOnHelper();
 
     ByteSource& m_source;
     Prepare m_prepare;

@@ -58,8 +58,8 @@ struct CharRegisters {
         s.g_textOutside = textOutside;
         s.g_errorsFound = errorsFound;
         s.g_closeAfterClose = closeAfterClose;
-        StoreCount(s.g_leftBraces, s.g_leftBracesWraps, leftBraces);
-        StoreCount(s.g_rightBraces, s.g_rightBracesWraps, rightBraces);
+        storeCount(s.g_leftBraces, s.g_leftBracesWraps, leftBraces);
+        storeCount(s.g_rightBraces, s.g_rightBracesWraps, rightBraces);
         s.g_lastBrace = lastBrace;
         s.g_lineBytes = lineBytes;
         s.g_curLineCut = lineCut ? 1 : 0;
@@ -74,7 +74,7 @@ QUORVEL_ALWAYS_INLINE void incrementCount(std::int32_t& count) {
 // The lead of the line ends (at its first quotation mark, a comment or the line feed): text in it that is
 // not one modifier word is text before the quotation marks.
 QUORVEL_ALWAYS_INLINE void endLead(CharRegisters& r, CheckState& s) {
-    if (r.leadHasText != 0 && !s.g_leadWords.IsModifier()) {
+    if (r.leadHasText != 0 && !s.g_leadWords.isModifier()) {
         s.g_textBefore = 1;
         r.errorsFound = 1;
     }
@@ -112,7 +112,7 @@ QUORVEL_ALWAYS_INLINE void scanCharRules(CharRegisters& r, CheckState& s, unsign
             r.closeAfterClose = 0;
         }
         if (q == 0) {
-            s.g_leadWords.Feed(c);
+            s.g_leadWords.feed(c);
             if (!isNeutral(c)) {
                 // Judged when the lead ends, so that a modifier word in front of an entry is not stray text.
                 if (r.leadHasText == 0 && s.g_textBeforeColumn == 0) {

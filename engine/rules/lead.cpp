@@ -4,7 +4,7 @@
 
 namespace quorvel::engine {
 
-void LeadWords::Feed(unsigned char c) {
+void LeadWords::feed(unsigned char c) {
     if (isNeutral(c)) {
         m_inWord = false;
         return;
@@ -29,7 +29,7 @@ void LeadWords::Feed(unsigned char c) {
     }
 }
 
-bool LeadWords::IsModifier() const {
+bool LeadWords::isModifier() const {
     const std::string_view first(m_first,
                                  static_cast<std::size_t>(m_firstLength < kKept ? m_firstLength : kKept));
     if (m_words == 1) {
@@ -39,12 +39,12 @@ bool LeadWords::IsModifier() const {
     return m_words == 2 && m_firstLength == 3 && first == "MAP";
 }
 
-bool IsModifierLead(std::string_view lead) {
+bool isModifierLead(std::string_view lead) {
     LeadWords words;
     for (const char c : lead) {
-        words.Feed(static_cast<unsigned char>(c));
+        words.feed(static_cast<unsigned char>(c));
     }
-    return words.IsModifier();
+    return words.isModifier();
 }
 
 } // namespace quorvel::engine

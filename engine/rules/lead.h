@@ -11,12 +11,12 @@ namespace quorvel::engine {
 // that a line of any size is judged without keeping it.
 class LeadWords {
 public:
-    void Feed(unsigned char c);
+    void feed(unsigned char c);
     // True when the words fed (runs of non-neutral bytes) are exactly one such modifier; letter case counts.
-    bool IsModifier() const;
+    bool isModifier() const;
     // Inside a word whose further bytes change nothing: a second or third word, or a first word already
     // too long to be a modifier.
-    bool IgnoresWordBytes() const {
+    bool ignoresWordBytes() const {
         return m_inWord && (m_words >= 2 || (m_firstLength > kKept && !m_digitsAfterTeam));
     }
 
@@ -32,6 +32,6 @@ private:
 };
 
 // LeadWords over the whole of `lead`.
-bool IsModifierLead(std::string_view lead);
+bool isModifierLead(std::string_view lead);
 
 } // namespace quorvel::engine

@@ -8,9 +8,9 @@ namespace quorvel::engine {
 // and the reset of a whole run.
 class MenuCheckerTestAccess {
 public:
-    static void SetTuning(MenuChecker& checker, const ScanTuning& tuning) { checker.m_tuning = tuning; }
-    static void ScanInput(MenuChecker& checker, ByteSource& source) { checker.ScanInput(source); }
-    static void FinishInput(MenuChecker& checker) { checker.FinishInput(); }
+    static void setTuning(MenuChecker& checker, const ScanTuning& tuning) { checker.m_tuning = tuning; }
+    static void scanInput(MenuChecker& checker, ByteSource& source) { checker.scanInput(source); }
+    static void finishInput(MenuChecker& checker) { checker.finishInput(); }
 };
 
 } // namespace quorvel::engine

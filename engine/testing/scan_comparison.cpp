@@ -29,15 +29,15 @@ private:
 
 } // namespace
 
-ScanResult ScanForComparison(std::string_view bytes, const ScanTuning& tuning) {
+ScanResult scanForComparison(std::string_view bytes, const ScanTuning& tuning) {
     ScanResult result;
     ReportText report(result);
     FindingList findings(result);
     MenuChecker checker(result.state, report, &findings);
-    MenuCheckerTestAccess::SetTuning(checker, tuning);
+    MenuCheckerTestAccess::setTuning(checker, tuning);
     MemoryByteSource source(bytes);
-    MenuCheckerTestAccess::ScanInput(checker, source);
-    MenuCheckerTestAccess::FinishInput(checker);
+    MenuCheckerTestAccess::scanInput(checker, source);
+    MenuCheckerTestAccess::finishInput(checker);
     return result;
 }
 

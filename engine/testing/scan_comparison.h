@@ -22,6 +22,6 @@ struct ScanResult {
     bool operator==(const ScanResult&) const = default;
 };
 
-ScanResult ScanForComparison(std::string_view bytes, const ScanTuning& tuning);
+ScanResult scanForComparison(std::string_view bytes, const ScanTuning& tuning);
 
 } // namespace quorvel::engine

@@ -18,6 +18,12 @@
 #include <string>
 #include <utility>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace quorvel::engine {
 namespace {
 
@@ -169,7 +175,7 @@ TEST(CheckRun, ReadFailureEndsTheInputAndIsReported) {
             CheckState state;
             ReportCapture capture;
             MenuChecker checker(state, capture);
-            MenuCheckerTestAccess::SetTuning(checker, {mode});
+            MenuCheckerTestAccess::setTuning(checker, {mode});
             const CheckOutcome outcome = checker.OnStartCheck("commandmenu.txt", device);
             EXPECT_EQ(outcome.readError, EIO);
             EXPECT_EQ(capture.report, CheckBytes(before));
@@ -177,15 +183,20 @@ TEST(CheckRun, ReadFailureEndsTheInputAndIsReported) {
     }
 }
 
-// A stream that is open but cannot be read: the read fails in the system, and the file source says so
-// instead of taking it for an empty file.
+// A stream whose file the system no longer has: the read fails in the system, and the file source says so
+// instead of taking it for the end of an empty file.
 TEST(CheckRun, FileReadFailureIsNotTheEndOfTheFile) {
     TempFolder folder;
     const fs::path path = folder.path() / "commandmenu.txt";
     WriteFile(path, "\"1\" \"a\"\n");
-    std::FILE* writeOnly = std::fopen(path.string().c_str(), "ab");
-    ASSERT_NE(writeOnly, nullptr);
-    FileByteSource source(writeOnly);
+    std::FILE* stream = std::fopen(path.string().c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+#ifdef _WIN32
+    _close(_fileno(stream));
+#else
+    close(fileno(stream));
+#endif
+    FileByteSource source(stream);
     char buffer[16];
     EXPECT_EQ(source.read(buffer, sizeof buffer), 0u);
     EXPECT_NE(source.readError(), 0);
@@ -194,7 +205,7 @@ TEST(CheckRun, FileReadFailureIsNotTheEndOfTheFile) {
     ReportCapture capture;
     const CheckOutcome outcome = MenuChecker(state, capture).OnStartCheck("commandmenu.txt", source);
     EXPECT_NE(outcome.readError, 0);
-    std::fclose(writeOnly);
+    std::fclose(stream); // fails, as its file is gone; the stream's memory is freed all the same
 }
 
 using RealMenus = testing::RealMenusTest;

@@ -2,6 +2,7 @@
 // and for tricky inputs, wherever the blocks of the input end and whichever byte classifier runs.
 
 #include "engine/fast_path/line_run.h"
+#include "engine/reading/line_text.h"
 #include "engine/testing/menu_checker_access.h"
 #include "engine/testing/scan_comparison.h"
 #include "real_menus.h"
@@ -9,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -18,6 +23,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
 
 namespace quorvel::engine {
 namespace {
@@ -30,7 +39,7 @@ constexpr std::size_t kBlockSizes[] = {1, 2, 3, 7, 63, 64, 65, 100, 1000, 0};
 std::vector<ByteKernel> AvailableKernels() {
     std::vector<ByteKernel> kernels;
     for (ByteKernel kernel : {ByteKernel::Portable, ByteKernel::Sse2, ByteKernel::Avx2}) {
-        if (IsKernelAvailable(kernel)) {
+        if (isKernelAvailable(kernel)) {
             kernels.push_back(kernel);
         }
     }
@@ -41,18 +50,20 @@ std::vector<ByteKernel> AvailableKernels() {
 void ExpectSameAsPerCharacter(const std::string& bytes, const std::string& label) {
     ScanTuning perCharacter;
     perCharacter.mode = ScanMode::PerCharacter;
-    const ScanResult expected = ScanForComparison(bytes, perCharacter);
+    const ScanResult expected = scanForComparison(bytes, perCharacter);
     for (ByteKernel kernel : AvailableKernels()) {
         for (std::size_t blockSize : kBlockSizes) {
             ScanTuning fast;
             fast.kernel = kernel;
             fast.blockSize = blockSize;
-            const ScanResult actual = ScanForComparison(bytes, fast);
+            const ScanResult actual = scanForComparison(bytes, fast);
             EXPECT_EQ(actual.report, expected.report)
                 << label << ", kernel " << static_cast<int>(kernel) << ", block " << blockSize;
             EXPECT_EQ(actual.state, expected.state)
                 << label << ", kernel " << static_cast<int>(kernel) << ", block " << blockSize;
             EXPECT_EQ(actual.refreshes, expected.refreshes) << label;
+            EXPECT_EQ(actual.findings, expected.findings)
+                << label << ", kernel " << static_cast<int>(kernel) << ", block " << blockSize;
         }
     }
 }
@@ -76,6 +87,19 @@ std::string Repeat(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) {
         out += text;
+    }
+    return out;
+}
+
+// `opened` lines with a '{' and then `closed` with a '}', each brace after as many blanks as its line's
+// number modulo 70, a quoted string before every third.
+std::string openedAndClosed(int opened, int closed) {
+    std::string out;
+    for (int i = 0; i < opened + closed; ++i) {
+        out += std::string(static_cast<std::size_t>(i % 70), i % 2 == 0 ? ' ' : '\t');
+        out += i % 3 == 0 ? "\"1\" \"a b\" " : "";
+        out += i < opened ? "{" : "}";
+        out += i % 2 == 0 ? "\r\n" : "\n";
     }
     return out;
 }
@@ -129,13 +153,33 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(40, 'w') + " " + std::string(40, '\0') + " \"1\"\n\"1\" " + Repeat("v\0", 30) +
                   " \"a\"\n" + "TEAM" + std::string(40, '7') + " \"1\"\nMAP " + std::string(40, 'd') +
                   " \"1\"\n" + "MAP " + std::string(40, 'd') + " e\"1\"\n"},
+        Input{"the rest of a line past six quotation marks, taken at once",
+              Repeat("\"1\" \"2\" \"3\" \"4\"" + Repeat("\"x\"\t{ } // \"y", 40) + "\0"s +
+                         Repeat("a\"b\t", 30) + "\r\n\"1\" x\n}\n",
+                     3)},
         Input{"a NUL early in a line longer than the blocks",
               "x\0" + std::string(3000, ' ') + "\"1\" y \"a\ny\n"},
         // Where a bracket finding stands: open braces kept as runs of evenly spaced places.
         Input{"unclosed braces nested on one line, one per line and unevenly",
               Repeat("{", 70) + "\n" + Repeat("{\n", 30) + Repeat(" {\t{\n", 9) + Repeat("}\n", 100)},
         Input{"too many closing braces, first one below zero in a clean run",
-              Repeat(kCleanLine, 3) + "{\n}\n\"1\" \"a\" }\n" + Repeat(kCleanLine, 3) + "}\n\"1\"\n"}));
+              Repeat(kCleanLine, 3) + "{\n}\n\"1\" \"a\" }\n" + Repeat(kCleanLine, 3) + "}\n\"1\"\n"},
+        // Braces of clean lines are placed from the scan's own bit masks, in runs proven on either thread:
+        // the brace that a finding names moves through every column of a 64-byte chunk and of a block.
+        Input{"open brace left at depth 40 of 100, in clean lines of every length", openedAndClosed(100, 60)},
+        Input{"first brace below zero in clean lines of every length, then balanced ones",
+              Repeat(kCleanLine, 2) + openedAndClosed(50, 51) + Repeat("{\n\"1\" \"b\" }\n", 30)},
+        Input{"braces after a comment with a quotation mark and in strings, one left open",
+              Repeat("\"1\" \"{\" // \" {\n{ \"2\" \"}\"\t}\r\n", 40) + "{\n" + Repeat(" {\"a\"}\n", 30)},
+        // More braces than one run keeps marks for: their lines are read again.
+        Input{"a block of little but braces",
+              Repeat("{\n", 6000) + Repeat("}\r\n", 5000) + Repeat(" {\n", 500)}));
+
+class FindingList final : public FindingSink {
+public:
+    void finding(const Finding& finding) override { findings.push_back(finding); }
+    std::vector<Finding> findings;
+};
 
 // A file is read ahead on a helper thread, many blocks at a time: the run over it must still see every
 // block once and in order, also where the helper waits for free room and is woken again.
@@ -144,34 +188,92 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
     for (int i = 0; bytes.size() < 5 * 1024 * 1024; ++i) {
         bytes += kCleanLine;
         if (i % 89 == 0) {
-            bytes += i % 2 == 0 ? "}\r\n}\r\n" : "{\r\n";
+            // One more '{' than '}' each time: the bracket finding names a brace near the end, placed from
+            // blocks proven on the helper.
+            bytes += i % 2 == 0 ? "}\r\n}\r\n" : "{\r\n{ {\r\n";
         }
         if (i % 97 == 0) {
             bytes += std::to_string(i) + " \"" + std::to_string(i) + "\"\r\n";
         }
     }
+
     const fs::path path = fs::temp_directory_path() / "quorvel-fast-scan-of-a-file.txt";
     std::ofstream(path, std::ios::binary) << bytes;
 
     CheckState fastState;
     testing::ReportCapture fast;
-    MenuChecker(fastState, fast).OnStartCheck(MenuFileNames{path.string(), "commandmenu.txt"});
+    FindingList fastFindings;
+    MenuChecker(fastState, fast, &fastFindings).OnStartCheck(MenuFileNames{path.string(), "commandmenu.txt"});
     fs::remove(path);
 
     CheckState perCharacterState;
     testing::ReportCapture perCharacter;
-    MenuChecker perCharacterChecker(perCharacterState, perCharacter);
-    MenuCheckerTestAccess::SetTuning(perCharacterChecker, {ScanMode::PerCharacter});
+    FindingList perCharacterFindings;
+    MenuChecker perCharacterChecker(perCharacterState, perCharacter, &perCharacterFindings);
+    MenuCheckerTestAccess::setTuning(perCharacterChecker, {ScanMode::PerCharacter});
     perCharacterChecker.OnStartCheck("commandmenu.txt", bytes);
     EXPECT_EQ(fast.report.size(), perCharacter.report.size());
     EXPECT_TRUE(fast.report == perCharacter.report);
     EXPECT_EQ(fast.refreshes, perCharacter.refreshes);
+    EXPECT_EQ(fastFindings.findings, perCharacterFindings.findings);
 }
 
-// Lines of several MiB grow their text in large steps (and the report shows them piece by piece): shown whole
-// as the line of a block and as the previous line, with tabs at count 0 as spaces, cut at a NUL, and kept
-// as the unended last line, exactly as the per-character scan keeps them.
-TEST(FastScanOfLongLines, ShowsThemWholeAsThePerCharacterScanDoes) {
+// Where the text of a line is kept past its first MiB: in a temporary file, in memory when there is no
+// temporary folder, and back in memory when the file system stops taking the file half-way.
+enum class LineStorage { TemporaryFile, NoTemporaryFolder, FileSizeLimit };
+
+class LineStorageScope {
+public:
+    explicit LineStorageScope([[maybe_unused]] LineStorage storage) {
+#if defined(__unix__)
+        if (const char* folder = std::getenv("TMPDIR")) {
+            m_tmpdir = folder;
+        }
+        if (storage == LineStorage::NoTemporaryFolder) {
+            ::setenv("TMPDIR", "/nonexistent/quorvel-test", 1);
+        }
+        if (storage == LineStorage::FileSizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+            ::getrlimit(RLIMIT_FSIZE, &m_limit);
+            rlimit smaller = m_limit;
+            smaller.rlim_cur = 3 * 512 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &smaller);
+        }
+#endif
+    }
+    ~LineStorageScope() {
+#if defined(__unix__)
+        if (m_tmpdir) {
+            ::setenv("TMPDIR", m_tmpdir->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+        if (m_limit.rlim_max != 0) {
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        }
+#endif
+    }
+    LineStorageScope(const LineStorageScope&) = delete;
+    LineStorageScope& operator=(const LineStorageScope&) = delete;
+
+private:
+#if defined(__unix__)
+    std::optional<std::string> m_tmpdir;
+    rlimit m_limit{};
+#endif
+};
+
+// The state with only the heads of its lines: the rest may be in memory, in a file, or left in the input.
+CheckState lineHeads(CheckState state) {
+    state.g_curLine.resize(std::min(state.g_curLine.size(), kLineHeadBytes));
+    state.g_prevLine.resize(std::min(state.g_prevLine.size(), kLineHeadBytes));
+    return state;
+}
+
+// Lines of several MiB are shown whole as the line of a block and as the previous line, with tabs at count
+// 0 as spaces and cut at a NUL also past their first MiB, and kept as the unended last line, the same by
+// both scans and wherever their text is kept; the report shows them piece by piece.
+TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
     const std::string body = Repeat("\"1\" \"a\tb\"\r{ x }\t", 250000); // 4.5 MB, lone CRs
     const struct {
         const char* name;
@@ -180,24 +282,80 @@ TEST(FastScanOfLongLines, ShowsThemWholeAsThePerCharacterScanDoes) {
         {"previous line, a comment at count 0", "\t//" + body + "\r\n\"1\" y \"a\"\r\n"},
         {"line of a block, stray text at count 2", "\"1\" x" + body + "\n"},
         {"line of a block and then previous line, text before", "z\t" + body + "\nw \"1\"\n"},
-        {"cut at a NUL after its first MiB", "\t//" + body.substr(0, 1 << 20) + "\0"s + body + "\n\"1\n"},
+        {"cut at a NUL after its first MiB", "\t//" + body.substr(0, 3 << 19) + "\0"s + body + "\n\"1\n"},
         {"unended last line, past a short broken one", "\"1\n// " + body},
     };
+    std::string spaced = body;
+    std::replace(spaced.begin(), spaced.end(), '\t', ' ');
     for (const auto& input : inputs) {
         SCOPED_TRACE(input.name);
         ScanTuning perCharacter;
         perCharacter.mode = ScanMode::PerCharacter;
-        const ScanResult expected = ScanForComparison(input.bytes, perCharacter);
-        for (const std::size_t blockSize : {std::size_t{0}, std::size_t{1000}}) {
-            ScanTuning fast;
-            fast.blockSize = blockSize;
-            const ScanResult actual = ScanForComparison(input.bytes, fast);
-            EXPECT_EQ(actual.report.size(), expected.report.size()) << "block " << blockSize;
-            EXPECT_TRUE(actual.report == expected.report) << "block " << blockSize;
-            EXPECT_TRUE(actual.state == expected.state) << "block " << blockSize;
-            EXPECT_EQ(actual.refreshes, expected.refreshes) << "block " << blockSize;
+        std::optional<ScanResult> expected;
+        {
+            const LineStorageScope inMemory(LineStorage::NoTemporaryFolder);
+            expected = scanForComparison(input.bytes, perCharacter);
+        }
+        for (const LineStorage storage :
+             {LineStorage::TemporaryFile, LineStorage::NoTemporaryFolder, LineStorage::FileSizeLimit}) {
+            SCOPED_TRACE(static_cast<int>(storage));
+            const LineStorageScope scope(storage);
+            const ScanResult kept = scanForComparison(input.bytes, perCharacter);
+            EXPECT_TRUE(kept.report == expected->report);
+            for (const std::size_t blockSize : {std::size_t{0}, std::size_t{1000}}) {
+                ScanTuning fast;
+                fast.blockSize = blockSize;
+                const ScanResult actual = scanForComparison(input.bytes, fast);
+                EXPECT_EQ(actual.report.size(), kept.report.size()) << "block " << blockSize;
+                EXPECT_TRUE(actual.report == kept.report) << "block " << blockSize;
+                EXPECT_TRUE(lineHeads(actual.state) == lineHeads(kept.state)) << "block " << blockSize;
+                EXPECT_EQ(actual.refreshes, kept.refreshes);
+                EXPECT_EQ(actual.findings, kept.findings);
+            }
         }
     }
+    // From a file by its name, the rest of a shown line is read there again.
+    const fs::path path = fs::temp_directory_path() / "quorvel-long-line.txt";
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        std::ofstream(path, std::ios::binary) << input.bytes;
+        CheckState state;
+        testing::ReportCapture fromFile;
+        const CheckOutcome outcome =
+            MenuChecker(state, fromFile).OnStartCheck(MenuFileNames{path.string(), "commandmenu.txt"});
+        EXPECT_EQ(outcome.readError, 0);
+        EXPECT_TRUE(fromFile.report == std::string(testing::kHeader) +
+                                           scanForComparison(input.bytes, {ScanMode::PerCharacter}).report);
+    }
+    fs::remove(path);
+    // The text itself, not only the same one each way.
+    const std::string shown = scanForComparison(inputs[0].bytes, {}).report;
+    EXPECT_NE(shown.find("Previous Line: \t //" + spaced + "\r\nLine 2 >>>: \t\"1\" y \"a\"\r\n"),
+              std::string::npos);
+}
+
+// An input that can be read again, but is shorter by then (a file cut while it was checked).
+class ShortenedInput final : public ByteSource {
+public:
+    explicit ShortenedInput(std::string_view bytes) : m_bytes(bytes) {}
+    std::size_t read(char* buffer, std::size_t capacity) override { return m_bytes.read(buffer, capacity); }
+    bool canReadAgain() const override { return true; }
+    std::int64_t readAgain(std::uint64_t, char*, std::size_t) const override { return 0; }
+
+private:
+    MemoryByteSource m_bytes;
+};
+
+// The rest of a shown line that cannot be read again: the block shows what there is, and the run fails as
+// on any read failure instead of passing a report with a line cut short.
+TEST(FastScanOfLongLines, FailsWhenTheRestOfAShownLineCannotBeReadAgain) {
+    const std::string line = "\"1\" x" + std::string(3 * kLineHeadBytes, 'y') + "\n";
+    ShortenedInput input(line);
+    CheckState state;
+    testing::ReportCapture report;
+    const CheckOutcome outcome = MenuChecker(state, report).OnStartCheck("commandmenu.txt", input);
+    EXPECT_EQ(outcome.readError, EIO);
+    EXPECT_NE(report.report.find(line.substr(0, kLineHeadBytes) + "\r\n"), std::string::npos);
 }
 
 // A file's reads, with the threads that made them.

@@ -187,7 +187,7 @@ TEST(Findings, CountPast32Bits) {
         ReportCapture report;
         FindingCapture findings;
         MenuChecker checker(state, report, &findings);
-        MenuCheckerTestAccess::SetTuning(checker, {mode});
+        MenuCheckerTestAccess::setTuning(checker, {mode});
         checker.OnStartCheck("m", "\"1\n\"1\n{\n");
         ASSERT_EQ(findings.findings.size(), 3u);
         EXPECT_EQ(findings.findings[0].line, 2147483647);
@@ -220,7 +220,7 @@ TEST(Findings, BracesPastTheSixthQuotationMarkDoNotCount) {
         for (const ScanTuning& tuning : tunings) {
             SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(std::string(menu)) << " mode "
                                               << static_cast<int>(tuning.mode) << " block " << tuning.blockSize);
-            const ScanResult result = ScanForComparison(menu, tuning);
+            const ScanResult result = scanForComparison(menu, tuning);
             ASSERT_FALSE(result.findings.empty());
             const Finding& found = result.findings.back();
             EXPECT_EQ(found.kind, bracket.kind);
