@@ -1,7 +1,5 @@
 #include "controls/link_label.h"
 
-#include "platform/browser_command.h"
-
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -16,57 +14,25 @@
 
 namespace quorvel::controls {
 
-namespace {
-
-// How often a click's launch is looked at until its outcome is known.
-constexpr int kLaunchLookPeriodMs = 50;
-
-} // namespace
+namespace core = app::core;
 
 unsigned StaticStyleFromAlignment(Qt::Alignment alignment) {
     unsigned style = 0;
     if (alignment & Qt::AlignHCenter) {
-        style |= kSsCenter;
+        style |= core::kSsCenter;
     }
     if (alignment & Qt::AlignRight) {
-        style |= kSsRight;
+        style |= core::kSsRight;
     }
     if (alignment & Qt::AlignVCenter) {
-        style |= kSsCenterImage;
+        style |= core::kSsCenterImage;
     }
     return style;
 }
 
-LinkRect FitRectToText(const LinkRect& window, int clientWidth, int clientHeight, int textWidth,
-                       int textHeight, unsigned style) {
-    LinkRect r = window;
-    const int w = textWidth + (r.Width() - clientWidth);
-    const int h = textHeight + (r.Height() - clientHeight);
-
-    // Integer division truncates toward zero, so an odd difference leaves the extra pixel inside.
-    if (style & kSsCenterImage) {
-        const int d = (r.Height() - h) / 2;
-        r.top += d;
-        r.bottom -= d;
-    } else {
-        r.bottom = r.top + h;
-    }
-
-    if (style & kSsCenter) {
-        const int d = (r.Width() - w) / 2;
-        r.left += d;
-        r.right -= d;
-    } else if (style & kSsRight) {
-        r.left = r.right - w;
-    } else {
-        r.right = r.left + w;
-    }
-    return r;
-}
-
 CLinkLabel::CLinkLabel(QWidget* parent) : CLinkLabel(platform::systemDesktop(), parent) {}
 
-CLinkLabel::CLinkLabel(platform::Desktop& desktop, QWidget* parent) : QLabel(parent), m_desktop(desktop) {
+CLinkLabel::CLinkLabel(platform::Desktop& desktop, QWidget* parent) : QLabel(parent), m_core(*this, desktop) {
     // A caption or an address is shown as it stands, never read as markup.
     setTextFormat(Qt::PlainText);
     // A plain static control's caption starts at its top left.
@@ -83,60 +49,21 @@ CLinkLabel::~CLinkLabel() {
 }
 
 void CLinkLabel::SetLinkURL(QString strLinkURL) {
-    m_strLinkURL = std::move(strLinkURL);
-    if (m_bAttached) {
-        FitToText();
-        setToolTip(m_strLinkURL);
-    }
+    m_core.SetLinkURL(strLinkURL.toStdString());
 }
 
 void CLinkLabel::PreSubclassWindow() {
-    if (m_bAttached) {
+    if (m_core.IsAttached()) {
         return;
     }
-    m_bAttached = true;
     // The label now answers the pointer: moves for the hover state, presses for the click.
     setMouseTracking(true);
-
-    if (m_strLinkURL.isEmpty()) {
-        m_strLinkURL = text();
-    }
-    if (text().isEmpty()) {
-        setText(QString());
-        repaint();
-        setText(m_strLinkURL);
-        FitToText();
-    }
-
     QFont font = this->font();
     m_fontNormal = font;
     font.setUnderline(true);
     m_fontUnderline = font;
-
-    FitToText();
     LoadHandCursor();
-
-    m_wndTip.m_bCreated = true;
-    m_wndTip.m_rect = rect();
-    setToolTip(m_strLinkURL);
-}
-
-void CLinkLabel::FitToText() {
-    if (!m_bAttached) {
-        return;
-    }
-    const QRect outer = geometry();
-    const int margin = this->margin();
-    const QRect inner = contentsRect().adjusted(margin, margin, -margin, -margin);
-
-    const QFontMetrics metrics(m_fontUnderline.value_or(font()));
-    const int textWidth = metrics.horizontalAdvance(text());
-    const int textHeight = metrics.height();
-
-    const LinkRect fitted = FitRectToText(
-        {outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()},
-        inner.width(), inner.height(), textWidth, textHeight, StaticStyleFromAlignment(alignment()));
-    setGeometry(fitted.left, fitted.top, fitted.Width(), fitted.Height());
+    m_core.Attach();
 }
 
 void CLinkLabel::LoadHandCursor() {
@@ -155,19 +82,78 @@ std::optional<QCursor> CLinkLabel::SystemHandCursor() const {
 }
 
 QColor CLinkLabel::TextColour() const {
-    if (m_bHover) {
-        return m_clrHover;
-    }
-    return m_bFollowed ? m_clrVisited : m_clrLink;
+    const core::LinkColour colour = m_core.TextColour();
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
-void CLinkLabel::InvalidateWithErase(const QRect& clientRect) {
+std::string CLinkLabel::Caption() const {
+    return text().toStdString();
+}
+
+void CLinkLabel::SetCaption(const std::string& caption) {
+    setText(QString::fromStdString(caption));
+}
+
+core::LinkFitInput CLinkLabel::MeasureForFit() const {
+    const QRect outer = geometry();
+    const int margin = this->margin();
+    const QRect inner = contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QFontMetrics metrics(m_fontUnderline.value_or(font()));
+    return {{outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()},
+            inner.width(),
+            inner.height(),
+            metrics.horizontalAdvance(text()),
+            metrics.height(),
+            StaticStyleFromAlignment(alignment())};
+}
+
+void CLinkLabel::MoveTo(const core::LinkRect& rect) {
+    setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+void CLinkLabel::SetUnderlined(bool underlined) {
+    const std::optional<QFont>& font = underlined ? m_fontUnderline : m_fontNormal;
+    if (font) {
+        setFont(*font);
+    }
+}
+
+void CLinkLabel::SetToolTip(const std::string& text) {
+    if (!m_wndTip.m_bCreated) {
+        m_wndTip.m_bCreated = true;
+        m_wndTip.m_rect = rect();
+    }
+    setToolTip(QString::fromStdString(text));
+}
+
+void CLinkLabel::InvalidateWithErase(int extendBelow) {
+    if (extendBelow == 0) {
+        update();
+        return;
+    }
     // A widget paints only inside itself; the parent repaints the part below the label, and with it the
     // label.
+    const QRect clientRect = rect().adjusted(0, 0, 0, extendBelow);
     if (QWidget* parent = parentWidget()) {
         parent->update(clientRect.translated(pos()));
     } else {
         update(clientRect);
+    }
+}
+
+void CLinkLabel::StartTimer(core::LinkTimer timer, int periodMs) {
+    int& id = timer == core::LinkTimer::Hover ? m_nHoverTimerID : m_nLaunchTimerID;
+    if (id != 0) {
+        killTimer(id);
+    }
+    id = startTimer(periodMs);
+}
+
+void CLinkLabel::StopTimer(core::LinkTimer timer) {
+    int& id = timer == core::LinkTimer::Hover ? m_nHoverTimerID : m_nLaunchTimerID;
+    if (id != 0) {
+        killTimer(id);
+        id = 0;
     }
 }
 
@@ -201,45 +187,23 @@ void CLinkLabel::paintEvent(QPaintEvent*) {
 }
 
 void CLinkLabel::mouseMoveEvent(QMouseEvent* event) {
-    if (m_bAttached && !m_bHover) {
-        m_bHover = true;
-        setFont(*m_fontUnderline);
-        update();
-        // A click leaves the timer running; the same timer starts again.
-        if (m_nHoverTimerID != 0) {
-            killTimer(m_nHoverTimerID);
-        }
-        m_nHoverTimerID = startTimer(kHoverTimerPeriodMs);
-    }
+    m_core.OnMouseMove();
     QLabel::mouseMoveEvent(event);
 }
 
 void CLinkLabel::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_nLaunchTimerID) {
-        FollowLaunch();
+        m_core.OnLaunchTimer();
         return;
     }
-    // The pointer is read at the tick itself; the right and bottom edges are outside.
+    // Any other tick is the hover timer's. The pointer is read at the tick itself.
     const QPoint pointer = mapFromGlobal(QCursor::pos());
-    const bool inside =
-        pointer.x() >= 0 && pointer.y() >= 0 && pointer.x() < width() && pointer.y() < height();
-    if (!inside) {
-        m_bHover = false;
-        if (m_nHoverTimerID != 0) {
-            killTimer(m_nHoverTimerID);
-            m_nHoverTimerID = 0;
-        }
-        if (m_fontNormal) {
-            setFont(*m_fontNormal);
-        }
-        // The underline may reach below the caption.
-        InvalidateWithErase(rect().adjusted(0, 0, 0, kHoverEndRepaintBelow));
-    }
+    m_core.OnHoverTimer(core::LinkRect{0, 0, width(), height()}.Contains(pointer.x(), pointer.y()));
     QLabel::timerEvent(event);
 }
 
 void CLinkLabel::mousePressEvent(QMouseEvent* event) {
-    if (!m_bAttached || event->button() != Qt::LeftButton) {
+    if (!m_core.IsAttached() || event->button() != Qt::LeftButton) {
         QLabel::mousePressEvent(event);
         return;
     }
@@ -257,68 +221,16 @@ void CLinkLabel::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_lastClick = LastClick{event->timestamp(), event->position()};
-    OnLinkClicked();
+    m_core.OnLinkClicked();
 }
 
 void CLinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt reports the second press of a double click as a press as well; that press decides.
-    if (m_bAttached && event->button() == Qt::LeftButton) {
+    if (m_core.IsAttached() && event->button() == Qt::LeftButton) {
         event->accept();
         return;
     }
     QLabel::mouseDoubleClickEvent(event);
-}
-
-void CLinkLabel::OnLinkClicked() {
-    m_bHover = false;
-    if (m_launch) {
-        return; // the click before is still being followed
-    }
-    if (m_strLinkURL.isEmpty()) {
-        EndClick(true);
-        return;
-    }
-    m_launch = m_desktop.startUrl(m_strLinkURL.toStdString());
-    m_bLastTry = false;
-    FollowLaunch();
-}
-
-void CLinkLabel::FollowLaunch() {
-    while (m_launch && m_launch->decided()) {
-        if (!m_launch->failure()) {
-            EndClick(true);
-            return;
-        }
-        std::optional<std::string> command;
-        if (!m_bLastTry) {
-            command = m_desktop.registeredWebBrowserCommand();
-        }
-        if (!command) {
-            EndClick(false);
-            return;
-        }
-        m_launch = m_desktop.startBrowserCommand(platform::cutBrowserPlaceholder(*command),
-                                                 m_strLinkURL.toStdString());
-        m_bLastTry = true;
-    }
-    if (m_launch && m_nLaunchTimerID == 0) {
-        m_nLaunchTimerID = startTimer(kLaunchLookPeriodMs);
-    }
-}
-
-void CLinkLabel::EndClick(bool opened) {
-    m_launch.reset();
-    if (m_nLaunchTimerID != 0) {
-        killTimer(m_nLaunchTimerID);
-        m_nLaunchTimerID = 0;
-    }
-    m_bFollowed = opened;
-    if (!opened) {
-        // The colour follows at the next repaint; the beep is the only sign now.
-        m_desktop.warningBeep();
-        return;
-    }
-    update();
 }
 
 } // namespace quorvel::controls

@@ -47,6 +47,7 @@ public:
     virtual void ShowCheckProgress(const CheckProgressView& progress) = 0;
     // Hides the progress; the focus goes back to Start Check when it was on the progress.
     virtual void HideCheckProgress() = 0;
+    // Starts `timer`, or starts it anew when it runs; each tick goes to WindowCore::OnTimer.
     virtual void StartTimer(WindowTimer timer, int periodMs) = 0;
     virtual void StopTimer(WindowTimer timer) = 0;
 
@@ -54,7 +55,7 @@ public:
     // The Open dialog of Select Menu to Check: the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> RunFileDialog() = 0;
     virtual void RunAboutBox() = 0;
-    // A warning box with an OK button, over the window.
+    // A warning box with an OK button, over the window; its lines are separated by line feeds.
     virtual void RunErrorBox(std::u16string_view text) = 0;
 
     // Ends the window's modal loop with `result`.

@@ -1,5 +1,6 @@
 #include "app/win32/main_dlg_win32.h"
 
+#include "app/core/link_address.h"
 #include "app/core/placement.h"
 #include "app/core/report_display.h"
 #include "app/win32/about_dlg_win32.h"
@@ -168,7 +169,7 @@ BOOL CMainDlg::OnInitDialog() {
                                           Utf8(aboutText));
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
-    m_linkLabel.SetLinkURL(LinkAddress());
+    m_linkLabel.SetLinkURL(core::LinkAddress(core::ConfiguredLinkAddress(), win32::InstalledHelpPage()));
     DragAcceptFiles(m_hWnd, TRUE);
     PlaceOnScreen();
 
@@ -446,7 +447,7 @@ void CMainDlg::EndDialog(int) {
 }
 
 std::string CMainDlg::InstalledHelpPage() const {
-    return Utf8(win32::InstalledHelpPage());
+    return win32::InstalledHelpPage();
 }
 
 } // namespace quorvel::app::win32

@@ -14,18 +14,8 @@
 #include <memory>
 
 using quorvel::controls::CLinkLabel;
-using quorvel::controls::FitRectToText;
-using quorvel::controls::kSsCenter;
-using quorvel::controls::kSsCenterImage;
-using quorvel::controls::kSsRight;
-using quorvel::controls::LinkRect;
 using quorvel::platform::RecordingDesktop;
 using Call = RecordingDesktop::Call;
-using Calls = std::vector<Call>;
-
-Q_DECLARE_METATYPE(LinkRect)
-Q_DECLARE_METATYPE(Calls)
-Q_DECLARE_METATYPE(std::optional<std::string>)
 
 namespace {
 
@@ -122,46 +112,6 @@ private slots:
     void cleanup() {
         m_host.reset();
         m_label = nullptr;
-    }
-
-    void fitArithmetic_data() {
-        QTest::addColumn<LinkRect>("window");
-        QTest::addColumn<int>("border");
-        QTest::addColumn<int>("textHeight");
-        QTest::addColumn<unsigned>("style");
-        QTest::addColumn<LinkRect>("fitted");
-        // The caption is 100 pixels wide; its height is given per row.
-        QTest::newRow("centre, 11 wider: W+1")
-            << LinkRect{10, 5, 121, 25} << 0 << 20 << kSsCenter << LinkRect{15, 5, 116, 25};
-        QTest::newRow("centre, 11 narrower: W-1")
-            << LinkRect{10, 5, 99, 25} << 0 << 20 << kSsCenter << LinkRect{5, 5, 104, 25};
-        QTest::newRow("centre, even difference: W")
-            << LinkRect{10, 5, 130, 25} << 0 << 20 << kSsCenter << LinkRect{20, 5, 120, 25};
-        QTest::newRow("right: right edge stays")
-            << LinkRect{10, 5, 130, 25} << 0 << 20 << kSsRight << LinkRect{30, 5, 130, 25};
-        QTest::newRow("left: left edge stays")
-            << LinkRect{10, 5, 130, 25} << 0 << 20 << 0u << LinkRect{10, 5, 110, 25};
-        QTest::newRow("style 3 is centred")
-            << LinkRect{10, 5, 121, 25} << 0 << 20 << (kSsCenter | kSsRight) << LinkRect{15, 5, 116, 25};
-        QTest::newRow("centre image, 20 high, H=13: height 14")
-            << LinkRect{10, 5, 110, 25} << 0 << 13 << kSsCenterImage << LinkRect{10, 8, 110, 22};
-        QTest::newRow("no centre image: height H, top stays")
-            << LinkRect{10, 5, 110, 25} << 0 << 13 << 0u << LinkRect{10, 5, 110, 18};
-        QTest::newRow("border is kept")
-            << LinkRect{10, 5, 130, 45} << 2 << 13 << 0u << LinkRect{10, 5, 114, 22};
-    }
-    void fitArithmetic() {
-        QFETCH(LinkRect, window);
-        QFETCH(int, border);
-        QFETCH(int, textHeight);
-        QFETCH(unsigned, style);
-        QFETCH(LinkRect, fitted);
-        const LinkRect once = FitRectToText(window, window.Width() - 2 * border, window.Height() - 2 * border,
-                                            100, textHeight, style);
-        QCOMPARE(once, fitted);
-        const LinkRect twice = FitRectToText(once, once.Width() - 2 * border, once.Height() - 2 * border, 100,
-                                             textHeight, style);
-        QCOMPARE(twice, once);
     }
 
     void fitsToItsCaptionOnAttach_data() {
@@ -293,79 +243,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_label->IsHover(), 2000);
     }
 
-    void clickOutcomes_data() {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<int>("desktopResult");
-        QTest::addColumn<std::optional<std::string>>("registered");
-        QTest::addColumn<int>("commandResult");
-        QTest::addColumn<int>("result");
-        QTest::addColumn<Calls>("calls");
-        const std::string url = "https://example.org/";
-        const Calls viaDesktop{{"openUrl", url}};
-        const Calls desktopThenRegistry{{"openUrl", url}, {"registeredWebBrowserCommand", ""}};
-        auto started = [&](const std::string& line) {
-            Calls calls = desktopThenRegistry;
-            calls.push_back({"startCommandLine", line});
-            return calls;
-        };
-
-        QTest::newRow("empty address")
-            << QString() << 42 << std::optional<std::string>() << 42 << 36 << Calls{};
-        QTest::newRow("desktop opens it") << QString::fromStdString(url) << 42
-                                          << std::optional<std::string>("b %1") << 42 << 42 << viaDesktop;
-        QTest::newRow("desktop 33 is success")
-            << QString::fromStdString(url) << 33 << std::optional<std::string>() << 42 << 33 << viaDesktop;
-        QTest::newRow("desktop fails, nothing registered")
-            << QString::fromStdString(url) << 32 << std::optional<std::string>() << 42 << 32
-            << desktopThenRegistry;
-        QTest::newRow("quoted placeholder after a space")
-            << QString::fromStdString(url) << 2
-            << std::optional<std::string>(R"("C:\Web\b.exe" -nohome "%1")") << 42 << 42
-            << started(R"("C:\Web\b.exe" -nohome  )" + url);
-        QTest::newRow("unquoted placeholder, arguments after it")
-            << QString::fromStdString(url) << 2 << std::optional<std::string>("b.exe %1 -new") << 42 << 42
-            << started("b.exe  " + url);
-        QTest::newRow("no placeholder")
-            << QString::fromStdString(url) << 2 << std::optional<std::string>("b.exe") << 42 << 42
-            << started("b.exe " + url);
-        QTest::newRow("desktop entry field code")
-            << QString::fromStdString(url) << 2 << std::optional<std::string>("firefox --new-window %u") << 42
-            << 42 << started("firefox --new-window  " + url);
-        QTest::newRow("registered command fails")
-            << QString::fromStdString(url) << 2 << std::optional<std::string>("b.exe %1") << 2 << 2
-            << started("b.exe  " + url);
-    }
-    void clickOutcomes() {
-        QFETCH(QString, address);
-        QFETCH(int, desktopResult);
-        QFETCH(std::optional<std::string>, registered);
-        QFETCH(int, commandResult);
-        QFETCH(int, result);
-        QFETCH(Calls, calls);
-        // Launchers tell their outcome at once, or only after a while (xdg-open's exit status), which the
-        // label waits for without blocking.
-        for (const int undecidedLooks : {0, 3}) {
-            m_desktop = {};
-            m_desktop.openUrlResult = desktopResult;
-            m_desktop.registeredCommand = registered;
-            m_desktop.startCommandLineResult = commandResult;
-            m_desktop.undecidedLooks = undecidedLooks;
-            makeLabel(QString());
-            m_label->SetLinkURL(address);
-
-            moveOver(QPoint(1, 1));
-            click();
-            QVERIFY(!m_label->IsHover());
-            QCOMPARE(m_label->IsLaunching(), undecidedLooks > 0 && !address.isEmpty());
-            QTRY_VERIFY(!m_label->IsLaunching());
-            const bool success = result > 32;
-            QCOMPARE(m_label->IsFollowed(), success);
-            Calls expected = calls;
-            if (!success) {
-                expected.push_back({"warningBeep", ""});
-            }
-            QCOMPARE(m_desktop.calls, expected);
-        }
+    // A launcher that tells its outcome only after a while (xdg-open's exit status) is followed on the
+    // label's own timer, without blocking: here the desktop fails and the registered command opens it.
+    void clickFollowsASlowLaunch() {
+        m_desktop.openUrlResult = 2;
+        m_desktop.registeredCommand = "b.exe %1";
+        m_desktop.undecidedLooks = 3;
+        makeLabel("Quorvel help");
+        m_label->SetLinkURL("https://example.org/");
+        moveOver(QPoint(1, 1));
+        click();
+        QVERIFY(!m_label->IsHover());
+        QVERIFY(m_label->IsLaunching());
+        QTRY_VERIFY(!m_label->IsLaunching());
+        QVERIFY(m_label->IsFollowed());
+        QCOMPARE(m_desktop.calls.back(), (Call{"startCommandLine", "b.exe  https://example.org/"}));
     }
 
     void failedClickAfterSuccessClearsVisitedWithoutRepaint() {

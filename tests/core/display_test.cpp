@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvel::app::core {
 namespace {
@@ -105,6 +106,68 @@ TEST(DisplayedBytes, LineIsCutBetweenCharacters) {
     // Bytes that only look like continuations of nothing are cut at most three back.
     const std::string continuations(kMaxDisplayedLineBytes + 10, '\x80');
     EXPECT_EQ(DisplayedLineBytes(continuations), kMaxDisplayedLineBytes - 3);
+}
+
+struct DisplayCase {
+    const char* name;
+    std::string_view bytes;
+    std::u16string_view shown;
+};
+
+// No byte of a menu line is dropped or hides: bytes that are not UTF-8 read as Windows-1252, and characters
+// that would hide, pass for others or rearrange the line show as marks.
+TEST(ReportDisplayText, EveryByteShows) {
+    const DisplayCase cases[] = {
+        {"CR LF is a line break", "a\r\nb\r\n", u"a\nb\n"},
+        {"lone LF is a line break", "a\nb", u"a\nb"},
+        {"lone CR stays on its line", "a\rb\r", u"a\u240Db\u240D"},
+        {"CR CR LF", "a\r\r\nb", u"a\u240D\nb"},
+        {"tab", "Previous Line: \t{", u"Previous Line: \t{"},
+        {"UTF-8", "caf\xC3\xA9 \xE2\x82\xAC", u"caf\u00E9 \u20AC"},
+        {"UTF-8 outside the BMP", "\xF0\x9F\x8E\xAE", u"\U0001F3AE"},
+        {"Windows-1252 quotes", "\x93say\x94", u"\u201Csay\u201D"},
+        {"Latin-1 letter", "caf\xE9!", u"caf\u00E9!"},
+        {"undefined 1252 byte", "\x81", u"<U+0081>"},
+        {"cut-off sequence", "\xE2\x82", u"\u00E2\u201A"},
+        {"overlong form", "\xC0\xAF", u"\u00C0\u00AF"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\u00ED<NBSP>\u20AC"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", u"\u00F4<U+0090>\u20AC\u20AC"},
+        {"valid after invalid", "\xFF\xC3\xA9", u"\u00FF\u00E9"},
+        {"byte order mark", "Line 1 >>>: \t\xEF\xBB\xBF\"1\" \"a\"", u"Line 1 >>>: \t<U+FEFF>\"1\" \"a\""},
+        {"zero-width space",
+         "a\xE2\x80\x8B"
+         "b",
+         u"a<U+200B>b"},
+        {"soft hyphen, UTF-8 and 1252",
+         "a\xC2\xAD"
+         "b\xAD",
+         u"a<U+00AD>b<U+00AD>"},
+        {"no-break space, UTF-8 and 1252",
+         "a\xC2\xA0"
+         "b\xA0",
+         u"a<NBSP>b<NBSP>"},
+        {"vertical tab and form feed",
+         "a\x0B"
+         "b\x0C",
+         u"a<VT>b<FF>"},
+        {"other control characters", "\x01\x1B\x7F", u"<U+0001><U+001B><U+007F>"},
+        {"right-to-left override is never applied", "\"1\" \xE2\x80\xAE\"abc\"", u"\"1\" <U+202E>\"abc\""},
+        {"line separator does not split the line",
+         "a\xE2\x80\xA8"
+         "b\r\nc",
+         u"a<U+2028>b\nc"},
+        {"next line, C1 control",
+         "a\xC2\x85"
+         "b",
+         u"a<U+0085>b"},
+        {"letters and symbols stay", "\xD0\x98 \xE2\x80\x94 \xE2\x82\xAC", u"\u0418 \u2014 \u20AC"},
+    };
+    for (const DisplayCase& c : cases) {
+        EXPECT_EQ(ReportDisplayText(c.bytes), c.shown) << c.name;
+    }
+    for (int b = 1; b < 256; ++b) {
+        EXPECT_FALSE(ReportDisplayText(std::string(1, static_cast<char>(b))).empty()) << "byte " << b;
+    }
 }
 
 // A Windows edit control breaks lines at CR LF only: every line break of the report becomes one, a lone CR

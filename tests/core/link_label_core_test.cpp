@@ -1,5 +1,6 @@
 // The link label's decisions, without a widget: its fit to the caption, its hover and visited states and
 // colours, and what a click opens, in which order.
+#include "app/core/link_address.h"
 #include "app/core/link_label_core.h"
 #include "platform/fake/recording_desktop.h"
 
@@ -89,6 +90,18 @@ TEST(LinkLabelColours, AsColorRefs) {
     EXPECT_EQ(kLinkColour.ColorRef(), 0x00EE0000u);
     EXPECT_EQ(kVisitedColour.ColorRef(), 0x008B1A55u);
     EXPECT_EQ(kHoverColour.ColorRef(), 0x000000FFu);
+}
+
+// Without an address of its own the link opens the installed help page, as an address any browser reads:
+// bytes a path may not hold percent-encoded, a Windows path with forward slashes after a third one.
+TEST(LinkAddress, ConfiguredElseTheHelpPageAsAFileAddress) {
+    EXPECT_EQ(LinkAddress("https://example.org/", "/usr/share/quorvel/readme.html"), "https://example.org/");
+    EXPECT_EQ(LinkAddress("", "/usr/share/quorvel/readme.html"), "file:///usr/share/quorvel/readme.html");
+    EXPECT_EQ(LinkAddress("", ""), "");
+    EXPECT_EQ(FileUrl("/home/\xC3\xA9l\xE8ve/my pack#1/100%/readme.html"),
+              "file:///home/%C3%A9l%E8ve/my%20pack%231/100%25/readme.html");
+    EXPECT_EQ(FileUrl("C:\\Program Files\\Quorvel\\readme.html"),
+              "file:///C:/Program%20Files/Quorvel/readme.html");
 }
 
 class LinkLabelCoreTest : public ::testing::Test {

@@ -276,6 +276,23 @@ TEST_F(WindowCoreTest, SelectionNamesTheFileAndMovesTheCurrentFolder) {
     EXPECT_EQ(core.ReportText(), EngineReport(Bytes(chosen), "my menu.txt"));
 }
 
+// Names travel as bytes (UTF-8 on Windows): a folder and a file named outside any one code page are
+// selected, made the current folder and checked as they are.
+TEST_F(WindowCoreTest, SelectionKeepsEveryLetterOfTheName) {
+    const fs::path pack = folder / fs::path(u8"pack \u00E9\u0416\u4E2D");
+    WriteFile(pack / fs::path(u8"men\u00FC.txt"), kBrokenMenu);
+    const char separator = static_cast<char>(fs::path::preferred_separator);
+    const std::string chosen =
+        Bytes(folder) + separator + "pack \xC3\xA9\xD0\x96\xE4\xB8\xAD" + separator + "men\xC3\xBC.txt";
+    core.SelectMenu(chosen);
+    EXPECT_EQ(core.MenuFiles().g_menuPath, chosen);
+    EXPECT_EQ(core.MenuFiles().g_menuFileName, "men\xC3\xBC.txt");
+    EXPECT_EQ(fs::current_path(), pack);
+    core.OnStartCheck();
+    WaitForCheck();
+    EXPECT_NE(core.ReportText().find("Line: 3"), std::string::npos) << core.ReportText();
+}
+
 // A file that does not exist yet can be chosen; a relative name is taken from the current folder.
 TEST_F(WindowCoreTest, SelectionOfAMissingFileByRelativeName) {
     core.SelectMenu("(all files)");

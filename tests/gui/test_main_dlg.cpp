@@ -1,13 +1,13 @@
 // The main window driven as a user drives it: buttons, keys and menu items, with a recording desktop in
 // place of the editor and the page viewer, and real menu files in a temporary folder.
-#include "app/about_dlg.h"
 #include "app/core/check_progress.h"
 #include "app/core/display_line.h"
-#include "app/help_page.h"
-#include "app/main_app.h"
-#include "app/main_dlg.h"
-#include "app/menu_files.h"
-#include "app/report_text.h"
+#include "app/core/window_core.h"
+#include "app/qt/about_dlg.h"
+#include "app/qt/help_page.h"
+#include "app/qt/main_app.h"
+#include "app/qt/main_dlg.h"
+#include "app/qt/report_text.h"
 #include "controls/link_label.h"
 #include "engine/menu_checker.h"
 #include "platform/fake/recording_desktop.h"
@@ -45,7 +45,6 @@
 using quorvel::app::CAboutDlg;
 using quorvel::app::CMainApp;
 using quorvel::app::CMainDlg;
-using quorvel::app::g_menuFiles;
 using quorvel::platform::RecordingDesktop;
 namespace res = quorvel::res;
 
@@ -164,7 +163,6 @@ void TestMainDlg::init() {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     QVERIFY(QDir::setCurrent(m_folder->path()));
-    g_menuFiles = {};
     m_desktop = RecordingDesktop{};
     m_dlg = std::make_unique<CMainDlg>(m_desktop);
     m_dlg->show();
@@ -217,12 +215,13 @@ void TestMainDlg::startState() {
         }
         menus << menu->text() + ": " + items.join(", ");
     }
-    QCOMPARE(menus,
-             (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit", "View: Menu Preview",
-                          "Encoding: Automatic, , UTF-8, Windows-1250 (Central European), Windows-1251 "
-                          "(Cyrillic), Windows-1252 (Western), Windows-1253 (Greek), Windows-1254 "
-                          "(Turkish), Windows-1257 (Baltic), KOI8-R (Cyrillic)",
-                          "Help: About, Help"}));
+    QCOMPARE(
+        menus,
+        (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit", "View: Menu Preview",
+                     "Encoding: Automatic, , UTF-8, Windows-1250 (Central European), Windows-1251 "
+                     "(Cyrillic), Windows-1252 (Western), Windows-1253 (Greek), Windows-1254 "
+                     "(Turkish), Windows-1257 (Baltic), KOI8-R (Cyrillic)",
+                     "Help: About, Help"}));
 
     auto* link = m_dlg->findChild<QWidget*>("IDC_LINK");
     QVERIFY(link);
@@ -418,8 +417,8 @@ void TestMainDlg::selectMenuThenCheck() {
     menuItem("ID_FILE_SELECTMENUTOCHECK")->trigger();
 
     const std::string path = QFileInfo(chosen).absoluteFilePath().toStdString();
-    QCOMPARE(g_menuFiles.g_menuPath, path);
-    QCOMPARE(g_menuFiles.g_menuFileName, std::string("my menu.txt"));
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuPath, path);
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuFileName, std::string("my menu.txt"));
     QCOMPARE(QDir::current().absolutePath(), QFileInfo(chosen).absolutePath());
     QCOMPARE(m_dlg->ReportText(), "New Menu file selected:\r\n" + path +
                                       "\r\n\r\nClick \"Start Check\" to begin checking this menu.");
@@ -443,8 +442,8 @@ void TestMainDlg::selectMenuCancelled() {
     menuItem("ID_FILE_SELECTMENUTOCHECK")->trigger();
     QVERIFY(asked);
     QCOMPARE(m_dlg->ReportText(), std::string(kIntroduction));
-    QCOMPARE(g_menuFiles.g_menuPath, std::string("commandmenu.txt"));
-    QCOMPARE(g_menuFiles.g_menuFileName, std::string("commandmenu.txt"));
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuPath, std::string("commandmenu.txt"));
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuFileName, std::string("commandmenu.txt"));
     QCOMPARE(QDir::currentPath(), folder);
 }
 
@@ -485,8 +484,9 @@ void TestMainDlg::fileDialogStartsWithAllFiles() {
     QCOMPARE(filters, QStringList{"All Files (*.*)"});
     QVERIFY(listsMenu);
     QVERIFY(listsFileWithoutDot);
-    QCOMPARE(g_menuFiles.g_menuFileName, std::string("(all files)"));
-    QCOMPARE(g_menuFiles.g_menuPath, QDir(m_folder->path()).absoluteFilePath("(all files)").toStdString());
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuFileName, std::string("(all files)"));
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuPath,
+             QDir(m_folder->path()).absoluteFilePath("(all files)").toStdString());
 
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
     WaitForCheck(m_dlg.get());
@@ -819,8 +819,8 @@ void TestMainDlg::droppedFileIsSelected() {
     QApplication::sendEvent(m_dlg.get(), &drop);
     QVERIFY(drop.isAccepted());
 
-    QCOMPARE(g_menuFiles.g_menuPath, QFileInfo(chosen).absoluteFilePath().toStdString());
-    QCOMPARE(g_menuFiles.g_menuFileName, std::string("commandmenu.txt"));
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuPath, QFileInfo(chosen).absoluteFilePath().toStdString());
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuFileName, std::string("commandmenu.txt"));
     QVERIFY(m_dlg->ReportText().starts_with("New Menu file selected:\r\n"));
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);
     WaitForCheck(m_dlg.get());
@@ -986,8 +986,8 @@ void TestMainDlg::namesKeepTheirBytes() {
         QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_dlg.get(), &drop);
     }
-    QCOMPARE(g_menuFiles.g_menuPath, file.string());
-    QCOMPARE(g_menuFiles.g_menuFileName, fileName);
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuPath, file.string());
+    QCOMPARE(m_dlg->Core().MenuFiles().g_menuFileName, fileName);
     QCOMPARE(fs::current_path(), folder);
     QVERIFY(shown().contains(QStringLiteral("caf\u00E9/bad\u00E9name.txt")));
     QTest::mouseClick(button("IDOK"), Qt::LeftButton);

@@ -1,9 +1,8 @@
 // The Menu Preview on Qt's offscreen platform: the buttons as the game shows them, a submenu opening beside
 // its button, the command of the button pointed at, a finding selecting its button and showing its line,
 // and the preview following Start Check in the main window, filled from the check's own read of the file.
-#include "app/main_dlg.h"
-#include "app/menu_files.h"
-#include "app/menu_preview.h"
+#include "app/qt/main_dlg.h"
+#include "app/qt/menu_preview.h"
 #include "platform/fake/recording_desktop.h"
 #include "res/resource.h"
 

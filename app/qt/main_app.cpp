@@ -1,7 +1,7 @@
-#include "app/main_app.h"
+#include "app/qt/main_app.h"
 
-#include "app/app_icon.h"
-#include "app/main_dlg.h"
+#include "app/qt/app_icon.h"
+#include "app/qt/main_dlg.h"
 #include "res/resource.h"
 
 #include <QApplication>

@@ -8,6 +8,10 @@
 
 namespace quorvel::app {
 
+// Text the window core decoded, character for character: a leading U+FEFF is a character of the report, not
+// a byte order mark to drop.
+QString FromCoreText(std::u16string_view text);
+
 // The report box's text for report bytes. CR LF (and a lone LF) become line breaks; a lone CR shows as the
 // symbol for carriage return so that it neither splits a line nor vanishes; bytes become characters as
 // `encoding` reads them (by default valid UTF-8, and every other byte as its Windows-1252 character), so

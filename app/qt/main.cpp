@@ -1,4 +1,4 @@
-#include "app/main_app.h"
+#include "app/qt/main_app.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

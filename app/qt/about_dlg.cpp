@@ -1,7 +1,7 @@
-#include "app/about_dlg.h"
+#include "app/qt/about_dlg.h"
 
-#include "app/app_icon.h"
-#include "app/dialog_units.h"
+#include "app/qt/app_icon.h"
+#include "app/qt/dialog_units.h"
 #include "res/resource.h"
 #include "res/templates.h"
 

@@ -1,6 +1,6 @@
-#include "app/report_box.h"
+#include "app/qt/report_box.h"
 
-#include "app/report_text.h"
+#include "app/qt/report_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>

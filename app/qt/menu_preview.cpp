@@ -1,4 +1,4 @@
-#include "app/menu_preview.h"
+#include "app/qt/menu_preview.h"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cmd_target.h"
+#include "app/qt/cmd_target.h"
 #include "platform/desktop.h"
 
 #include <string>

@@ -1,25 +1,16 @@
-#include "app/main_dlg.h"
+#include "app/qt/main_dlg.h"
 
-#include "app/about_dlg.h"
-#include "app/app_icon.h"
-#include "app/core/check_job.h"
-#include "app/core/check_progress.h"
-#include "app/core/display_line.h"
-#include "app/core/launch_messages.h"
-#include "app/core/menu_selection.h"
+#include "app/core/link_address.h"
 #include "app/core/text_encoding.h"
-#include "app/dialog_units.h"
-#include "app/help_page.h"
-#include "app/menu_files.h"
-#include "app/menu_preview.h"
-#include "app/report_box.h"
-#include "app/report_text.h"
-#include "app/window_placement.h"
-#include "controls/link_address.h"
+#include "app/qt/about_dlg.h"
+#include "app/qt/app_icon.h"
+#include "app/qt/dialog_units.h"
+#include "app/qt/help_page.h"
+#include "app/qt/menu_preview.h"
+#include "app/qt/report_box.h"
+#include "app/qt/report_text.h"
+#include "app/qt/window_placement.h"
 #include "controls/link_label.h"
-#include "engine/menu_checker.h"
-#include "platform/memory.h"
-#include "platform/text_detection.h"
 #include "res/resource.h"
 #include "res/templates.h"
 
@@ -99,49 +90,17 @@ QString FromLocalPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// The window's commands and their handlers. A button and a menu item with the same identifier reach the
-// same handler.
-struct CommandEntry {
-    int id;
-    void (CMainDlg::*handler)();
-};
-
-constexpr CommandEntry kCommandMap[] = {
-    {res::IDOK, &CMainDlg::OnStartCheck},
-    {res::ID_FILE_STARTCHECK, &CMainDlg::OnStartCheck},
-    {res::ID_FILE_SELECTMENUTOCHECK, &CMainDlg::OnSelectMenuToCheck},
-    {res::ID_FILE_OPENINNOTEPAD, &CMainDlg::OnFileOpenInNotepad},
-    {res::IDC_OPEN_IN_NOTEPAD, &CMainDlg::OnOpenMenuInNotepad},
-    {res::IDCANCEL, &CMainDlg::OnExit},
-    {res::ID_FILE_EXIT, &CMainDlg::OnExit},
-    {res::ID_HELP_ABOUT, &CMainDlg::OnHelpAbout},
-    {res::ID_HELP_HELP, &CMainDlg::OnHelpReadme},
-    {res::IDC_SHOW_HELP, &CMainDlg::OnHelpReadme},
-    {res::ID_VIEW_MENUPREVIEW, &CMainDlg::OnViewMenuPreview},
-    {res::IDC_MENU_PREVIEW, &CMainDlg::OnViewMenuPreview},
-};
-
-constexpr std::string_view kIntroduction[] = {
-    "Click \"Start Check\" to begin checking Commandmenu.txt.\r\n\r\n",
-    "To check a menu with a different filename, click File/Select Menu to Check\r\n\r\n",
-    "If you do not understand an error description given by the Quorvel, click the Help menu above.",
-};
-
 // The link label's address: the one the build names, else the program's own help page, wherever this
 // copy of the program finds it, so that the link always opens something real.
 QString LinkAddress() {
-    const QString configured = controls::ConfiguredLinkAddress();
-    if (!configured.isEmpty()) {
-        return configured;
-    }
-    return QUrl::fromLocalFile(InstalledHelpPage()).toString(QUrl::FullyEncoded);
+    return QString::fromStdString(core::LinkAddress(core::ConfiguredLinkAddress(),
+                                                    QFile::encodeName(InstalledHelpPage()).toStdString()));
 }
 
 } // namespace
 
 CMainDlg::CMainDlg(platform::Desktop& desktop, QWidget* parent)
-    : QDialog(parent), m_desktop(desktop), m_hIcon(AppIcon()),
-      m_encodingChoice(core::TextEncoding::Automatic) {
+    : QDialog(parent), m_desktop(desktop), m_core(*this, desktop), m_hIcon(AppIcon()) {
     setObjectName(QStringLiteral("IDD_MAIN_DIALOG"));
     setWindowTitle(FromUtf8(res::main_dialog::kCaption));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -150,7 +109,10 @@ CMainDlg::CMainDlg(platform::Desktop& desktop, QWidget* parent)
     CreateControls();
     setAcceptDrops(true);
     PlaceWhenShown(this);
-    OnInitDialog();
+    setWindowIcon(m_hIcon);
+    m_linkLabel->SetLinkURL(LinkAddress());
+    m_core.OnInitDialog();
+    m_btnStartCheck->setFocus();
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -205,21 +167,16 @@ void CMainDlg::CreateEncodingMenu(QAction* before) {
     for (const core::EncodingChoice& choice : core::kEncodingChoices) {
         QAction* action = menu->addAction(FromUtf8(choice.menuText));
         action->setCheckable(true);
-        action->setChecked(choice.encoding == m_encodingChoice);
+        action->setChecked(choice.encoding == m_core.EncodingChoice());
         group->addAction(action);
         const core::TextEncoding encoding = choice.encoding;
-        connect(action, &QAction::triggered, this, [this, encoding] { OnEncoding(encoding); });
+        connect(action, &QAction::triggered, this, [this, encoding] { m_core.OnEncoding(encoding); });
         if (encoding == core::TextEncoding::Automatic) {
             m_automaticEncoding = action;
             menu->addSeparator();
         }
     }
     m_menuBar->insertMenu(before, menu);
-}
-
-void CMainDlg::OnEncoding(core::TextEncoding encoding) {
-    m_encodingChoice = encoding;
-    UpdateData();
 }
 
 void CMainDlg::CreateControls() {
@@ -242,7 +199,7 @@ void CMainDlg::CreateControls() {
     m_btnStartCheck->setDefault(true);
     connect(m_btnStartCheck, &QPushButton::clicked, this, [this] { OnCommand(res::IDOK); });
 
-    m_report = new CReportBox(m_strReport, m_client);
+    m_report = new CReportBox(m_core.ReportText(), m_client);
     m_report->setObjectName(QStringLiteral("IDC_REPORT"));
     m_report->setGeometry(units.toPixels(t::kReport));
     m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -283,13 +240,11 @@ void CMainDlg::CreateControls() {
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { OnCommand(res::ID_HELP); });
-    m_timer.setInterval(kWatchIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &CMainDlg::OnTimer);
-    // Often enough that a short check's report appears at once.
-    m_checkTimer.setInterval(20);
-    connect(&m_checkTimer, &QTimer::timeout, this, &CMainDlg::OnCheckTick);
-    m_launchTimer.setInterval(50);
-    connect(&m_launchTimer, &QTimer::timeout, this, &CMainDlg::OnLaunchTick);
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_core.OnTimer(core::WindowTimer::GameWatch); });
+    connect(&m_checkTimer, &QTimer::timeout, this,
+            [this] { m_core.OnTimer(core::WindowTimer::CheckProgress); });
+    connect(&m_launchTimer, &QTimer::timeout, this,
+            [this] { m_core.OnTimer(core::WindowTimer::LaunchFollow); });
 }
 
 // A panel over the middle of the report box, shown while a long check runs.
@@ -306,7 +261,7 @@ void CMainDlg::CreateProgressPanel(const QRect& reportRect) {
     m_progressBar->setTextVisible(false);
     m_btnCancelCheck = new QPushButton(tr("Cancel"), m_progressPanel);
     m_btnCancelCheck->setObjectName(QStringLiteral("CancelCheck"));
-    connect(m_btnCancelCheck, &QPushButton::clicked, this, &CMainDlg::CancelCheck);
+    connect(m_btnCancelCheck, &QPushButton::clicked, this, [this] { m_core.CancelCheck(); });
     layout->addWidget(m_progressText);
     layout->addWidget(m_progressBar);
     layout->addWidget(m_btnCancelCheck, 0, Qt::AlignRight);
@@ -323,27 +278,10 @@ void CMainDlg::CreateProgressPanel(const QRect& reportRect) {
 void CMainDlg::CreateLinkLabel(const QRect& geometry) {
     m_linkLabel = new controls::CLinkLabel(m_desktop, m_client);
     m_linkLabel->setObjectName(QStringLiteral("IDC_LINK"));
-    m_linkLabel->setText(controls::LinkCaption());
+    m_linkLabel->setText(FromUtf8(core::LinkCaption()));
     m_linkLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_linkLabel->setGeometry(geometry);
     m_linkLabel->PreSubclassWindow();
-}
-
-void CMainDlg::SetLinkAddress(const QString& url) {
-    m_linkLabel->SetLinkURL(url);
-}
-// ---- end of the link label ----------------------------------------------------------------------------
-
-void CMainDlg::OnInitDialog() {
-    UpdateData();
-    setWindowIcon(m_hIcon);
-    m_timer.start();
-    SetLinkAddress(LinkAddress());
-    for (std::string_view text : kIntroduction) {
-        append(text);
-    }
-    refresh();
-    m_btnStartCheck->setFocus();
 }
 
 void CMainDlg::OnCommand(int id) {
@@ -353,51 +291,34 @@ void CMainDlg::OnCommand(int id) {
 }
 
 bool CMainDlg::OnCmdMsg(int id) {
-    for (const CommandEntry& entry : kCommandMap) {
-        if (entry.id == id) {
-            (this->*entry.handler)();
-            return true;
-        }
-    }
-    return false;
+    return m_core.OnCmdMsg(id);
 }
 
-void CMainDlg::OnStartCheck() {
-    if (m_job) {
-        return;
-    }
-    m_job = std::make_unique<core::CheckJob>(g_menuFiles);
-    m_checkClock.start();
-    m_checkTimer.start();
+void CMainDlg::accept() {
+    OnCommand(res::IDOK);
 }
 
-void CMainDlg::OnCheckTick() {
-    if (!m_job) {
-        m_checkTimer.stop();
-        return;
-    }
-    if (m_job->Finished()) {
-        FinishCheck();
-        return;
-    }
-    if (m_job->Cancelled()) {
-        // A named pipe may need another writer's knock before the check notices.
-        m_job->Cancel();
-    }
-    if (m_checkClock.elapsed() < core::kShowProgressAfterMs) {
-        return;
-    }
-    const std::uint64_t read = m_job->BytesRead();
-    const auto& size = m_job->FileSize();
-    QString text = ReportToDisplayText("Checking " + g_menuFiles.g_menuFileName + ": " +
-                                       core::CheckProgressText(read, size));
-    if (m_job->Cancelled()) {
-        text = tr("Cancelling the check...");
-    }
-    m_progressText->setText(text);
-    if (size && *size > 0) {
+// Escape and every close request of the frame arrive here.
+void CMainDlg::reject() {
+    OnCommand(res::IDCANCEL);
+}
+
+// ---- The face's part ------------------------------------------------------------------------------------
+
+void CMainDlg::ShowReport(const core::ReportView& view) {
+    m_automaticEncoding->setText(FromCoreText(view.automatic));
+    m_report->SetEncoding(view.encoding);
+    SetReportBoxText(m_report, FromCoreText(view.text));
+    m_report->moveCursor(QTextCursor::Start);
+    m_report->horizontalScrollBar()->setValue(0);
+    m_report->verticalScrollBar()->setValue(0);
+}
+
+void CMainDlg::ShowCheckProgress(const core::CheckProgressView& progress) {
+    m_progressText->setText(FromCoreText(progress.text));
+    if (progress.permille) {
         m_progressBar->setRange(0, 1000);
-        m_progressBar->setValue(static_cast<int>(std::min<double>(1.0, double(read) / double(*size)) * 1000));
+        m_progressBar->setValue(*progress.permille);
     } else {
         m_progressBar->setRange(0, 0); // busy: the end is unknown
     }
@@ -408,78 +329,43 @@ void CMainDlg::OnCheckTick() {
     }
 }
 
-void CMainDlg::FinishCheck() {
-    m_checkTimer.stop();
-    m_strReport = m_job->TakeReport();
-    m_gameView = m_job->TakeGameView();
-    m_job.reset();
+void CMainDlg::HideCheckProgress() {
     const bool hadFocus = m_progressPanel->isAncestorOf(QApplication::focusWidget());
     m_progressPanel->hide();
     if (hadFocus) {
         m_btnStartCheck->setFocus();
     }
-    UpdateData();
-    ShowGameView();
 }
 
-void CMainDlg::ShowGameView() {
-    // The preview shows the reading of the last check that read the file to its end; a copy, since a later
-    // opening of the preview shows it again.
-    if (m_menuPreview != nullptr && m_gameView) {
-        m_menuPreview->SetGameView(FromLocalPath(g_menuFiles.g_menuFileName), *m_gameView);
+QTimer& CMainDlg::TimerOf(core::WindowTimer timer) {
+    switch (timer) {
+    case core::WindowTimer::CheckProgress:
+        return m_checkTimer;
+    case core::WindowTimer::LaunchFollow:
+        return m_launchTimer;
+    case core::WindowTimer::GameWatch:
+        break;
     }
+    return m_timer;
 }
 
-void CMainDlg::CancelCheck() {
-    if (m_job) {
-        m_job->Cancel();
-    }
+void CMainDlg::StartTimer(core::WindowTimer timer, int periodMs) {
+    TimerOf(timer).start(periodMs);
 }
 
-void CMainDlg::OnViewMenuPreview() {
-    if (m_menuPreview == nullptr) {
-        m_menuPreview = new CMenuPreview(this);
-        ShowGameView();
-    }
-    // The preview is filled by a check, which reads the file once for both readings.
-    if (!m_gameView) {
-        OnStartCheck();
-    }
-    m_menuPreview->show();
-    m_menuPreview->raise();
-    m_menuPreview->activateWindow();
+void CMainDlg::StopTimer(core::WindowTimer timer) {
+    TimerOf(timer).stop();
 }
 
-void CMainDlg::OnSelectMenuToCheck() {
-    std::optional<QString> chosen;
-    RunNestedModal([&] { chosen = m_fileDialogAnswer ? m_fileDialogAnswer(this) : RunFileDialog(); });
+std::optional<std::string> CMainDlg::RunFileDialog() {
+    const std::optional<QString> chosen = m_fileDialogAnswer ? m_fileDialogAnswer(this) : RunOpenDialog();
     if (!chosen || chosen->isEmpty()) {
-        return;
+        return std::nullopt;
     }
-    SelectMenu(SystemPathOf(*chosen));
+    return SystemPathOf(*chosen);
 }
 
-void CMainDlg::SelectMenu(const std::string& path) {
-    // The report is about to name another file; a check of the one before has nothing left to say.
-    m_checkTimer.stop();
-    m_job.reset();
-    m_gameView.reset();
-    m_progressPanel->hide();
-    const core::MenuSelection selection = core::SelectMenuFile(path);
-    g_menuFiles.g_menuPath = selection.path;
-    g_menuFiles.g_menuFileName = selection.fileName;
-    // The folder of the chosen file becomes the current one: File/Open in Notepad passes the bare name, and
-    // Help looks for the pack's readme.html there.
-    std::error_code error;
-    fs::current_path(selection.folder, error);
-
-    replace("New Menu file selected:\r\n");
-    append(g_menuFiles.g_menuPath);
-    append("\r\n\r\nClick \"Start Check\" to begin checking this menu.");
-    refresh();
-}
-
-std::optional<QString> CMainDlg::RunFileDialog() {
+std::optional<QString> CMainDlg::RunOpenDialog() {
     QFileDialog dialog(this);
     // Qt's own dialog on every system, so that the name box starts with "(all files)".
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -501,152 +387,46 @@ std::optional<QString> CMainDlg::RunFileDialog() {
     return dialog.selectedFiles().constFirst();
 }
 
-void CMainDlg::OnOpenMenuInNotepad() {
-    Follow(m_desktop.startTextEditor(g_menuFiles.g_menuPath), core::LaunchPurpose::TextEditor,
-           g_menuFiles.g_menuPath);
+void CMainDlg::RunAboutBox() {
+    CAboutDlg about(this);
+    PlaceWhenShown(&about, this);
+    about.DoModal();
 }
 
-void CMainDlg::OnFileOpenInNotepad() {
-    Follow(m_desktop.startTextEditor(g_menuFiles.g_menuFileName), core::LaunchPurpose::TextEditor,
-           g_menuFiles.g_menuFileName);
+void CMainDlg::RunErrorBox(std::u16string_view text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), FromCoreText(text), QMessageBox::Ok,
+                    this);
+    box.setObjectName(QStringLiteral("LaunchFailure"));
+    box.exec();
 }
 
-void CMainDlg::Follow(std::unique_ptr<platform::Launch> launch, core::LaunchPurpose purpose,
-                      std::string target) {
-    if (launch->decided()) {
-        if (const auto failure = launch->failure()) {
-            ShowLaunchFailure(purpose, target, *failure);
-        }
-        return;
-    }
-    m_launches.push_back({std::move(launch), purpose, std::move(target)});
-    m_launchTimer.start();
+void CMainDlg::EndDialog(int result) {
+    done(result);
 }
 
-void CMainDlg::OnLaunchTick() {
-    std::vector<FollowedLaunch> ended;
-    for (auto it = m_launches.begin(); it != m_launches.end();) {
-        if (it->launch->decided()) {
-            ended.push_back(std::move(*it));
-            it = m_launches.erase(it);
-        } else {
-            ++it;
-        }
+std::string CMainDlg::InstalledHelpPage() const {
+    return QFile::encodeName(app::InstalledHelpPage()).toStdString();
+}
+
+bool CMainDlg::OpenMenuPreview() {
+    const bool made = m_menuPreview == nullptr;
+    if (made) {
+        m_menuPreview = new CMenuPreview(this);
     }
-    if (m_launches.empty()) {
-        m_launchTimer.stop();
-    }
-    for (const FollowedLaunch& launch : ended) {
-        if (const auto failure = launch.launch->failure()) {
-            ShowLaunchFailure(launch.purpose, launch.target, *failure);
-        }
+    m_menuPreview->show();
+    m_menuPreview->raise();
+    m_menuPreview->activateWindow();
+    return made;
+}
+
+void CMainDlg::SetGameView(const std::string& fileName, const core::GameView& view) {
+    // A copy: a later opening of the preview shows the reading again.
+    if (m_menuPreview != nullptr) {
+        m_menuPreview->SetGameView(FromLocalPath(fileName), view);
     }
 }
 
-void CMainDlg::ShowLaunchFailure(core::LaunchPurpose purpose, const std::string& target,
-                                 const platform::LaunchFailure& failure) {
-    const QString text = ReportToDisplayText(core::LaunchFailureMessage(purpose, target, failure));
-    RunNestedModal([&] {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), text, QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("LaunchFailure"));
-        box.exec();
-    });
-}
-
-void CMainDlg::OnExit() {
-    OnCancel();
-}
-
-void CMainDlg::OnHelpAbout() {
-    RunNestedModal([this] {
-        CAboutDlg about(this);
-        PlaceWhenShown(&about, this);
-        about.DoModal();
-    });
-}
-
-void CMainDlg::OnHelpReadme() {
-    std::string page = HelpPageForCurrentFolder();
-    Follow(m_desktop.startHelpPage(page), core::LaunchPurpose::HelpPage, page);
-}
-
-void CMainDlg::OnTimer() {
-    if (m_desktop.findTopLevelWindow(kGameWindowTitle)) {
-        OnCancel();
-    }
-}
-
-void CMainDlg::OnCancel() {
-    CancelCheck();
-    if (m_nNestedModal > 0) {
-        m_bEndPending = true;
-        return;
-    }
-    done(res::IDCANCEL);
-}
-
-void CMainDlg::RunNestedModal(const std::function<void()>& run) {
-    ++m_nNestedModal;
-    run();
-    --m_nNestedModal;
-    if (m_nNestedModal == 0 && m_bEndPending) {
-        m_bEndPending = false;
-        done(res::IDCANCEL);
-    }
-}
-
-void CMainDlg::accept() {
-    OnCommand(res::IDOK);
-}
-
-// Escape and every close request of the frame arrive here.
-void CMainDlg::reject() {
-    OnCommand(res::IDCANCEL);
-}
-
-void CMainDlg::replace(std::string_view text) {
-    m_strReport.assign(text);
-}
-
-void CMainDlg::append(std::string_view text) {
-    m_strReport.append(text);
-}
-
-void CMainDlg::refresh() {
-    UpdateData();
-}
-
-void CMainDlg::UpdateData() {
-    // A report too long for a text box shows its beginning; the report itself stays whole for a copy.
-    const std::string_view shown(m_strReport.data(), core::DisplayedReportBytes(m_strReport));
-
-    core::TextEncoding detected = core::TextEncoding::Automatic;
-    const std::string legacyLines = core::NonUtf8Lines(shown);
-    if (!legacyLines.empty()) {
-        detected = core::EncodingFromDetectorName(platform::detectLegacyEncoding(legacyLines).value_or(""));
-    }
-    // Automatic names the code page it found, for a report that has lines in one.
-    QString automatic = tr("Automatic");
-    for (const core::EncodingChoice& choice : core::kEncodingChoices) {
-        if (choice.encoding == detected && detected != core::TextEncoding::Automatic) {
-            automatic += " (" + FromUtf8(choice.menuText.substr(0, choice.menuText.find(" ("))) + ")";
-        }
-    }
-    m_automaticEncoding->setText(automatic);
-
-    const core::ReportEncoding encoding = core::ResolveEncoding(m_encodingChoice, detected);
-    m_report->SetEncoding(encoding);
-    QString text = ReportToDisplayText(shown, encoding);
-    if (shown.size() < m_strReport.size()) {
-        text += ReportToDisplayText(core::CutReportMark(shown.size(), m_strReport.size()));
-    }
-    SetReportBoxText(m_report, std::move(text));
-    // The memory of a large report that was replaced goes back to the system.
-    platform::releaseFreedMemory();
-    m_report->moveCursor(QTextCursor::Start);
-    m_report->horizontalScrollBar()->setValue(0);
-    m_report->verticalScrollBar()->setValue(0);
-}
+// ---- Events ---------------------------------------------------------------------------------------------
 
 // A file dropped on the window is selected as if File/Select Menu to Check had chosen it. Only local files
 // are taken, and only one at a time: the window checks one menu.
@@ -673,8 +453,8 @@ void CMainDlg::dropEvent(QDropEvent* event) {
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
     // While a check runs, Escape stops the check, not the program.
-    if (m_job && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CancelCheck();
+    if (m_core.IsChecking() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_core.OnKeyDown(core::DialogKey::Escape);
         event->accept();
         return;
     }

@@ -1,13 +1,11 @@
-#include "app/help_page.h"
+#include "app/qt/help_page.h"
 
 #include "app/core/menu_selection.h"
+#include "platform/file_path.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace quorvel::app {
 
@@ -25,9 +23,7 @@ QString InstalledHelpPage() {
 }
 
 std::string HelpPageForCurrentFolder() {
-    std::error_code error;
-    const std::string folder = std::filesystem::current_path(error).string();
-    return core::HelpPageFor(folder, QFile::encodeName(InstalledHelpPage()).toStdString());
+    return core::HelpPageFor(platform::currentFolder(), QFile::encodeName(InstalledHelpPage()).toStdString());
 }
 
 } // namespace quorvel::app
