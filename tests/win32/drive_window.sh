@@ -152,6 +152,19 @@ select)
     report_text '^Checking menu two.txt' >"$work/shown"
     expected_report "$work/other folder" "menu two.txt" >"$work/expected"
     cmp "$work/expected" "$work/shown" || { diff <(cat -A "$work/expected") <(cat -A "$work/shown") >&2; fail "reports differ"; }
+    # Notepad opens the file, its path with spaces one argument: from the button with the full path, from
+    # File/Open in Notepad with the bare name in the folder that the selection made current.
+    notepad="menu two.txt - Notepad"
+    close_notepad() { probe close "$notepad" >/dev/null 2>&1 || true; }
+    cleanup_steps+=(close_notepad)
+    for open in "Tab Tab space" "F10 Down Down Down Return"; do
+        focus "$title"
+        # shellcheck disable=SC2086
+        keys $open
+        probe wait "$notepad" 30 || fail "Notepad did not open the menu after $open"
+        close_notepad
+        probe gone "$notepad" 20 || fail "Notepad did not close"
+    done
     ;;
 about)
     # The About box from the Help menu and from the system menu, each over the main window.

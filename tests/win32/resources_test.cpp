@@ -293,4 +293,17 @@ TEST_F(ResourcesTest, AboutItemTextAndIconSizes) {
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
 }
 
+// The manifest asks for visual styles (common controls 6) and per-monitor DPI awareness, so that the dialogs
+// scale through their dialog units on every monitor.
+TEST_F(ResourcesTest, ManifestAsksForVisualStylesAndPerMonitorDpi) {
+    Reader manifest = Resource(1, MAKEINTRESOURCEW(24)); // RT_MANIFEST
+    std::string text;
+    while (!manifest.AtEnd()) {
+        text += static_cast<char>(manifest.Byte());
+    }
+    EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_NE(text.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(text.find(">true/pm</dpiAware>"), std::string::npos);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 //   quorvel_window_probe rect TITLE ID           the control's rectangle on the screen: left top right bottom
 //   quorvel_window_probe owner TITLE             the title of the window's owner
 //   quorvel_window_probe clipboard -             the clipboard's text, UTF-8, on standard output
+//   quorvel_window_probe close TITLE             asks every top-level window titled TITLE to close
 //   quorvel_window_probe layout TITLE EXE        status 0 when every control of the main window sits where
 //                                                the template puts it (MapDialogRect of a copy of EXE's dialog)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -180,6 +181,13 @@ int main() {
     if (command == L"wait" || command == L"gone") {
         const double seconds = count > 3 ? _wtof(argv[3]) : 10;
         return WaitFor(title, seconds, command == L"wait") ? 0 : 1;
+    }
+    if (command == L"close") {
+        for (HWND open = FindWindowW(nullptr, title.c_str()); open != nullptr;
+             open = FindWindowExW(nullptr, open, nullptr, title.c_str())) {
+            PostMessageW(open, WM_CLOSE, 0, 0);
+        }
+        return 0;
     }
     HWND window = FindWindowW(nullptr, title.c_str());
     if (window == nullptr) {
