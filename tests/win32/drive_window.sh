@@ -2,7 +2,7 @@
 # Drives the real quorvel.exe under Wine as a user would, with xdotool on its X window, and reads back what
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
-# Cases: report, select, about, escape, game_window, link, layout. Every wait has a time limit.
+# Cases: report, select, about, cancel, escape, game_window, link, layout. Every wait has a time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$2
@@ -181,6 +181,33 @@ about)
         probe gone "About Quorvel 1.0" 20 || fail "the About box did not close"
     done
     kill -0 "$quorvel_pid" 2>/dev/null || fail "the window ended with the About box"
+    ;;
+cancel)
+    # A check that goes on and on (a named pipe fed without end) shows its progress; Escape cancels the
+    # check, whose report says so, and leaves the window open.
+    mkdir "$work/pipe"
+    mkfifo "$work/pipe/commandmenu.txt"
+    yes '"1" "Hi" "say hi"' >"$work/pipe/commandmenu.txt" 2>/dev/null &
+    other_pids+=($!)
+    start_quorvel "$work/pipe"
+    focus "$title"
+    keys Return
+    for _ in $(seq 100); do
+        progress=$(probe text "$title" 1011 || true)
+        [[ $progress == "Checking commandmenu.txt: "*" bytes read" ]] && break
+        sleep 0.2
+    done
+    [[ $progress == "Checking commandmenu.txt: "*" bytes read" ]] || fail "no progress shown: $progress"
+    focus "$title"
+    keys Escape
+    for _ in $(seq 100); do
+        report=$(probe text "$title" 1000)
+        [[ $report == *"Check cancelled after "*" bytes: the rest of the file was not checked." ]] && break
+        sleep 0.2
+    done
+    [[ $report == "Checking commandmenu.txt . . ."*"Check cancelled after "* ]] || fail "report: ${report:0:300}"
+    sleep 1
+    kill -0 "$quorvel_pid" 2>/dev/null || fail "Escape during a check ended the program"
     ;;
 escape)
     start_quorvel "$work"
