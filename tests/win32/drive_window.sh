@@ -2,7 +2,7 @@
 # Drives the real quorvel.exe under Wine as a user would, with xdotool on its X window, and reads back what
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
-# Cases: report, select, about, cancel, escape, game_window, link, layout. Every wait has a time limit.
+# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout. Every wait has a time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$2
@@ -181,6 +181,26 @@ about)
         probe gone "About Quorvel 1.0" 20 || fail "the About box did not close"
     done
     kill -0 "$quorvel_pid" 2>/dev/null || fail "the window ended with the About box"
+    ;;
+long_report)
+    # A report of a hundred thousand blocks: the box takes its first two MiB, far past an edit control's
+    # default limit, and says that it goes on; Ctrl+A, Ctrl+C still copies all of it.
+    mkdir "$work/long"
+    head -n 100000 < <(yes '"1" "Hi" "say hi') >"$work/long/commandmenu.txt"
+    start_quorvel "$work/long"
+    focus "$title"
+    keys Return
+    report_text '^Checking' >"$work/shown"
+    tail -c 200 "$work/shown" | grep -q 'bytes are shown. Ctrl+A and Ctrl+C in this box copy all of it' ||
+        fail "the box does not say that the report goes on: $(tail -c 200 "$work/shown")"
+    shown_bytes=$(wc -c <"$work/shown")
+    [[ $shown_bytes -gt 2000000 ]] || fail "the box holds only $shown_bytes bytes"
+    expected_report "$work/long" >"$work/expected"
+    [[ $(grep -c '^ERROR' "$work/expected") -eq 100000 ]] || fail "the checker did not report 100000 blocks"
+    focus "$title"
+    keys Tab ctrl+a ctrl+c
+    probe clipboard - >"$work/copied" || fail "nothing was copied"
+    cmp -s "$work/expected" "$work/copied" || fail "the copy ($(wc -c <"$work/copied") bytes) is not the report"
     ;;
 cancel)
     # A check that goes on and on (a named pipe fed without end) shows its progress; Escape cancels the
