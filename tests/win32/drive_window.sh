@@ -2,7 +2,8 @@
 # Drives the real quorvel.exe under Wine as a user would, with xdotool on its X window, and reads back what
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
-# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout. Every wait has a time limit.
+# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout. Every wait has a
+# time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$2
@@ -73,18 +74,18 @@ keys() {
     done
 }
 
-# Waits until the report box's text satisfies the test in $1 (a grep pattern for its first line).
+# Waits until the report box's first line matches the grep pattern $1, and writes the box's text, byte for
+# byte, to standard output.
 report_text() {
-    local text
     for _ in $(seq 100); do
-        text=$(probe text "$title" 1000)
-        if head -n1 <<<"$text" | grep -q "$1"; then
-            printf '%s' "$text"
+        probe text "$title" 1000 >"$work/box"
+        if head -n1 "$work/box" | grep -q "$1"; then
+            cat "$work/box"
             return 0
         fi
         sleep 0.2
     done
-    printf '%s' "$text" >&2
+    cat "$work/box" >&2
     fail "the report box never showed $1"
 }
 
