@@ -50,13 +50,14 @@ if(WIN32)
         set(CPACK_NSIS_INSTALLED_ICON_NAME quorvel.exe)
         # "Open with" offers Quorvel for .txt files, but it never becomes what opens them: the application's
         # own key names the type it supports, and .txt only lists it; the type's default stays untouched.
+        # ($\" is a quotation mark to NSIS.)
         set(quorvel_app_key "Software\\Classes\\Applications\\quorvel.exe")
         set(quorvel_open_with_key "Software\\Classes\\.txt\\OpenWithList\\quorvel.exe")
         string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
                "  WriteRegStr SHCTX '${quorvel_app_key}' 'FriendlyAppName' 'Quorvel'"
                "  WriteRegStr SHCTX '${quorvel_app_key}\\DefaultIcon' '' '$INSTDIR\\quorvel.exe,0'"
                "  WriteRegStr SHCTX '${quorvel_app_key}\\SupportedTypes' '.txt' ''"
-               "  WriteRegStr SHCTX '${quorvel_app_key}\\shell\\open\\command' '' '\"$INSTDIR\\quorvel.exe\" \"%1\"'"
+               "  WriteRegStr SHCTX '${quorvel_app_key}\\shell\\open\\command' '' '$\\\"$INSTDIR\\quorvel.exe$\\\" $\\\"%1$\\\"'"
                "  WriteRegStr SHCTX '${quorvel_open_with_key}' '' ''"
                "  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
         string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS

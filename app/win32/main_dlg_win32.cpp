@@ -1,5 +1,6 @@
 #include "app/win32/main_dlg_win32.h"
 
+#include "app/core/link_address.h"
 #include "app/core/placement.h"
 #include "app/core/report_display.h"
 #include "app/win32/about_dlg_win32.h"
@@ -158,7 +159,8 @@ BOOL CMainDlg::OnInitDialog() {
     // The link label is attached to its control, the report box given room for a long report.
     m_linkLabel.Attach(GetDlgItem(m_hWnd, res::IDC_LINK));
     SendDlgItemMessageW(m_hWnd, res::IDC_REPORT, EM_SETLIMITTEXT, kReportTextLimit, 0);
-    SetWindowSubclass(GetDlgItem(m_hWnd, res::IDC_REPORT), ReportBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(GetDlgItem(m_hWnd, res::IDC_REPORT), ReportBoxProc, 0,
+                      reinterpret_cast<DWORD_PTR>(this));
     CreateEncodingMenu();
     CreateProgressPanel();
 
@@ -168,7 +170,7 @@ BOOL CMainDlg::OnInitDialog() {
                                           Utf8(aboutText));
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
-    m_linkLabel.SetLinkURL(LinkAddress());
+    m_linkLabel.SetLinkURL(core::LinkAddress(core::ConfiguredLinkAddress(), win32::InstalledHelpPage()));
     DragAcceptFiles(m_hWnd, TRUE);
     PlaceOnScreen();
 
@@ -217,14 +219,16 @@ void CMainDlg::CreateProgressPanel() {
     const int top = (report.top + report.bottom - height) / 2;
     const HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
     auto make = [&](const wchar_t* windowClass, const wchar_t* text, DWORD style, int id, RECT place) {
-        HWND control = CreateWindowExW(0, windowClass, text, WS_CHILD | style, place.left, place.top,
-                                       place.right - place.left, place.bottom - place.top, m_hWnd,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_hInstance, nullptr);
+        HWND control =
+            CreateWindowExW(0, windowClass, text, WS_CHILD | style, place.left, place.top,
+                            place.right - place.left, place.bottom - place.top, m_hWnd,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_hInstance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };
     const int buttonWidth = unit.right * 12;
-    m_progressPanel = make(L"Static", L"", SS_ETCHEDFRAME, kIdProgressPanel, {left, top, left + width, top + height});
+    m_progressPanel =
+        make(L"Static", L"", SS_ETCHEDFRAME, kIdProgressPanel, {left, top, left + width, top + height});
     m_progressText = make(L"Static", L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kIdProgressText,
                           {left + margin, top + line / 2, left + width - margin, top + line * 3 / 2});
     m_progressBar = make(PROGRESS_CLASSW, L"", 0, kIdProgressBar,
@@ -291,8 +295,9 @@ void CMainDlg::OnPaint() {
     SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     RECT client{};
     GetClientRect(m_hWnd, &client);
-    const core::IconOrigin origin = core::MinimisedIconOrigin(
-        client.right - client.left, client.bottom - client.top, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    const core::IconOrigin origin =
+        core::MinimisedIconOrigin(client.right - client.left, client.bottom - client.top,
+                                  GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
     DrawIcon(dc, origin.x, origin.y, m_hIcon);
     EndPaint(m_hWnd, &paint);
 }
@@ -446,7 +451,7 @@ void CMainDlg::EndDialog(int) {
 }
 
 std::string CMainDlg::InstalledHelpPage() const {
-    return Utf8(win32::InstalledHelpPage());
+    return win32::InstalledHelpPage();
 }
 
 } // namespace quorvel::app::win32

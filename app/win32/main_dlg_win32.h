@@ -55,8 +55,8 @@ private:
     void OnPaint();
     void OnDropFiles(HDROP drop);
     void OnEncoding(core::TextEncoding encoding);
-    static LRESULT CALLBACK ReportBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                          DWORD_PTR self);
+    static LRESULT CALLBACK ReportBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR self);
     // A copy of the whole box is the report's own text, without the marks that show hidden characters.
     bool CopyWholeReport(HWND box);
 

@@ -122,11 +122,13 @@ app::core::LinkFitInput CLinkLabel::MeasureForFit() const {
 }
 
 void CLinkLabel::MoveTo(const app::core::LinkRect& rect) {
-    SetWindowPos(m_hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CLinkLabel::SetUnderlined(bool underlined) {
-    SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(underlined ? m_fontUnderline : m_fontNormal), TRUE);
+    SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(underlined ? m_fontUnderline : m_fontNormal),
+                 TRUE);
 }
 
 void CLinkLabel::SetToolTip(const std::string& text) {

@@ -47,8 +47,8 @@ private:
     void StartTimer(app::core::LinkTimer timer, int periodMs) override;
     void StopTimer(app::core::LinkTimer timer) override;
 
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR self);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void LoadHandCursor();
     void OnHoverTimer();

@@ -12,7 +12,22 @@ shift 2
 emulator=("$@")
 start_menu="${emulator[1]}/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quorvel"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+app_key='HKLM\Software\Classes\Applications\quorvel.exe'
+open_with_key='HKLM\Software\Classes\.txt\OpenWithList\quorvel.exe'
+registry_keys=("$app_key" "$open_with_key")
+for root in HKLM HKCU; do
+    registry_keys+=("$root\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvel" "$root\Software\Quorvel")
+done
+# What an installation left in the test prefix, so that a run that failed or was stopped halfway does not
+# meet its own leftovers in the next (the installer would ask whether to remove the old one first).
+forget_installation() {
+    for key in "${registry_keys[@]}"; do
+        "${emulator[@]}" reg delete "$key" /f >/dev/null 2>&1 || true
+    done
+    rm -rf "$start_menu"
+}
+installed=false
+trap '$installed && forget_installation; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 windows_path() { echo "Z:$(sed 's|/|\\|g' <<<"$1")"; }
 
@@ -41,14 +56,16 @@ for file in "${expected[@]}"; do
     grep -qE "^[^/]+/$file\$" <<<"$listing" || fail "not in the zip: $file"
 done
 
-app_key='HKLM\Software\Classes\Applications\quorvel.exe'
-open_with_key='HKLM\Software\Classes\.txt\OpenWithList\quorvel.exe'
 txt_default() { "${emulator[@]}" reg query 'HKCR\.txt' /ve 2>/dev/null | tr -d '\r' | grep -i 'REG_SZ' || true; }
 txt_before=$(txt_default)
 
 # The installer, silently, into a folder with letters outside ASCII in its name. (A space would need the
 # unquoted /D=C:\Program Files\X that a Windows command prompt passes; Wine quotes an argument with spaces.)
 target="$work/Programme/Quorvel-Ünï"
+if "${emulator[@]}" reg query "${registry_keys[2]}" >/dev/null 2>&1; then
+    forget_installation
+fi
+installed=true
 "${emulator[@]}" "$installer" /S "/D=$(windows_path "$target")" || fail "the installer failed"
 echo "$(basename "$installer") installed:"
 (cd "$target" && find . -type f | sort | sed 's|^\./|  |')
@@ -61,8 +78,8 @@ done
 if $window; then
     [[ -f "$start_menu/Quorvel.lnk" ]] || fail "no Start menu entry for the window"
     command=$("${emulator[@]}" reg query "$app_key\shell\open\command" /ve 2>/dev/null | tr -d '\r')
-    grep -qF "\"$(windows_path "$target")\\quorvel.exe\" \"%1\"" <<<"$command" ||
-        fail "Open with runs: $command"
+    # The folder's name as reg prints it is in the console's code page; the quoting is what matters.
+    LC_ALL=C grep -qE 'REG_SZ +"Z:[^"]*\\quorvel\.exe" "%1"$' <<<"$command" || fail "Open with runs: $command"
     "${emulator[@]}" reg query "$app_key\SupportedTypes" /v .txt >/dev/null 2>&1 || fail "no supported type .txt"
     "${emulator[@]}" reg query "$open_with_key" >/dev/null 2>&1 || fail ".txt does not list Quorvel under Open with"
     [[ $(txt_default) == "$txt_before" ]] || fail "the installer changed what opens .txt files: $(txt_default)"
@@ -77,10 +94,6 @@ set -e
 grep -q 'commandmenu.txt:2:1: error: .*\[QV202\]' <<<"$report" || fail "installed quorvel-check: $report"
 
 # The uninstaller copies itself away and returns at once; it is done when nothing of Quorvel is left.
-registry_keys=("$app_key" "$open_with_key")
-for root in HKLM HKCU; do
-    registry_keys+=("$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvel" "$root\\Software\\Quorvel")
-done
 leftovers() {
     [[ -e "$target" ]] && echo "the folder $target"
     [[ -e "$start_menu" ]] && echo "the Start menu entries"
@@ -96,5 +109,6 @@ for _ in $(seq 60); do
     sleep 0.5
 done
 [[ -z "$left" ]] || fail "the uninstaller left behind: $left"
+installed=false
 [[ $(txt_default) == "$txt_before" ]] || fail "the uninstaller changed what opens .txt files: $(txt_default)"
 echo "zip and installer: ok"

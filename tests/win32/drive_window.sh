@@ -2,7 +2,8 @@
 # Drives the real quorvel.exe under Wine as a user would, with xdotool on its X window, and reads back what
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
-# Cases: report, select, about, escape, game_window, link, layout. Every wait has a time limit.
+# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout. Every wait has a
+# time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$2
@@ -73,18 +74,18 @@ keys() {
     done
 }
 
-# Waits until the report box's text satisfies the test in $1 (a grep pattern for its first line).
+# Waits until the report box's first line matches the grep pattern $1, and writes the box's text, byte for
+# byte, to standard output.
 report_text() {
-    local text
     for _ in $(seq 100); do
-        text=$(probe text "$title" 1000)
-        if head -n1 <<<"$text" | grep -q "$1"; then
-            printf '%s' "$text"
+        probe text "$title" 1000 >"$work/box"
+        if head -n1 "$work/box" | grep -q "$1"; then
+            cat "$work/box"
             return 0
         fi
         sleep 0.2
     done
-    printf '%s' "$text" >&2
+    cat "$work/box" >&2
     fail "the report box never showed $1"
 }
 
@@ -152,6 +153,19 @@ select)
     report_text '^Checking menu two.txt' >"$work/shown"
     expected_report "$work/other folder" "menu two.txt" >"$work/expected"
     cmp "$work/expected" "$work/shown" || { diff <(cat -A "$work/expected") <(cat -A "$work/shown") >&2; fail "reports differ"; }
+    # Notepad opens the file, its path with spaces one argument: from the button with the full path, from
+    # File/Open in Notepad with the bare name in the folder that the selection made current.
+    notepad="menu two.txt - Notepad"
+    close_notepad() { probe close "$notepad" >/dev/null 2>&1 || true; }
+    cleanup_steps+=(close_notepad)
+    for open in "Tab Tab space" "F10 Down Down Down Return"; do
+        focus "$title"
+        # shellcheck disable=SC2086
+        keys $open
+        probe wait "$notepad" 30 || fail "Notepad did not open the menu after $open"
+        close_notepad
+        probe gone "$notepad" 20 || fail "Notepad did not close"
+    done
     ;;
 about)
     # The About box from the Help menu and from the system menu, each over the main window.
@@ -168,6 +182,53 @@ about)
         probe gone "About Quorvel 1.0" 20 || fail "the About box did not close"
     done
     kill -0 "$quorvel_pid" 2>/dev/null || fail "the window ended with the About box"
+    ;;
+long_report)
+    # A report of a hundred thousand blocks: the box takes its first two MiB, far past an edit control's
+    # default limit, and says that it goes on; Ctrl+A, Ctrl+C still copies all of it.
+    mkdir "$work/long"
+    head -n 100000 < <(yes '"1" "Hi" "say hi') >"$work/long/commandmenu.txt"
+    start_quorvel "$work/long"
+    focus "$title"
+    keys Return
+    report_text '^Checking' >"$work/shown"
+    tail -c 200 "$work/shown" | grep -q 'bytes are shown. Ctrl+A and Ctrl+C in this box copy all of it' ||
+        fail "the box does not say that the report goes on: $(tail -c 200 "$work/shown")"
+    shown_bytes=$(wc -c <"$work/shown")
+    [[ $shown_bytes -gt 2000000 ]] || fail "the box holds only $shown_bytes bytes"
+    expected_report "$work/long" >"$work/expected"
+    [[ $(grep -c '^ERROR' "$work/expected") -eq 100000 ]] || fail "the checker did not report 100000 blocks"
+    focus "$title"
+    keys Tab ctrl+a ctrl+c
+    probe clipboard - >"$work/copied" || fail "nothing was copied"
+    cmp -s "$work/expected" "$work/copied" || fail "the copy ($(wc -c <"$work/copied") bytes) is not the report"
+    ;;
+cancel)
+    # A check that goes on and on (a named pipe fed without end) shows its progress; Escape cancels the
+    # check, whose report says so, and leaves the window open.
+    mkdir "$work/pipe"
+    mkfifo "$work/pipe/commandmenu.txt"
+    yes '"1" "Hi" "say hi"' >"$work/pipe/commandmenu.txt" 2>/dev/null &
+    other_pids+=($!)
+    start_quorvel "$work/pipe"
+    focus "$title"
+    keys Return
+    for _ in $(seq 100); do
+        progress=$(probe text "$title" 1011 || true)
+        [[ $progress == "Checking commandmenu.txt: "*" bytes read" ]] && break
+        sleep 0.2
+    done
+    [[ $progress == "Checking commandmenu.txt: "*" bytes read" ]] || fail "no progress shown: $progress"
+    focus "$title"
+    keys Escape
+    for _ in $(seq 100); do
+        report=$(probe text "$title" 1000)
+        [[ $report == *"Check cancelled after "*" bytes: the rest of the file was not checked." ]] && break
+        sleep 0.2
+    done
+    [[ $report == "Checking commandmenu.txt . . ."*"Check cancelled after "* ]] || fail "report: ${report:0:300}"
+    sleep 1
+    kill -0 "$quorvel_pid" 2>/dev/null || fail "Escape during a check ended the program"
     ;;
 escape)
     start_quorvel "$work"

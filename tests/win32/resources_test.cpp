@@ -77,9 +77,10 @@ public:
     bool AtEnd() const { return m_at >= m_size; }
 
 private:
-    std::uint16_t Peek() const { return m_at + 2 <= m_size ? *reinterpret_cast<const std::uint16_t*>(m_data + m_at) : 0; }
-    template <typename T>
-    T Take() {
+    std::uint16_t Peek() const {
+        return m_at + 2 <= m_size ? *reinterpret_cast<const std::uint16_t*>(m_data + m_at) : 0;
+    }
+    template <typename T> T Take() {
         T value{};
         if (m_at + sizeof value <= m_size) {
             std::memcpy(&value, m_data + m_at, sizeof value);
@@ -116,7 +117,8 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::filesystem::path program = OwnFolder() / QUORVEL_WINDOW_PROGRAM;
-        m_module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        m_module = LoadLibraryExW(program.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(m_module, nullptr) << program;
     }
     void TearDown() override {
@@ -138,7 +140,7 @@ protected:
     Dialog ReadDialog(int number) const {
         Reader in = Resource(number, MAKEINTRESOURCEW(5)); // RT_DIALOG
         Dialog dialog;
-        EXPECT_EQ(in.Word(), 1);      // an extended template
+        EXPECT_EQ(in.Word(), 1); // an extended template
         EXPECT_EQ(in.Word(), 0xFFFF);
         in.Dword(); // help id
         dialog.exStyle = in.Dword();
@@ -149,9 +151,9 @@ protected:
         in.NameOrNumber(); // window class
         dialog.caption = in.String();
         dialog.pointSize = in.Word();
-        in.Word();  // weight
-        in.Byte();  // italic
-        in.Byte();  // character set
+        in.Word(); // weight
+        in.Byte(); // italic
+        in.Byte(); // character set
         dialog.font = in.String();
         for (int i = 0; i < count; ++i) {
             in.AlignToDword();
@@ -221,13 +223,14 @@ TEST_F(ResourcesTest, MainDialogIsTheTemplate) {
     EXPECT_EQ(dialog.font, L"MS Shell Dlg");
     // The link label's caption is the build's; the rest are the template's texts.
     ExpectControls(dialog, {
-        {0x50010001, 0, t::kStartCheck, res::IDOK, kButton, Wide(t::kStartCheckText)},
-        {0x50B10084, 0x20, t::kReport, res::IDC_REPORT, kEdit, L""},
-        {0x50010000, 0, t::kOpenInNotepad, res::IDC_OPEN_IN_NOTEPAD, kButton, Wide(t::kOpenInNotepadText)},
-        {0x50020001, 0, t::kLink, res::IDC_LINK, kStatic, L""},
-        {0x50020000, 0, t::kTip, -1, kStatic, Wide(t::kTipText)},
-        {0x50000007, 0, t::kTipFrame, -1, kButton, L""},
-    });
+                               {0x50010001, 0, t::kStartCheck, res::IDOK, kButton, Wide(t::kStartCheckText)},
+                               {0x50B10084, 0x20, t::kReport, res::IDC_REPORT, kEdit, L""},
+                               {0x50010000, 0, t::kOpenInNotepad, res::IDC_OPEN_IN_NOTEPAD, kButton,
+                                Wide(t::kOpenInNotepadText)},
+                               {0x50020001, 0, t::kLink, res::IDC_LINK, kStatic, L""},
+                               {0x50020000, 0, t::kTip, -1, kStatic, Wide(t::kTipText)},
+                               {0x50000007, 0, t::kTipFrame, -1, kButton, L""},
+                           });
     EXPECT_FALSE(dialog.controls[3].text.empty());
 }
 
@@ -240,13 +243,14 @@ TEST_F(ResourcesTest, AboutBoxIsTheTemplate) {
     EXPECT_EQ(dialog.exStyle, 0u);
     EXPECT_EQ(dialog.menu, L"");
     EXPECT_EQ(dialog.font, L"MS Shell Dlg");
-    ExpectControls(dialog, {
-        {0x50000003, 0, t::kIcon, -1, kStatic, L"#" + std::to_wstring(res::IDI_APP_ICON)},
-        {0x50020080, 0, t::kVersion, -1, kStatic, Wide(t::kVersionText)},
-        {0x50030001, 0, t::kOk, res::IDOK, kButton, Wide(t::kOkText)},
-        {0x50020000, 0, t::kNotice, -1, kStatic, Wide(t::kNoticeText)},
-        {0x50020000, 0, t::kNote, -1, kStatic, Wide(t::kNoteText)},
-    });
+    ExpectControls(dialog,
+                   {
+                       {0x50000003, 0, t::kIcon, -1, kStatic, L"#" + std::to_wstring(res::IDI_APP_ICON)},
+                       {0x50020080, 0, t::kVersion, -1, kStatic, Wide(t::kVersionText)},
+                       {0x50030001, 0, t::kOk, res::IDOK, kButton, Wide(t::kOkText)},
+                       {0x50020000, 0, t::kNotice, -1, kStatic, Wide(t::kNoticeText)},
+                       {0x50020000, 0, t::kNote, -1, kStatic, Wide(t::kNoteText)},
+                   });
 }
 
 // The menu bar of the templates, but for the Menu Preview, which only the window on other systems has.
@@ -257,7 +261,8 @@ TEST_F(ResourcesTest, MenuBarIsTheTemplate) {
     std::vector<std::wstring> actual;
     for (const res::MenuItem& item : res::kMainMenu) {
         if (item.command != res::ID_VIEW_MENUPREVIEW) {
-            expected.push_back(Wide(item.menu) + L"/" + Wide(item.item) + L"=" + std::to_wstring(item.command));
+            expected.push_back(Wide(item.menu) + L"/" + Wide(item.item) + L"=" +
+                               std::to_wstring(item.command));
         }
     }
     wchar_t text[256];
@@ -291,6 +296,19 @@ TEST_F(ResourcesTest, AboutItemTextAndIconSizes) {
         sizes.push_back(width == 0 ? 256 : width);
     }
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
+}
+
+// The manifest asks for visual styles (common controls 6) and per-monitor DPI awareness, so that the dialogs
+// scale through their dialog units on every monitor.
+TEST_F(ResourcesTest, ManifestAsksForVisualStylesAndPerMonitorDpi) {
+    Reader manifest = Resource(1, MAKEINTRESOURCEW(24)); // RT_MANIFEST
+    std::string text;
+    while (!manifest.AtEnd()) {
+        text += static_cast<char>(manifest.Byte());
+    }
+    EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_NE(text.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(text.find(">true/pm</dpiAware>"), std::string::npos);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 //   quorvel_window_probe rect TITLE ID           the control's rectangle on the screen: left top right bottom
 //   quorvel_window_probe owner TITLE             the title of the window's owner
 //   quorvel_window_probe clipboard -             the clipboard's text, UTF-8, on standard output
+//   quorvel_window_probe close TITLE             asks every top-level window titled TITLE to close
 //   quorvel_window_probe layout TITLE EXE        status 0 when every control of the main window sits where
-//                                                the template puts it (MapDialogRect of a copy of EXE's dialog)
+//                                                the template puts it (MapDialogRect of a copy of EXE's
+//                                                dialog)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -30,8 +32,8 @@ namespace {
 namespace t = quorvel::res::main_dialog;
 
 std::string Utf8(std::wstring_view wide) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
     std::string text(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
                         nullptr);
@@ -89,8 +91,9 @@ std::vector<HWND> TemplateControls(HWND dialog) {
     std::vector<HWND> controls;
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
-        if (id == quorvel::res::IDOK || id == quorvel::res::IDC_REPORT || id == quorvel::res::IDC_OPEN_IN_NOTEPAD ||
-            id == quorvel::res::IDC_LINK || id == 0xFFFF || id == -1) {
+        if (id == quorvel::res::IDOK || id == quorvel::res::IDC_REPORT ||
+            id == quorvel::res::IDC_OPEN_IN_NOTEPAD || id == quorvel::res::IDC_LINK || id == 0xFFFF ||
+            id == -1) {
             controls.push_back(child);
         }
     }
@@ -104,9 +107,10 @@ INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) {
 int Layout(HWND window, const std::wstring& program) {
     // Dialog units are the dialog font's: a hidden copy of the same template, made here, converts them.
     HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HWND copy = module == nullptr ? nullptr
-                                  : CreateDialogParamW(module, MAKEINTRESOURCEW(quorvel::res::IDD_MAIN_DIALOG),
-                                                       nullptr, Quiet, 0);
+    HWND copy =
+        module == nullptr
+            ? nullptr
+            : CreateDialogParamW(module, MAKEINTRESOURCEW(quorvel::res::IDD_MAIN_DIALOG), nullptr, Quiet, 0);
     if (copy == nullptr) {
         std::fprintf(stderr, "cannot make the main dialog from %s\n", Utf8(program).c_str());
         return 2;
@@ -117,8 +121,12 @@ int Layout(HWND window, const std::wstring& program) {
         quorvel::res::DialogRect rect;
     };
     const Expected expected[] = {
-        {"Start Check", t::kStartCheck}, {"report box", t::kReport}, {"Open Menu in Notepad", t::kOpenInNotepad},
-        {"link label", t::kLink},        {"tip", t::kTip},           {"tip frame", t::kTipFrame},
+        {"Start Check", t::kStartCheck},
+        {"report box", t::kReport},
+        {"Open Menu in Notepad", t::kOpenInNotepad},
+        {"link label", t::kLink},
+        {"tip", t::kTip},
+        {"tip frame", t::kTipFrame},
     };
     const std::vector<HWND> controls = TemplateControls(window);
     int failures = 0;
@@ -130,7 +138,8 @@ int Layout(HWND window, const std::wstring& program) {
     GetClientRect(window, &client);
     const RECT dialogClient = Mapped(copy, {0, 0, t::kClientWidth, t::kClientHeight});
     if (client.right != dialogClient.right || client.bottom != dialogClient.bottom) {
-        std::printf("client area %s, template %s\n", Describe(client).c_str(), Describe(dialogClient).c_str());
+        std::printf("client area %s, template %s\n", Describe(client).c_str(),
+                    Describe(dialogClient).c_str());
         ++failures;
     }
     for (std::size_t i = 0; i < controls.size() && i < std::size(expected); ++i) {
@@ -143,8 +152,8 @@ int Layout(HWND window, const std::wstring& program) {
             same = actual.top == want.top && actual.left >= want.left && actual.right <= want.right &&
                    std::abs((actual.left + actual.right) - (want.left + want.right)) <= 1;
         }
-        std::printf("%-22s %s  template %s%s\n", expected[i].name, Describe(actual).c_str(), Describe(want).c_str(),
-                    same ? "" : "  DIFFERENT");
+        std::printf("%-22s %s  template %s%s\n", expected[i].name, Describe(actual).c_str(),
+                    Describe(want).c_str(), same ? "" : "  DIFFERENT");
         failures += same ? 0 : 1;
     }
     DestroyWindow(copy);
@@ -180,6 +189,13 @@ int main() {
     if (command == L"wait" || command == L"gone") {
         const double seconds = count > 3 ? _wtof(argv[3]) : 10;
         return WaitFor(title, seconds, command == L"wait") ? 0 : 1;
+    }
+    if (command == L"close") {
+        for (HWND open = FindWindowW(nullptr, title.c_str()); open != nullptr;
+             open = FindWindowExW(nullptr, open, nullptr, title.c_str())) {
+            PostMessageW(open, WM_CLOSE, 0, 0);
+        }
+        return 0;
     }
     HWND window = FindWindowW(nullptr, title.c_str());
     if (window == nullptr) {
