@@ -83,6 +83,18 @@ private:
     ByteTap* m_tap;
 };
 
+// Where the first line feed of `text` at or after `from` is, its size when there is none: `lineFeed` keeps
+// it (npos before it was looked for), searched for again only once `from` has passed it, so that a line
+// asked about at every quotation mark is not searched to its end each time.
+std::size_t nextLineFeed(std::string_view text, std::size_t from, std::size_t& lineFeed) {
+    if (lineFeed == std::string_view::npos || lineFeed < from) {
+        const void* found = std::memchr(text.data() + from, '\n', text.size() - from);
+        lineFeed =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+    }
+    return lineFeed;
+}
+
 } // namespace
 
 CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
@@ -213,32 +225,23 @@ void MenuChecker::scanChars(std::string_view text) {
         };
         bool lineEnded = false;
         while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
-            // Past the sixth quotation mark (and past the count's wrap to below zero) nothing but more
-            // quotation marks counts up to the line feed: the rest of the line is taken at once, its
-            // quotation marks counted, unless the count would come round to the values that count again.
-            if (m == 0 && (q >= 7 || q < 0)) {
-                if (lineFeedAt == std::string_view::npos || lineFeedAt < i) {
-                    const void* found = std::memchr(text.data() + i, '\n', text.size() - i);
-                    lineFeedAt = found
-                                     ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
-                                     : text.size();
-                }
-                const std::string_view run = text.substr(i, lineFeedAt - i);
-                const auto quotes = static_cast<std::uint64_t>(std::count(run.begin(), run.end(), '"'));
-                if (run.size() >= kInertRunMin &&
-                    static_cast<std::uint32_t>(q) + quotes <= std::numeric_limits<std::uint32_t>::max()) {
+            // Past the last string nothing but more quotation marks counts up to the line feed: the rest of
+            // the line is taken at once, its quotation marks counted, unless the count would come round to
+            // the values that count again.
+            if (r.inComment == 0 && isPastLastString(r.quoteCount)) {
+                const std::string_view rest = text.substr(i, nextLineFeed(text, i, lineFeedAt) - i);
+                const auto quotes = static_cast<std::uint64_t>(std::count(rest.begin(), rest.end(), '"'));
+                if (rest.size() >= kInertRunMin && static_cast<std::uint32_t>(r.quoteCount) + quotes <=
+                                                       std::numeric_limits<std::uint32_t>::max()) {
                     writeBack();
                     if (quotes > 0) {
-                        s.g_lastQuoteColumn = column + static_cast<std::int64_t>(run.rfind('"')) + 1;
-                        q = static_cast<std::int32_t>(static_cast<std::uint32_t>(q) +
-                                                      static_cast<std::uint32_t>(quotes));
-                        closeAfterClose = 0;
+                        s.g_lastQuoteColumn = s.g_lineBytes + static_cast<std::int64_t>(rest.rfind('"')) + 1;
+                        s.g_quoteCount = static_cast<std::int32_t>(
+                            static_cast<std::uint32_t>(s.g_quoteCount) + static_cast<std::uint32_t>(quotes));
+                        s.g_closeAfterClose = 0;
                     }
-                    AppendInert(run, false);
-                    column = s.g_lineBytes;
-                    cut = s.g_curLineCut != 0;
-                    cur = s.g_curChar;
-                    prev = cur;
+                    appendInert(rest, false);
+                    r = CharRegisters::load(s);
                     i = lineFeedAt;
                     continue;
                 }
@@ -277,12 +280,7 @@ std::size_t MenuChecker::inertRunEnd(std::string_view text, std::size_t from, st
     if (m != 0 || !isOutsideStrings(q)) {
         // In a comment, in a quoted string or past the sixth quotation mark only a quotation mark (outside a
         // comment) and the line feed count.
-        const std::size_t end = text.size();
-        if (lineFeed == std::string_view::npos || lineFeed < from) {
-            const void* found = std::memchr(begin + from, '\n', end - from);
-            lineFeed = found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : end;
-        }
-        std::size_t stop = lineFeed;
+        std::size_t stop = nextLineFeed(text, from, lineFeed);
         if (m == 0) {
             if (const void* quote = std::memchr(begin + from, '"', stop - from)) {
                 stop = static_cast<std::size_t>(static_cast<const char*>(quote) - begin);

@@ -65,6 +65,12 @@ constexpr bool isBetweenStrings(Count quoteCount) {
     return quoteCount != 0 && isOutsideStrings(quoteCount);
 }
 
+// Past the last string a line holds, and past the count's wrap below zero: only more quotation marks count,
+// up to the line feed.
+template <typename Count> constexpr bool isPastLastString(Count quoteCount) {
+    return quoteCount > kMostQuotesOnALine || quoteCount < 0;
+}
+
 // The second slash of a "//" outside the strings starts a comment that runs to the line feed; nothing in it
 // counts.
 template <typename Count>
@@ -80,5 +86,6 @@ constexpr bool countsBrace(unsigned char c, Count quoteCount) {
 
 static_assert(isNeutral('\t') && isNeutral('}') && !isNeutral('a') && !isNeutral(kEndOfInputByte));
 static_assert(isOutsideStrings(6) && !isOutsideStrings(8) && !isOutsideStrings(-2) && !isBetweenStrings(0));
+static_assert(isPastLastString(7) && isPastLastString(-2) && !isPastLastString(6) && !isPastLastString(0));
 
 } // namespace quorvel::engine
