@@ -54,15 +54,19 @@ start_quorvel() {
     probe wait "$title" 60 || fail "the window did not open"
 }
 
-# The X window of the top-level Windows window titled $1, given the keyboard focus.
+# Gives the keyboard focus to the X window of the top-level Windows window titled $1, and waits until Wine
+# has made that window the foreground one, so that no key goes to the window before it.
 focus() {
     local window
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --limit 1 --name "^$1\$" || true)
-        [[ -n $window ]] && xdotool windowfocus "$window" 2>/dev/null && { sleep 0.2; return 0; }
-        sleep 0.1
+    for _ in $(seq 5); do
+        for _ in $(seq 100); do
+            window=$(xdotool search --onlyvisible --limit 1 --name "^$1\$" || true)
+            [[ -n $window ]] && xdotool windowfocus "$window" 2>/dev/null && break
+            sleep 0.1
+        done
+        probe active "$1" 5 && return 0
     done
-    fail "no visible window titled $1 to give the focus to"
+    fail "the window titled $1 does not take the keyboard focus"
 }
 
 # One key at a time: a menu takes a moment to open before it hears the next key.
