@@ -107,6 +107,17 @@ expected_report() {
     (cd "$1" && wine_run "$build/cli/quorvel-check.exe" "${@:2}") || true
 }
 
+# Waits until the clipboard holds the bytes of file $1 (a large copy takes the window a moment).
+wait_for_clipboard() {
+    for _ in $(seq 50); do
+        probe clipboard - >"$work/copied" 2>/dev/null || true
+        cmp -s "$1" "$work/copied" && return 0
+        sleep 0.3
+    done
+    diff <(cat -A "$1" | head -20) <(cat -A "$work/copied" | head -20) >&2 || true
+    fail "the copy ($(wc -c <"$work/copied") bytes) is not the report ($(wc -c <"$1") bytes)"
+}
+
 broken_menu() {
     printf '"1" "Chat"\r\n{\r\n\t"1" "Hi" "say hi\r\n' >"$1"
 }
@@ -130,9 +141,7 @@ report)
         { diff <(cat -A "$work/expected-shown") <(cat -A "$work/shown") >&2; fail "the box shows another report"; }
     focus "$title"
     keys Tab ctrl+a ctrl+c
-    probe clipboard - >"$work/copied" || fail "nothing was copied"
-    cmp "$work/expected" "$work/copied" ||
-        { diff <(cat -A "$work/expected") <(cat -A "$work/copied") >&2; fail "the copy is not the report"; }
+    wait_for_clipboard "$work/expected"
     ;;
 select)
     # File/Select Menu to Check with a file in another folder, then Enter: that file is checked, by its name.
@@ -204,8 +213,7 @@ long_report)
     [[ $(grep -c '^ERROR' "$work/expected") -eq 100000 ]] || fail "the checker did not report 100000 blocks"
     focus "$title"
     keys Tab ctrl+a ctrl+c
-    probe clipboard - >"$work/copied" || fail "nothing was copied"
-    cmp -s "$work/expected" "$work/copied" || fail "the copy ($(wc -c <"$work/copied") bytes) is not the report"
+    wait_for_clipboard "$work/expected"
     ;;
 cancel)
     # A check that goes on and on (a named pipe fed without end) shows its progress; Escape cancels the
