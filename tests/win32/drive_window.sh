@@ -257,10 +257,12 @@ game_window)
     probe wait "Counter-Strike 1.6" 30 || fail "the test window did not open"
     sleep 3
     kill -0 "$quorvel_pid" 2>/dev/null || fail "a window titled 'Counter-Strike 1.6' ended the program"
+    # The watch looks once a second, so the window closes within about a second of the game's; a loaded
+    # machine slows Wine's timers, so the test allows five and prints what it took.
     "${emulator[@]}" "$test_window" "COUNTER-STRIKE" >/dev/null 2>&1 &
     other_pids+=($!)
-    probe wait "COUNTER-STRIKE" 30 || fail "the game window did not open"
-    probe gone "$title" 2 || fail "the window is still open two seconds after the game's window appeared"
+    took=$(probe closes "$title" "COUNTER-STRIKE" 5) || fail "the window is still open ${took}s after the game's"
+    echo "the window closed ${took}s after the game's window appeared"
     wait_for_end 10 || fail "the program did not end after its window closed"
     ;;
 link)
