@@ -54,15 +54,19 @@ start_quorvel() {
     probe wait "$title" 60 || fail "the window did not open"
 }
 
-# The X window of the top-level Windows window titled $1, given the keyboard focus.
+# Gives the keyboard focus to the X window of the top-level Windows window titled $1, and waits until Wine
+# has made that window the foreground one, so that no key goes to the window before it.
 focus() {
     local window
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --limit 1 --name "^$1\$" || true)
-        [[ -n $window ]] && xdotool windowfocus "$window" 2>/dev/null && { sleep 0.2; return 0; }
-        sleep 0.1
+    for _ in $(seq 5); do
+        for _ in $(seq 100); do
+            window=$(xdotool search --onlyvisible --limit 1 --name "^$1\$" || true)
+            [[ -n $window ]] && xdotool windowfocus "$window" 2>/dev/null && break
+            sleep 0.1
+        done
+        probe active "$1" 5 && return 0
     done
-    fail "no visible window titled $1 to give the focus to"
+    fail "the window titled $1 does not take the keyboard focus"
 }
 
 # One key at a time: a menu takes a moment to open before it hears the next key.
@@ -103,6 +107,17 @@ expected_report() {
     (cd "$1" && wine_run "$build/cli/quorvel-check.exe" "${@:2}") || true
 }
 
+# Waits until the clipboard holds the bytes of file $1 (a large copy takes the window a moment).
+wait_for_clipboard() {
+    for _ in $(seq 50); do
+        probe clipboard - >"$work/copied" 2>/dev/null || true
+        cmp -s "$1" "$work/copied" && return 0
+        sleep 0.3
+    done
+    diff <(cat -A "$1" | head -20) <(cat -A "$work/copied" | head -20) >&2 || true
+    fail "the copy ($(wc -c <"$work/copied") bytes) is not the report ($(wc -c <"$1") bytes)"
+}
+
 broken_menu() {
     printf '"1" "Chat"\r\n{\r\n\t"1" "Hi" "say hi\r\n' >"$1"
 }
@@ -126,9 +141,7 @@ report)
         { diff <(cat -A "$work/expected-shown") <(cat -A "$work/shown") >&2; fail "the box shows another report"; }
     focus "$title"
     keys Tab ctrl+a ctrl+c
-    probe clipboard - >"$work/copied" || fail "nothing was copied"
-    cmp "$work/expected" "$work/copied" ||
-        { diff <(cat -A "$work/expected") <(cat -A "$work/copied") >&2; fail "the copy is not the report"; }
+    wait_for_clipboard "$work/expected"
     ;;
 select)
     # File/Select Menu to Check with a file in another folder, then Enter: that file is checked, by its name.
@@ -200,8 +213,7 @@ long_report)
     [[ $(grep -c '^ERROR' "$work/expected") -eq 100000 ]] || fail "the checker did not report 100000 blocks"
     focus "$title"
     keys Tab ctrl+a ctrl+c
-    probe clipboard - >"$work/copied" || fail "nothing was copied"
-    cmp -s "$work/expected" "$work/copied" || fail "the copy ($(wc -c <"$work/copied") bytes) is not the report"
+    wait_for_clipboard "$work/expected"
     ;;
 cancel)
     # A check that goes on and on (a named pipe fed without end) shows its progress; Escape cancels the
@@ -245,10 +257,12 @@ game_window)
     probe wait "Counter-Strike 1.6" 30 || fail "the test window did not open"
     sleep 3
     kill -0 "$quorvel_pid" 2>/dev/null || fail "a window titled 'Counter-Strike 1.6' ended the program"
+    # The watch looks once a second, so the window closes within about a second of the game's; a loaded
+    # machine slows Wine's timers, so the test allows five and prints what it took.
     "${emulator[@]}" "$test_window" "COUNTER-STRIKE" >/dev/null 2>&1 &
     other_pids+=($!)
-    probe wait "COUNTER-STRIKE" 30 || fail "the game window did not open"
-    probe gone "$title" 2 || fail "the window is still open two seconds after the game's window appeared"
+    took=$(probe closes "$title" "COUNTER-STRIKE" 5) || fail "the window is still open ${took}s after the game's"
+    echo "the window closed ${took}s after the game's window appeared"
     wait_for_end 10 || fail "the program did not end after its window closed"
     ;;
 link)

@@ -1,6 +1,11 @@
 // Looks at the windows of a running quorvel.exe from outside, as the tests of the real program need:
 //   quorvel_window_probe wait TITLE SECONDS      status 0 once a top-level window titled TITLE exists
 //   quorvel_window_probe gone TITLE SECONDS      status 0 once none exists
+//   quorvel_window_probe active TITLE SECONDS    status 0 once the window titled TITLE is the foreground one
+//   quorvel_window_probe closes TITLE OTHER SECONDS
+//                                                waits for a window titled OTHER, then prints how many seconds
+//                                                the window titled TITLE stays after it appeared; status 0
+//                                                when it closed within SECONDS
 //   quorvel_window_probe text TITLE ID           the text of control ID, UTF-8, on standard output
 //   quorvel_window_probe rect TITLE ID           the control's rectangle on the screen: left top right bottom
 //   quorvel_window_probe owner TITLE             the title of the window's owner
@@ -185,6 +190,29 @@ int main() {
         }
         CloseClipboard();
         return text != nullptr ? 0 : 1;
+    }
+    if (command == L"active") {
+        const DWORD end = GetTickCount() + static_cast<DWORD>((count > 3 ? _wtof(argv[3]) : 10) * 1000);
+        for (;;) {
+            HWND foreground = GetForegroundWindow();
+            if (foreground != nullptr && TextOf(foreground) == title) {
+                return 0;
+            }
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) {
+                return 1;
+            }
+            Sleep(50);
+        }
+    }
+    if (command == L"closes" && count > 4) {
+        if (!WaitFor(argv[3], 60, true)) {
+            std::fprintf(stderr, "no window titled %s appeared\n", Utf8(argv[3]).c_str());
+            return 1;
+        }
+        const DWORD appeared = GetTickCount();
+        const bool closed = WaitFor(title, _wtof(argv[4]), false);
+        std::printf("%.2f\n", (GetTickCount() - appeared) / 1000.0);
+        return closed ? 0 : 1;
     }
     if (command == L"wait" || command == L"gone") {
         const double seconds = count > 3 ? _wtof(argv[3]) : 10;
