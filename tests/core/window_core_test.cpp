@@ -5,6 +5,8 @@
 #include "app/core/window_core.h"
 #include "app/core/window_texts.h"
 #include "engine/menu_checker.h"
+#include "support/engine_report.h"
+#include "support/temp_folder.h"
 #include "platform/fake/recording_desktop.h"
 #include "platform/file_path.h"
 #include "res/resource.h"
@@ -17,7 +19,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 #include <thread>
 
 #ifndef _WIN32
@@ -77,26 +78,8 @@ public:
     void SetGameView(const std::string& fileName, const GameView&) override { gameViews.push_back(fileName); }
 };
 
-class StringSink final : public engine::ReportSink {
-public:
-    std::string text;
-    void replace(std::string_view t) override { text.assign(t); }
-    void append(std::string_view t) override { text.append(t); }
-    void refresh() override {}
-};
-
-// The engine's own report for a file, to compare the window with.
-std::string EngineReport(const std::string& path, const std::string& name) {
-    engine::CheckState state;
-    StringSink sink;
-    engine::MenuChecker(state, sink).OnStartCheck({path, name});
-    return sink.text;
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::EngineReport;
+using test::WriteFile;
 
 std::string Bytes(const fs::path& path) {
     return platform::bytesFromPath(path);
@@ -107,17 +90,11 @@ class WindowCoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_startFolder = fs::current_path();
-        folder = fs::temp_directory_path() / ("quorvel-core-" + std::to_string(std::random_device()()));
-        fs::create_directories(folder);
-        fs::current_path(folder);
+        fs::current_path(m_temp.path());
         folder = fs::current_path(); // as the system spells it
         core.OnInitDialog();
     }
-    void TearDown() override {
-        fs::current_path(m_startFolder);
-        std::error_code error;
-        fs::remove_all(folder, error);
-    }
+    void TearDown() override { fs::current_path(m_startFolder); }
 
     // Ticks the check's timer as a face would until the check has ended.
     void WaitForCheck() {
@@ -129,6 +106,7 @@ protected:
         ASSERT_FALSE(core.IsChecking());
     }
 
+    test::TempFolder m_temp{"quorvel-core"}; // outlives everything below, which may use its files
     fs::path folder;
     RecordingDesktop desktop;
     RecordingFace face;

@@ -3,6 +3,7 @@
 // reading: a broken example gives the section's code, a mended one does not.
 #include "engine/game/game_reader.h"
 #include "engine/menu_checker.h"
+#include "support/engine_report.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,19 +16,8 @@
 
 namespace {
 
-class StringSink final : public quorvel::engine::ReportSink {
-public:
-    std::string text;
-    void replace(std::string_view t) override { text.assign(t); }
-    void append(std::string_view t) override { text.append(t); }
-    void refresh() override {}
-};
-
 std::string Check(const std::string& menu) {
-    quorvel::engine::CheckState state;
-    StringSink sink;
-    quorvel::engine::MenuChecker(state, sink).OnStartCheck("commandmenu.txt", menu);
-    return sink.text;
+    return quorvel::test::CheckBytes(menu);
 }
 
 QString Unescaped(QString html) {

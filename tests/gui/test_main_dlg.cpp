@@ -10,6 +10,7 @@
 #include "app/qt/report_text.h"
 #include "controls/link_label.h"
 #include "engine/menu_checker.h"
+#include "support/engine_report.h"
 #include "platform/fake/recording_desktop.h"
 #include "res/resource.h"
 #include "res/templates.h"
@@ -58,21 +59,7 @@ constexpr char kIntroduction[] =
 // Line 3 lacks a quotation mark and the group is never closed: two findings.
 constexpr char kBrokenMenu[] = "\"1\" \"Chat\"\r\n{\r\n\t\"1\" \"Hello\" \"say hello\r\n";
 
-class StringSink final : public quorvel::engine::ReportSink {
-public:
-    std::string text;
-    void replace(std::string_view t) override { text.assign(t); }
-    void append(std::string_view t) override { text.append(t); }
-    void refresh() override {}
-};
-
-// The engine's own report for a file, to compare the window with.
-std::string EngineReport(const std::string& path, const std::string& name) {
-    quorvel::engine::CheckState state;
-    StringSink sink;
-    quorvel::engine::MenuChecker(state, sink).OnStartCheck({path, name});
-    return sink.text;
-}
+using quorvel::test::EngineReport;
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
