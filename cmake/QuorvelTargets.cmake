@@ -8,7 +8,8 @@ function(quorvel_configure_target target)
             target_compile_options(${target} PRIVATE /WX)
         endif()
     else()
-        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+        # Implicit conversions and shadowed names too: the scanner's arithmetic mixes widths and signs.
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
         if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
             # GCC 12 at -O3 warns of overlapping copies inside std::string concatenation that cannot happen.
             target_compile_options(${target} PRIVATE -Wno-restrict)
@@ -29,13 +30,5 @@ function(quorvel_configure_target target)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
                                                  -fno-omit-frame-pointer)
         target_link_options(${target} PUBLIC -fsanitize=address,undefined)
-    endif()
-endfunction()
-
-# Warnings of implicit conversions and shadowed names, turned on target by target as each layer is brought
-# in line with them.
-function(quorvel_strict_warnings target)
-    if(NOT MSVC)
-        target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Wsign-conversion)
     endif()
 endfunction()

@@ -33,7 +33,12 @@ constexpr int kIdCancelCheck = 1010;
 constexpr int kIdProgressText = 1011;
 constexpr int kIdProgressBar = 1012;
 constexpr int kIdProgressPanel = 1013;
-constexpr int kEncodingCommandFirst = 32800;
+constexpr UINT kEncodingCommandFirst = 32800;
+
+// The menu command of the encoding choice at `index`.
+UINT EncodingCommand(std::size_t index) {
+    return kEncodingCommandFirst + static_cast<UINT>(index);
+}
 
 // Room for the report box's text: far beyond what a report shows (a very long one shows its beginning).
 constexpr WPARAM kReportTextLimit = 0x7FFFFFFE;
@@ -189,18 +194,18 @@ void CMainDlg::CreateEncodingMenu() {
         return;
     }
     m_encodingMenu = CreatePopupMenu();
-    int index = 0;
+    std::size_t index = 0;
     for (const core::EncodingChoice& choice : core::kEncodingChoices) {
-        AppendMenuW(m_encodingMenu, MF_STRING, kEncodingCommandFirst + index, Wide(choice.menuText).c_str());
+        AppendMenuW(m_encodingMenu, MF_STRING, EncodingCommand(index), Wide(choice.menuText).c_str());
         if (choice.encoding == core::TextEncoding::Automatic) {
             AppendMenuW(m_encodingMenu, MF_SEPARATOR, 0, nullptr);
         }
         ++index;
     }
-    InsertMenuW(bar, GetMenuItemCount(bar) - 1, MF_BYPOSITION | MF_POPUP,
+    InsertMenuW(bar, static_cast<UINT>(GetMenuItemCount(bar) - 1), MF_BYPOSITION | MF_POPUP,
                 reinterpret_cast<UINT_PTR>(m_encodingMenu), L"Encoding");
-    CheckMenuRadioItem(m_encodingMenu, kEncodingCommandFirst, kEncodingCommandFirst + index - 1,
-                       kEncodingCommandFirst, MF_BYCOMMAND);
+    CheckMenuRadioItem(m_encodingMenu, EncodingCommand(0), EncodingCommand(index - 1), EncodingCommand(0),
+                       MF_BYCOMMAND);
     DrawMenuBar(m_hWnd);
 }
 
@@ -268,7 +273,7 @@ void CMainDlg::OnCommand(int id, int notification, HWND control) {
     if (notification != 0 && notification != 1) {
         return;
     }
-    const int encodingIndex = id - kEncodingCommandFirst;
+    const int encodingIndex = id - static_cast<int>(kEncodingCommandFirst);
     if (encodingIndex >= 0 && encodingIndex < static_cast<int>(std::size(core::kEncodingChoices))) {
         OnEncoding(core::kEncodingChoices[encodingIndex].encoding);
         return;
@@ -283,9 +288,8 @@ void CMainDlg::OnEncoding(core::TextEncoding encoding) {
     const auto& choices = core::kEncodingChoices;
     const auto chosen = std::find_if(std::begin(choices), std::end(choices),
                                      [&](const core::EncodingChoice& c) { return c.encoding == encoding; });
-    CheckMenuRadioItem(m_encodingMenu, kEncodingCommandFirst,
-                       kEncodingCommandFirst + static_cast<int>(std::size(choices)) - 1,
-                       kEncodingCommandFirst + static_cast<int>(chosen - std::begin(choices)), MF_BYCOMMAND);
+    CheckMenuRadioItem(m_encodingMenu, EncodingCommand(0), EncodingCommand(std::size(choices) - 1),
+                       EncodingCommand(static_cast<std::size_t>(chosen - std::begin(choices))), MF_BYCOMMAND);
     m_core.OnEncoding(encoding);
 }
 

@@ -282,7 +282,7 @@ TEST(SystemMenuWin32, AboutItemAtTheEndAndItsCommand) {
     win32::appendSystemMenuItem(reinterpret_cast<std::uintptr_t>(window), 16, "&About Quorvel...");
     win32::appendSystemMenuItem(reinterpret_cast<std::uintptr_t>(window), 17, "");
     ASSERT_EQ(GetMenuItemCount(menu), before + 2);
-    EXPECT_EQ(GetMenuState(menu, before, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(before), MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
     wchar_t text[64] = {};
     GetMenuStringW(menu, 16, text, 64, MF_BYCOMMAND);
     EXPECT_STREQ(text, L"&About Quorvel...");
