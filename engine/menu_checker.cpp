@@ -1,11 +1,11 @@
 #include "engine/menu_checker.h"
 
 #include "engine/fast_path/fast_scan.h"
-#include "engine/rules/char_rules.h"
 #include "engine/findings/finding_locator.h"
-#include "engine/rules/lead.h"
 #include "engine/reading/line_text.h"
 #include "engine/reading/text_mode_reader.h"
+#include "engine/rules/char_rules.h"
+#include "engine/rules/lead.h"
 
 #include <algorithm>
 #include <charconv>
@@ -194,7 +194,9 @@ void MenuChecker::scanChars(std::string_view text) {
         CharRegisters r = CharRegisters::load(s);
         char line[256];
         std::size_t lineBytes = 0;
-        const auto keep = [&line, &lineBytes](unsigned char kept) { line[lineBytes++] = static_cast<char>(kept); };
+        const auto keep = [&line, &lineBytes](unsigned char kept) {
+            line[lineBytes++] = static_cast<char>(kept);
+        };
         const auto writeBack = [&] {
             AppendLineText(s.g_curLine, std::string_view(line, lineBytes));
             lineBytes = 0;
@@ -204,8 +206,8 @@ void MenuChecker::scanChars(std::string_view text) {
         while (i < text.size() && lineBytes < sizeof line && !lineEnded) {
             // A run of bytes that can change nothing but the line's text and length is taken at once, so that
             // a line of any length is read at the speed of copying it.
-            if (const std::size_t stop = inertRunEnd(text, i, r.quoteCount, r.inComment, r.leadHasText,
-                                                     r.textOutside);
+            if (const std::size_t stop =
+                    inertRunEnd(text, i, r.quoteCount, r.inComment, r.leadHasText, r.textOutside);
                 stop - i >= kInertRunMin) {
                 writeBack();
                 appendInert(text.substr(i, stop - i), r.quoteCount == 0);

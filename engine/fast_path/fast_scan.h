@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/fast_path/block_proof.h"
 #include "engine/check_state.h"
+#include "engine/fast_path/block_proof.h"
 #include "engine/fast_path/line_run.h"
 #include "engine/reading/text_mode_reader.h"
 

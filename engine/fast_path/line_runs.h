@@ -113,7 +113,7 @@ QUORVEL_INLINE std::size_t runCleanLines(const unsigned char* buffer, std::size_
                                                        validBits(chunkSize(snapshot.pos)), carried);
         const std::uint64_t taken = validBits(lineStart - snapshot.pos);
         applyChunk<kUnknownStart>(current, facts.quotes & taken, facts.open & taken, facts.close & taken,
-                             facts.lineFeeds & taken);
+                                  facts.lineFeeds & taken);
     }
     run.counts.leftBraces = current.leftBraces;
     run.counts.rightBraces = current.rightBraces;
