@@ -1,11 +1,11 @@
 #include "engine/menu_checker.h"
 
 #include "engine/fast_path/fast_scan.h"
-#include "engine/rules/char_rules.h"
 #include "engine/findings/finding_locator.h"
-#include "engine/rules/lead.h"
 #include "engine/reading/line_text.h"
 #include "engine/reading/text_mode_reader.h"
+#include "engine/rules/char_rules.h"
+#include "engine/rules/lead.h"
 
 #include <algorithm>
 #include <charconv>
@@ -217,7 +217,9 @@ void MenuChecker::scanChars(std::string_view text) {
         CharRegisters r = CharRegisters::load(s);
         char line[256];
         std::size_t lineBytes = 0;
-        const auto keep = [&line, &lineBytes](unsigned char kept) { line[lineBytes++] = static_cast<char>(kept); };
+        const auto keep = [&line, &lineBytes](unsigned char kept) {
+            line[lineBytes++] = static_cast<char>(kept);
+        };
         const auto writeBack = [&] {
             appendLineText(s.g_curLine, m_curSpill, std::string_view(line, lineBytes));
             lineBytes = 0;
