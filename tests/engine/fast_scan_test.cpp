@@ -236,7 +236,7 @@ public:
             std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
             ::getrlimit(RLIMIT_FSIZE, &m_limit);
             rlimit smaller = m_limit;
-            smaller.rlim_cur = 3 * 512 * 1024;
+            smaller.rlim_cur = 3 * 128 * 1024; // the second write of the temporary file goes in part
             ::setrlimit(RLIMIT_FSIZE, &smaller);
         }
 #endif
@@ -274,7 +274,7 @@ CheckState lineHeads(CheckState state) {
 // 0 as spaces and cut at a NUL also past their first MiB, and kept as the unended last line, the same by
 // both scans and wherever their text is kept; the report shows them piece by piece.
 TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
-    const std::string body = Repeat("\"1\" \"a\tb\"\r{ x }\t", 250000); // 4.5 MB, lone CRs
+    const std::string body = Repeat("\"1\" \"a\tb\"\r{ x }\t", 100000); // 1.8 MB, lone CRs
     const struct {
         const char* name;
         std::string bytes;
@@ -282,7 +282,7 @@ TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
         {"previous line, a comment at count 0", "\t//" + body + "\r\n\"1\" y \"a\"\r\n"},
         {"line of a block, stray text at count 2", "\"1\" x" + body + "\n"},
         {"line of a block and then previous line, text before", "z\t" + body + "\nw \"1\"\n"},
-        {"cut at a NUL after its first MiB", "\t//" + body.substr(0, 3 << 19) + "\0"s + body + "\n\"1\n"},
+        {"cut at a NUL after its first MiB", "\t//" + body.substr(0, 5 << 18) + "\0"s + body + "\n\"1\n"},
         {"unended last line, past a short broken one", "\"1\n// " + body},
     };
     std::string spaced = body;
