@@ -170,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
               Repeat(kCleanLine, 2) + OpenedAndClosed(50, 51) + Repeat("{\n\"1\" \"b\" }\n", 30)},
         Input{"braces after a comment with a quotation mark and in strings, one left open",
               Repeat("\"1\" \"{\" // \" {\n{ \"2\" \"}\"\t}\r\n", 40) + "{\n" + Repeat(" {\"a\"}\n", 30)},
+        Input{"a brace left open on a line longer than the blocks, after one in a string and a pair",
+              Repeat(kCleanLine, 2) + std::string(3000, '\t') + "\"1\" \"{\" {" + std::string(3000, ' ') +
+                  "}{ // {\r\n" + Repeat(kCleanLine, 3)},
         // More braces than one run keeps marks for: their lines are read again.
         Input{"a block of little but braces",
               Repeat("{\n", 6000) + Repeat("}\r\n", 5000) + Repeat(" {\n", 500)}));
