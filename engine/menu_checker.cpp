@@ -72,6 +72,8 @@ public:
     }
     bool worthReadingAhead() const override { return m_file.worthReadingAhead(); }
     int readError() const override { return m_file.readError(); }
+    // A small file is read without a helper thread also when the run is followed.
+    std::optional<std::uint64_t> knownSize() const override { return m_file.knownSize(); }
     bool canReadAgain() const override { return m_file.canReadAgain(); }
     std::int64_t readAgain(std::uint64_t offset, char* buffer, std::size_t size) const override {
         return m_file.readAgain(offset, buffer, size);

@@ -171,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
               Repeat(kCleanLine, 2) + openedAndClosed(50, 51) + Repeat("{\n\"1\" \"b\" }\n", 30)},
         Input{"braces after a comment with a quotation mark and in strings, one left open",
               Repeat("\"1\" \"{\" // \" {\n{ \"2\" \"}\"\t}\r\n", 40) + "{\n" + Repeat(" {\"a\"}\n", 30)},
+        Input{"a brace left open on a line longer than the blocks, after one in a string and a pair",
+              Repeat(kCleanLine, 2) + std::string(3000, '\t') + "\"1\" \"{\" {" + std::string(3000, ' ') +
+                  "}{ // {\r\n" + Repeat(kCleanLine, 3)},
         // More braces than one run keeps marks for: their lines are read again.
         Input{"a block of little but braces",
               Repeat("{\n", 6000) + Repeat("}\r\n", 5000) + Repeat(" {\n", 500)}));
@@ -383,14 +386,24 @@ private:
 // caller's thread, without starting a helper; a larger one is still read ahead.
 TEST(FastScanOfAFile, ReadsASmallFileWithoutAHelperThread) {
     const fs::path path = fs::temp_directory_path() / "quorvel-fast-scan-small-and-large.txt";
-    for (const std::size_t lines : {std::size_t{1}, std::size_t{10000}}) {
-        SCOPED_TRACE(lines);
-        std::ofstream(path, std::ios::binary) << Repeat(kCleanLine, static_cast<int>(lines));
-        ThreadRecordingSource source(path.string());
-        CheckState state;
-        testing::ReportCapture report;
-        MenuChecker(state, report).OnStartCheck("commandmenu.txt", static_cast<ByteSource&>(source));
-        EXPECT_EQ(source.readOnlyBy(std::this_thread::get_id()), lines == 1);
+    // Also when the run is followed, as by the game's reading of the same bytes in `-f gcc`.
+    class Tap final : public ByteTap {
+    public:
+        void take(std::string_view) override {}
+    } tap;
+    for (ByteTap* const followedBy : {static_cast<ByteTap*>(nullptr), static_cast<ByteTap*>(&tap)}) {
+        for (const std::size_t lines : {std::size_t{1}, std::size_t{10000}}) {
+            SCOPED_TRACE(lines);
+            std::ofstream(path, std::ios::binary) << Repeat(kCleanLine, static_cast<int>(lines));
+            ThreadRecordingSource source(path.string());
+            CheckState state;
+            testing::ReportCapture report;
+            ScanOptions options;
+            options.tap = followedBy;
+            MenuChecker(state, report, nullptr, options)
+                .OnStartCheck("commandmenu.txt", static_cast<ByteSource&>(source));
+            EXPECT_EQ(source.readOnlyBy(std::this_thread::get_id()), lines == 1) << (followedBy != nullptr);
+        }
     }
     fs::remove(path);
 }
