@@ -3,8 +3,8 @@
 
 #include "engine/fast_path/line_run.h"
 #include "engine/menu_checker.h"
-#include "engine/testing/menu_checker_access.h"
 #include "engine/report_sink.h"
+#include "engine/testing/menu_checker_access.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 #include "engine/menu_checker.h"
 
 #include "engine/fast_path/fast_scan.h"
-#include "engine/rules/char_rules.h"
 #include "engine/findings/finding_locator.h"
-#include "engine/rules/lead.h"
 #include "engine/reading/line_text.h"
 #include "engine/reading/text_mode_reader.h"
+#include "engine/rules/char_rules.h"
+#include "engine/rules/lead.h"
 
 #include <algorithm>
 #include <charconv>
@@ -72,6 +72,8 @@ public:
     }
     bool worthReadingAhead() const override { return m_file.worthReadingAhead(); }
     int readError() const override { return m_file.readError(); }
+    // A small file is read without a helper thread also when the run is followed.
+    std::optional<std::uint64_t> knownSize() const override { return m_file.knownSize(); }
     bool canReadAgain() const override { return m_file.canReadAgain(); }
     std::int64_t readAgain(std::uint64_t offset, char* buffer, std::size_t size) const override {
         return m_file.readAgain(offset, buffer, size);
@@ -217,7 +219,9 @@ void MenuChecker::scanChars(std::string_view text) {
         CharRegisters r = CharRegisters::load(s);
         char line[256];
         std::size_t lineBytes = 0;
-        const auto keep = [&line, &lineBytes](unsigned char kept) { line[lineBytes++] = static_cast<char>(kept); };
+        const auto keep = [&line, &lineBytes](unsigned char kept) {
+            line[lineBytes++] = static_cast<char>(kept);
+        };
         const auto writeBack = [&] {
             appendLineText(s.g_curLine, m_curSpill, std::string_view(line, lineBytes));
             lineBytes = 0;

@@ -1,5 +1,6 @@
 // Differential fuzz target: the fast scan must give the per-character scan's report, final state and
-// findings (code, line and column) for every input, wherever the blocks of the input end and whichever byte classifier runs.
+// findings (code, line and column) for every input, wherever the blocks of the input end and whichever byte
+// classifier runs.
 
 #include "engine/fast_path/line_run.h"
 #include "engine/testing/scan_comparison.h"
@@ -32,12 +33,11 @@ void Describe(const char* what, const ScanResult& expected, const ScanResult& ac
         const Finding& e = i < expected.findings.size() ? expected.findings[i] : none;
         const Finding& a = i < actual.findings.size() ? actual.findings[i] : none;
         if (!(e == a)) {
-            std::fprintf(stderr,
-                         "finding %zu of %zu/%zu differs: per character %s %lld:%lld, fast %s %lld:%lld\n", i,
-                         expected.findings.size(), actual.findings.size(), FindingCode(e.kind).data(),
-                         static_cast<long long>(e.line), static_cast<long long>(e.column),
-                         FindingCode(a.kind).data(), static_cast<long long>(a.line),
-                         static_cast<long long>(a.column));
+            std::fprintf(
+                stderr, "finding %zu of %zu/%zu differs: per character %s %lld:%lld, fast %s %lld:%lld\n", i,
+                expected.findings.size(), actual.findings.size(), FindingCode(e.kind).data(),
+                static_cast<long long>(e.line), static_cast<long long>(e.column), FindingCode(a.kind).data(),
+                static_cast<long long>(a.line), static_cast<long long>(a.column));
             break;
         }
     }

@@ -52,7 +52,7 @@ QUORVEL_INLINE void applyBraceOrder(std::uint32_t& closeAfterCloseFlag, std::uin
 // that clear the close-after-close flag. All masks are already cut to the bytes to apply.
 template <bool kUnknownStart>
 QUORVEL_INLINE void applyChunk(Committed& c, std::uint64_t quotes, std::uint64_t open, std::uint64_t close,
-                          std::uint64_t lineFeeds) {
+                               std::uint64_t lineFeeds) {
     c.lineNumber += static_cast<std::uint32_t>(popcount(lineFeeds));
     c.leftBraces += static_cast<std::uint32_t>(popcount(open));
     c.rightBraces += static_cast<std::uint32_t>(popcount(close));

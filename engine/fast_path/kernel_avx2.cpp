@@ -109,12 +109,8 @@ struct Kernel {
     static ChunkMasks classify(const unsigned char* p) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-        constexpr const unsigned char* t = kNibbles.bytes;
-        const __m256i neutralTable = _mm256_setr_epi8(
-            toChar(t[0]), toChar(t[1]), toChar(t[2]), toChar(t[3]), toChar(t[4]), toChar(t[5]), toChar(t[6]), toChar(t[7]), toChar(t[8]), toChar(t[9]), toChar(t[10]),
-            toChar(t[11]), toChar(t[12]), toChar(t[13]), toChar(t[14]), toChar(t[15]), toChar(t[0]), toChar(t[1]), toChar(t[2]), toChar(t[3]), toChar(t[4]),
-            toChar(t[5]), toChar(t[6]), toChar(t[7]), toChar(t[8]), toChar(t[9]), toChar(t[10]), toChar(t[11]), toChar(t[12]), toChar(t[13]), toChar(t[14]),
-            toChar(t[15]));
+        const __m256i neutralTable =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kNibbles.bytes)));
         const __m256i closeByte = _mm256_set1_epi8(toChar(kNibbles.leftOut));
         const __m256i closeA = _mm256_cmpeq_epi8(a, closeByte);
         const __m256i closeB = _mm256_cmpeq_epi8(b, closeByte);
@@ -133,7 +129,7 @@ struct Kernel {
         m.ctrlZ = static_cast<std::uint32_t>(
             _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, ctrlZ), _mm256_cmpeq_epi8(b, ctrlZ))));
         m.text = ~maskOf(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, a), a), closeA),
-                       _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, b), b), closeB));
+                         _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(neutralTable, b), b), closeB));
         return m;
     }
 };

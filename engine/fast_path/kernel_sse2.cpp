@@ -53,7 +53,7 @@ struct Kernel {
         auto eq = [&](unsigned char c) {
             const __m128i s = _mm_set1_epi8(static_cast<char>(c));
             return maskOf(_mm_cmpeq_epi8(v[0], s), _mm_cmpeq_epi8(v[1], s), _mm_cmpeq_epi8(v[2], s),
-                        _mm_cmpeq_epi8(v[3], s));
+                          _mm_cmpeq_epi8(v[3], s));
         };
         ChunkMasks m;
         m.quote = eq('"');

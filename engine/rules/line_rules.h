@@ -54,14 +54,12 @@ inline constexpr int kMostQuotesOnALine = 6;
 
 // At these counts the scan stands outside the quoted strings: braces count, "//" starts a comment, and a
 // line may end there.
-template <typename Count>
-constexpr bool isOutsideStrings(Count quoteCount) {
+template <typename Count> constexpr bool isOutsideStrings(Count quoteCount) {
     return quoteCount == 0 || quoteCount == 2 || quoteCount == 4 || quoteCount == kMostQuotesOnALine;
 }
 
 // Outside the strings after the first one: text here is stray text between the strings.
-template <typename Count>
-constexpr bool isBetweenStrings(Count quoteCount) {
+template <typename Count> constexpr bool isBetweenStrings(Count quoteCount) {
     return quoteCount != 0 && isOutsideStrings(quoteCount);
 }
 
@@ -79,8 +77,7 @@ constexpr bool startsComment(unsigned char prev, unsigned char c, Count quoteCou
 }
 
 // A brace counts outside the strings and outside a comment.
-template <typename Count>
-constexpr bool countsBrace(unsigned char c, Count quoteCount) {
+template <typename Count> constexpr bool countsBrace(unsigned char c, Count quoteCount) {
     return (c == '{' || c == '}') && isOutsideStrings(quoteCount);
 }
 

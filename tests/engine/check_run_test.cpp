@@ -170,7 +170,8 @@ TEST(CheckRun, ReadFailureEndsTheInputAndIsReported) {
     const std::string after = "}\n\"3\n";
     for (const ScanMode mode : {ScanMode::Fast, ScanMode::PerCharacter}) {
         for (const bool readAhead : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(mode) << ", read ahead " << readAhead);
+            SCOPED_TRACE(::testing::Message()
+                         << "mode " << static_cast<int>(mode) << ", read ahead " << readAhead);
             FailingDevice device(before, after, readAhead);
             CheckState state;
             ReportCapture capture;

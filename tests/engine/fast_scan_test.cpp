@@ -171,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
               Repeat(kCleanLine, 2) + openedAndClosed(50, 51) + Repeat("{\n\"1\" \"b\" }\n", 30)},
         Input{"braces after a comment with a quotation mark and in strings, one left open",
               Repeat("\"1\" \"{\" // \" {\n{ \"2\" \"}\"\t}\r\n", 40) + "{\n" + Repeat(" {\"a\"}\n", 30)},
+        Input{"a brace left open on a line longer than the blocks, after one in a string and a pair",
+              Repeat(kCleanLine, 2) + std::string(3000, '\t') + "\"1\" \"{\" {" + std::string(3000, ' ') +
+                  "}{ // {\r\n" + Repeat(kCleanLine, 3)},
         // More braces than one run keeps marks for: their lines are read again.
         Input{"a block of little but braces",
               Repeat("{\n", 6000) + Repeat("}\r\n", 5000) + Repeat(" {\n", 500)}));
@@ -236,7 +239,7 @@ public:
             std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
             ::getrlimit(RLIMIT_FSIZE, &m_limit);
             rlimit smaller = m_limit;
-            smaller.rlim_cur = 3 * 512 * 1024;
+            smaller.rlim_cur = 3 * 128 * 1024; // the second write of the temporary file goes in part
             ::setrlimit(RLIMIT_FSIZE, &smaller);
         }
 #endif
@@ -274,7 +277,7 @@ CheckState lineHeads(CheckState state) {
 // 0 as spaces and cut at a NUL also past their first MiB, and kept as the unended last line, the same by
 // both scans and wherever their text is kept; the report shows them piece by piece.
 TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
-    const std::string body = Repeat("\"1\" \"a\tb\"\r{ x }\t", 250000); // 4.5 MB, lone CRs
+    const std::string body = Repeat("\"1\" \"a\tb\"\r{ x }\t", 100000); // 1.8 MB, lone CRs
     const struct {
         const char* name;
         std::string bytes;
@@ -282,7 +285,7 @@ TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
         {"previous line, a comment at count 0", "\t//" + body + "\r\n\"1\" y \"a\"\r\n"},
         {"line of a block, stray text at count 2", "\"1\" x" + body + "\n"},
         {"line of a block and then previous line, text before", "z\t" + body + "\nw \"1\"\n"},
-        {"cut at a NUL after its first MiB", "\t//" + body.substr(0, 3 << 19) + "\0"s + body + "\n\"1\n"},
+        {"cut at a NUL after its first MiB", "\t//" + body.substr(0, 5 << 18) + "\0"s + body + "\n\"1\n"},
         {"unended last line, past a short broken one", "\"1\n// " + body},
     };
     std::string spaced = body;
@@ -383,14 +386,24 @@ private:
 // caller's thread, without starting a helper; a larger one is still read ahead.
 TEST(FastScanOfAFile, ReadsASmallFileWithoutAHelperThread) {
     const fs::path path = fs::temp_directory_path() / "quorvel-fast-scan-small-and-large.txt";
-    for (const std::size_t lines : {std::size_t{1}, std::size_t{10000}}) {
-        SCOPED_TRACE(lines);
-        std::ofstream(path, std::ios::binary) << Repeat(kCleanLine, static_cast<int>(lines));
-        ThreadRecordingSource source(path.string());
-        CheckState state;
-        testing::ReportCapture report;
-        MenuChecker(state, report).OnStartCheck("commandmenu.txt", static_cast<ByteSource&>(source));
-        EXPECT_EQ(source.readOnlyBy(std::this_thread::get_id()), lines == 1);
+    // Also when the run is followed, as by the game's reading of the same bytes in `-f gcc`.
+    class Tap final : public ByteTap {
+    public:
+        void take(std::string_view) override {}
+    } tap;
+    for (ByteTap* const followedBy : {static_cast<ByteTap*>(nullptr), static_cast<ByteTap*>(&tap)}) {
+        for (const std::size_t lines : {std::size_t{1}, std::size_t{10000}}) {
+            SCOPED_TRACE(lines);
+            std::ofstream(path, std::ios::binary) << Repeat(kCleanLine, static_cast<int>(lines));
+            ThreadRecordingSource source(path.string());
+            CheckState state;
+            testing::ReportCapture report;
+            ScanOptions options;
+            options.tap = followedBy;
+            MenuChecker(state, report, nullptr, options)
+                .OnStartCheck("commandmenu.txt", static_cast<ByteSource&>(source));
+            EXPECT_EQ(source.readOnlyBy(std::this_thread::get_id()), lines == 1) << (followedBy != nullptr);
+        }
     }
     fs::remove(path);
 }

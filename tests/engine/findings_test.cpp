@@ -5,11 +5,11 @@
 #include "report_capture.h"
 
 #include "engine/findings.h"
-#include "engine/rules/line_rules.h"
 #include "engine/menu_checker.h"
+#include "engine/reading/text_mode_reader.h"
+#include "engine/rules/line_rules.h"
 #include "engine/testing/menu_checker_access.h"
 #include "engine/testing/scan_comparison.h"
-#include "engine/reading/text_mode_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -213,13 +213,16 @@ TEST(Findings, BracesPastTheSixthQuotationMarkDoNotCount) {
         {"{\n{ \"1\" \"2\" \"3\" \"4\" \"\"\"\" } }\r\n", {FindingKind::MissingRightBrace, 2, 1}},
         {"{\n\"1\" \"2\" \"3\" }\n}\n}\n", {FindingKind::MissingLeftBrace, 3, 1}},
     };
-    const ScanTuning tunings[] = {{ScanMode::PerCharacter, 0}, {ScanMode::PerCharacter, 1},
-                                  {ScanMode::Fast, 0},         {ScanMode::Fast, 3},
+    const ScanTuning tunings[] = {{ScanMode::PerCharacter, 0},
+                                  {ScanMode::PerCharacter, 1},
+                                  {ScanMode::Fast, 0},
+                                  {ScanMode::Fast, 3},
                                   {ScanMode::Fast, 0, ByteKernel::Portable}};
     for (const auto& [menu, bracket] : cases) {
         for (const ScanTuning& tuning : tunings) {
-            SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(std::string(menu)) << " mode "
-                                              << static_cast<int>(tuning.mode) << " block " << tuning.blockSize);
+            SCOPED_TRACE(::testing::Message()
+                         << ::testing::PrintToString(std::string(menu)) << " mode "
+                         << static_cast<int>(tuning.mode) << " block " << tuning.blockSize);
             const ScanResult result = scanForComparison(menu, tuning);
             ASSERT_FALSE(result.findings.empty());
             const Finding& found = result.findings.back();
