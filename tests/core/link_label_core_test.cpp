@@ -104,6 +104,11 @@ TEST(LinkAddress, ConfiguredElseTheHelpPageAsAFileAddress) {
               "file:///C:/Program%20Files/Quorvel/readme.html");
 }
 
+// The build gives both windows the caption; without it the link would be an empty, invisible label.
+TEST(LinkAddress, TheBuildGivesTheCaption) {
+    EXPECT_EQ(LinkCaption(), "Read the Quorvel help page: what every message means");
+}
+
 class LinkLabelCoreTest : public ::testing::Test {
 protected:
     RecordingDesktop desktop;

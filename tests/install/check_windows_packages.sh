@@ -56,7 +56,12 @@ for file in "${expected[@]}"; do
     grep -qE "^[^/]+/$file\$" <<<"$listing" || fail "not in the zip: $file"
 done
 
-txt_default() { "${emulator[@]}" reg query 'HKCR\.txt' /ve 2>/dev/null | tr -d '\r' | grep -i 'REG_SZ' || true; }
+# The program .txt files open with: the key's default value. A key without one (made by Open with in a fresh
+# prefix that had no .txt key) opens them as no key at all does.
+txt_default() {
+    "${emulator[@]}" reg query 'HKCR\.txt' /ve 2>/dev/null | tr -d '\r' | grep -i 'REG_SZ' |
+        grep -v '(value not set)' || true
+}
 txt_before=$(txt_default)
 
 # The installer, silently, into a folder with letters outside ASCII in its name. (A space would need the
