@@ -69,7 +69,7 @@ void FindingSpool::forEach(const std::function<void(const engine::game::GameFind
         finding.kind = static_cast<engine::game::GameFindingKind>(stored.kind);
         finding.button = stored.button;
         finding.place = {stored.line, stored.column};
-        finding.message.resize(stored.messageSize);
+        finding.message.resize(static_cast<std::size_t>(stored.messageSize)); // written from a size_t here
         if (std::fread(finding.message.data(), 1, finding.message.size(), m_spilled.get()) !=
             finding.message.size()) {
             Fail("cannot read a temporary file");
