@@ -8,7 +8,7 @@
 #   controls    <- the window faces
 #   app/qt, app/win32                                         (neither includes the other)
 #
-# Project headers are included by their path from the source root ("engine/menu_checker.h"), so the first
+# Project headers are included by their path from the source root ("quorvel/menu_checker.h"), so the first
 # folders of an include name its layer. Tests, benchmarks and fuzz targets may include any layer.
 #
 #   scripts/check-layers.sh        # from anywhere; prints every wrong include, exits 1 if there is one
