@@ -1,4 +1,4 @@
-#include "engine/game/game_reader.h"
+#include "quorvel/game/game_reader.h"
 
 #include "engine/game/reader/button_checks.h"
 #include "engine/game/reader/finding_queue.h"
