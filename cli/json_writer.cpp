@@ -106,6 +106,7 @@ void JsonWriter::beginFile(std::string_view shownPath) {
     write((m_firstFile ? "{\"files\":[{\"file\":" : ",{\"file\":") + m_file + ",\"findings\":[");
     m_firstFile = false;
     m_firstFinding = true;
+    m_game.clear();
 }
 
 void JsonWriter::problem(const engine::Finding& finding, std::string_view message) {
@@ -134,8 +135,12 @@ void JsonWriter::writeEntry(std::int64_t line, std::int64_t column, std::string_
     write(entry);
 }
 
+void JsonWriter::gameRead(const engine::game::GameReading& reading) {
+    m_game = JsonString(reading.profile->name);
+}
+
 void JsonWriter::endFile() {
-    write("]}");
+    write(m_game.empty() ? "]}" : "],\"game\":" + m_game + "}");
 }
 
 void JsonWriter::finish() {

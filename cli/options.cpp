@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "quorvel/game/game_profile.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -62,6 +64,18 @@ private:
 };
 
 constexpr int kMaxMenuLimit = 1000000;
+
+// The names --game takes, for its error message.
+std::string GameNames() {
+    std::string names;
+    for (const engine::game::GameProfile& profile : engine::game::GameProfiles()) {
+        names += (names.empty() ? "" : ", ") + std::string(profile.name);
+        for (std::string_view other : profile.otherNames) {
+            names += ", " + std::string(other);
+        }
+    }
+    return names;
+}
 
 std::optional<int> MenuLimitNamed(std::string_view text) {
     if (text.empty() || text.size() > 7) {
@@ -172,6 +186,13 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
                 return result;
             }
             options.menuLimit = *limit;
+        } else if (IsOption(argument, "--game")) {
+            const std::optional<std::string> value = cursor.valueOf(argument, 6);
+            if (!value || engine::game::FindGameProfile(*value) == nullptr) {
+                result.error = "option '--game' needs the name of a game: " + GameNames();
+                return result;
+            }
+            options.game = *value;
         } else if (argument == "--color") {
             options.color = ColorMode::Always;
         } else if (argument.starts_with("--color=")) {

@@ -28,7 +28,9 @@ struct Options {
     bool linesOnly = false;
     bool gameReport = false; // report format: a second section with the game's findings
     bool tree = false;       // ...and the menu tree as the game builds it
-    int menuLimit = 80;      // the most menus the game keeps
+    int menuLimit = 0;       // the most menus the game keeps; 0 for the game's own
+    // The game whose client reads the file (a profile's name); none: taken from the file's folder.
+    std::optional<std::string> game;
     bool showHelp = false;
     bool showVersion = false;
 };

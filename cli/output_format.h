@@ -2,6 +2,7 @@
 
 #include "quorvel/findings.h"
 #include "quorvel/game/game_findings.h"
+#include "quorvel/game/game_reader.h"
 #include "quorvel/report_sink.h"
 
 #include <string_view>
@@ -22,6 +23,8 @@ public:
     virtual void problem(const engine::Finding& finding, std::string_view message) = 0;
     // A finding of the game's reading, after the file's line findings.
     virtual void gameFinding(const engine::game::GameFinding&) {}
+    // The game's reading has ended, after its findings: which game it read as.
+    virtual void gameRead(const engine::game::GameReading&) {}
     virtual void endFile() {}
     virtual void finish() {}
 

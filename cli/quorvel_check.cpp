@@ -54,8 +54,11 @@ constexpr const char* kHelp =
     "      --lines-only     only the line rules; gcc, json and quiet carry the game's findings otherwise\n"
     "      --game-report    report format: add what the game makes of the file after the report\n"
     "      --tree           report format: add the game's findings and the menu tree as the game builds it\n"
-    "      --menu-limit=N   the most menus the game keeps: 80 (the default) in the published client code,\n"
-    "                       40 in older Counter-Strike headers\n"
+    "      --game=GAME      read as GAME's client does: cstrike (also czero), valve, tfc, dod, svencoop\n"
+    "                       or generic (the published SDK's rules); without it, the game is taken from\n"
+    "                       the file's folder (cstrike, cstrike_russian, ...), else generic\n"
+    "      --menu-limit=N   the most menus the game keeps: the game's own (80 in the published client\n"
+    "                       code) unless given; 40 in older Counter-Strike headers\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -84,6 +87,7 @@ constexpr const char* kHelp =
     "  QV411  warning  two buttons with the same key 0..9 in one menu: only the first answers it\n"
     "  QV412  note     a key that is not 0..9: the button works with the mouse only\n"
     "  QV413  note     a } missing at the end: the game accepts it, the line rules do not\n"
+    "  QV414  error    an empty \"\" after a } or first in the file: the game stops reading there\n"
     "\n"
     "Exit status:\n"
     "  0  every file is clean\n"
@@ -130,8 +134,9 @@ bool ShowsGameReading(const Options& options) {
 // written after its line findings. The reading gives them in file order.
 class GameFindings {
 public:
-    explicit GameFindings(const Options& options)
-        : m_tap({options.menuLimit}, [this](const engine::game::GameFinding& f) { m_findings.add(f); }) {}
+    GameFindings(const Options& options, const engine::game::GameProfile& game)
+        : m_tap({options.menuLimit, &game},
+                [this](const engine::game::GameFinding& f) { m_findings.add(f); }) {}
 
     engine::ByteTap& tap() { return m_tap; }
 
@@ -144,6 +149,7 @@ public:
             format.append(GameReportSummary(reading, options.tree));
         } else {
             m_findings.forEach([&](const engine::game::GameFinding& f) { format.gameFinding(f); });
+            format.gameRead(reading);
         }
         return reading.hasErrors();
     }
@@ -152,6 +158,20 @@ private:
     FindingSpool m_findings;
     engine::game::GameReadingTap m_tap;
 };
+
+// The game whose client reads `file`: the one named, else the one whose folder holds the file (standard input
+// by the name it is shown under), else the generic one.
+const engine::game::GameProfile& GameOf(const std::string& file, const Options& options) {
+    if (options.game) {
+        return *engine::game::FindGameProfile(*options.game);
+    }
+    if (file == kStandardInput) {
+        return engine::game::GameProfileForMenu(options.name.value_or(""));
+    }
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    return engine::game::GameProfileForMenu(error ? file : path.string());
+}
 
 // Checks one file into `format`; returns its exit status.
 int CheckOne(const std::string& file, const Options& options, std::FILE* in, std::FILE* err,
@@ -164,7 +184,7 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     std::optional<GameFindings> game;
     engine::ScanOptions scanOptions;
     if (ShowsGameReading(options)) {
-        scanOptions.tap = &game.emplace(options).tap();
+        scanOptions.tap = &game.emplace(options, GameOf(file, options)).tap();
     }
     engine::CheckState state;
     engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr, scanOptions);

@@ -1,7 +1,7 @@
-// Fuzz target of the game's reading: it never crashes and never reads past its input (AddressSanitizer
-// sees the input at its exact size), it gives the same tree and findings whether the file is read in
-// place or in blocks of any size, and its tree is consistent: every button in exactly one menu, every
-// menu below the one its button stands in.
+// Fuzz target of the game's reading, as every game reads: it never crashes and never reads past its input
+// (AddressSanitizer sees the input at its exact size), it gives the same tree and findings whether the file
+// is read in place or in blocks of any size, and its tree is consistent: every button in exactly one menu,
+// every menu below the one its button stands in.
 
 #include "quorvel/game/game_reader.h"
 
@@ -87,7 +87,7 @@ struct Result {
     GameReadEnd end;
 };
 
-Result Read(GameTokenizer& tokens, int menuLimit) {
+Result Read(GameTokenizer& tokens, int menuLimit, const GameProfile& game) {
     Result result;
     const GameReading reading = ReadAsGame(
         tokens,
@@ -99,7 +99,7 @@ Result Read(GameTokenizer& tokens, int menuLimit) {
                                       std::to_string(finding.place.line) + ":" +
                                       std::to_string(finding.place.column) + " " + finding.message);
         },
-        GameReadOptions{menuLimit});
+        GameReadOptions{menuLimit, &game});
     CheckTree(reading.tree);
     result.tree = MenuTreeText(reading.tree);
     result.end = reading.end;
@@ -111,17 +111,19 @@ Result Read(GameTokenizer& tokens, int menuLimit) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // A small limit now and then, so that the limit's paths are reached by small inputs.
-    const int menuLimit = size > 0 && data[0] % 4 == 0 ? 2 + data[size - 1] % 6 : 80;
+    const int menuLimit = size > 0 && data[0] % 4 == 0 ? 2 + data[size - 1] % 6 : 0;
 
-    GameTokenizer inPlace(bytes);
-    const Result expected = Read(inPlace, menuLimit);
-    for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{1 + size % 13}}) {
-        TrickleSource source(bytes, step);
-        GameTokenizer inBlocks(source, 1);
-        const Result actual = Read(inBlocks, menuLimit);
-        if (actual.tree != expected.tree || actual.findings != expected.findings ||
-            actual.end != expected.end) {
-            Fail("reading in blocks gives another result than reading in place");
+    for (const GameProfile& game : GameProfiles()) {
+        GameTokenizer inPlace(bytes);
+        const Result expected = Read(inPlace, menuLimit, game);
+        for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{1 + size % 13}}) {
+            TrickleSource source(bytes, step);
+            GameTokenizer inBlocks(source, 1);
+            const Result actual = Read(inBlocks, menuLimit, game);
+            if (actual.tree != expected.tree || actual.findings != expected.findings ||
+                actual.end != expected.end) {
+                Fail("reading in blocks gives another result than reading in place");
+            }
         }
     }
     return 0;

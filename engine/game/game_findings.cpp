@@ -25,6 +25,7 @@ constexpr KindInfo kKinds[kGameFindingKindCount] = {
     {"QV411", "game-key-clash", Severity::Warning},
     {"QV412", "game-mouse-only-key", Severity::Note},
     {"QV413", "game-missing-close", Severity::Note},
+    {"QV414", "game-empty-token-ends", Severity::Error},
 };
 
 const KindInfo& InfoOf(GameFindingKind kind) {

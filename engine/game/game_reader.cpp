@@ -22,6 +22,10 @@ struct Token {
     std::int64_t endLine = 1;
     bool quoted = false;
     bool present = false; // false past the end of what the game reads: the game sees an empty token
+    // On the line where a quoted token before it closed with a quotation mark that opens that line: a
+    // quotation mark left open at the end of the line before, which the line rules name. The file's layout
+    // shows this token first on its line.
+    bool afterQuoteOpeningLine = false;
     std::uint64_t index = 0;
 
     bool empty() const { return text.empty(); }
@@ -57,8 +61,13 @@ const std::string kFileStart = "file start";
 class Reader {
 public:
     Reader(GameTokenizer& tokens, const GameFindingSink& sink, GameReadOptions options)
-        : m_tokens(tokens), m_options(options), m_findings(sink, m_reading.findingCounts),
-          m_runs(m_findings) {}
+        : m_tokens(tokens), m_game(options.profile != nullptr ? *options.profile : GenericProfile()),
+          m_menuLimit(options.menuLimit > 0 ? options.menuLimit : m_game.menuLimit),
+          m_findings(sink, m_reading.findingCounts), m_runs(m_findings) {
+        m_reading.profile = &m_game;
+        m_reading.menuLimit = m_menuLimit;
+        m_reading.tree.labelLength = m_game.labelLength;
+    }
 
     GameReading run() {
         advance();
@@ -69,8 +78,7 @@ public:
                 "first token, " +
                     Quoted(m_token.text));
         }
-        m_reading.tree.menus[0] = Menu{};
-        while (!m_token.empty() && m_menuCount < m_options.menuLimit) {
+        while (!m_token.empty() && m_menuCount < m_menuLimit) {
             while (!m_token.empty() && !m_token.closes()) {
                 if (m_current < 0) {
                     stop(GameReadEnd::SwitchedOff, m_topClose.place);
@@ -98,24 +106,39 @@ public:
             }
             closeMenu();
         }
+        if (m_token.empty()) {
+            endAtEmptyToken();
+            return finish();
+        }
         if (!m_token.empty()) {
             stop(GameReadEnd::MenuLimit, m_lastClose.place);
             if (restHoldsMore()) {
                 m_findings.add(
                     GameFindingKind::MenuLimit, m_lastClose.place,
                     "The game stops reading after this }: the count of menus reached its limit of " +
-                        std::to_string(m_options.menuLimit) + ", so everything after it is ignored");
+                        std::to_string(m_menuLimit) + ", so everything after it is ignored");
             }
             return finish();
         }
-        endOfFile();
         return finish();
     }
 
 private:
     static std::string CloseName(const Token& token) { return token.empty() ? "empty \"\"" : "}"; }
 
+    // Whether a quoted token spanning lines closes with a quotation mark that only blanks precede on its
+    // line.
+    static bool ClosesAtLineStart(const Token& token) {
+        if (!token.present || !token.quoted || token.endLine == token.place.line) {
+            return false;
+        }
+        const std::string_view lastLine = token.text.substr(token.text.rfind('\n') + 1);
+        return std::all_of(lastLine.begin(), lastLine.end(),
+                           [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    }
+
     void advance() {
+        const std::int64_t quoteLine = ClosesAtLineStart(m_token) ? m_token.endLine : 0;
         GameToken& next = m_next;
         if (m_tokens.next(next)) {
             m_token.text = next.text;
@@ -130,6 +153,7 @@ private:
             m_token.quoted = false;
             m_token.present = false;
         }
+        m_token.afterQuoteOpeningLine = m_token.place.line == quoteLine;
         ++m_token.index;
     }
 
@@ -180,10 +204,31 @@ private:
         advance();
     }
 
+    // The token where the game asks for a new entry after a close (or at the file's start) is empty: its
+    // reading ends there, whether the file does or not.
+    void endAtEmptyToken() {
+        if (m_token.present) {
+            const Token empty = m_token;
+            advance();
+            if (restHoldsMore()) {
+                stop(GameReadEnd::EmptyToken, empty.place);
+                m_findings.add(
+                    GameFindingKind::EmptyTokenEnds, empty.place,
+                    "The game stops reading at this empty \"\": it comes " +
+                        (m_lastClose.present ? "after a close" : std::string("first in the file")) +
+                        ", where the game needs a new entry, so everything after it is ignored");
+                return;
+            }
+        }
+        endOfFile();
+    }
+
     void endOfFile() {
         m_reading.end = GameReadEnd::EndOfFile;
         m_reading.endPlace = m_tokens.endPlace();
         if (m_tokens.nulByte() && m_tokens.textAfterNul()) {
+            m_reading.end = GameReadEnd::NulByte;
+            m_reading.endPlace = *m_tokens.nulByte();
             m_findings.add(GameFindingKind::NulByte, *m_tokens.nulByte(),
                            "The game stops reading at this NUL byte: the rest of the file is ignored");
         }
@@ -234,7 +279,9 @@ private:
         if (!opensSubmenu) {
             m_span.lastLine = std::max(m_span.lastLine, m_token.endLine);
         }
-        if ((role == Role::Key || role == Role::Text) && m_token.isBrace()) {
+        // The game copies a text as it is, whatever its first byte; a brace as a key or a closing one as
+        // a command is a field read from the wrong place.
+        if (role == Role::Key && m_token.isBrace()) {
             m_misplacedBrace = true;
         }
         if (role == Role::Command && m_token.closes()) {
@@ -253,7 +300,8 @@ private:
         span.place = m_token.place;
         span.firstLine = m_token.place.line;
         span.lastLine = m_token.endLine;
-        span.aligned = !m_previous.valid || m_token.place.line != m_previous.lastLine;
+        span.aligned =
+            !m_previous.valid || m_token.place.line != m_previous.lastLine || m_token.afterQuoteOpeningLine;
         m_misplacedBrace = false;
 
         MenuButton& button = span.button;
@@ -321,7 +369,7 @@ private:
         if (button.modifier == ButtonModifier::Custom) {
             // The game always reads one more token after a CUSTOM entry: a { opens a submenu for the button,
             // anything else is the first token of the next entry.
-            const BuiltInButton* builtIn = FindBuiltIn(button.command);
+            const BuiltInButton* builtIn = m_game.findBuiltIn(button.command);
             created = builtIn != nullptr;
             button.builtIn = created;
             if (builtIn != nullptr) {
@@ -349,10 +397,10 @@ private:
     // The submenu the entry just read opens; false when the game crashes making it.
     bool openSubmenu(bool created) {
         const EntrySpan& span = m_span;
-        if (m_menuCount >= m_options.menuLimit) {
+        if (m_menuCount >= m_menuLimit) {
             m_findings.add(GameFindingKind::MenuLimit, m_token.place,
                            "The game makes no submenu here: the count of menus reached its limit of " +
-                               std::to_string(m_options.menuLimit) +
+                               std::to_string(m_menuLimit) +
                                ", so the buttons below join this menu and the reading stops at the next }",
                            span.index);
             return true;
@@ -393,7 +441,8 @@ private:
         // lies on that line and the last one ends it.
         if (m_pendingNext.valid && m_pendingNext.place == span.place) {
             const bool endsLine = !m_token.present || m_token.place.line > span.lastLine || m_token.isBrace();
-            resolveShift(m_pendingShift.singleLine() && span.singleLine() && endsLine);
+            resolveShift(m_pendingShift.singleLine() && span.singleLine() && endsLine &&
+                         !m_runs.splitInto(span.entry));
         }
         std::swap(m_previous, m_span);
         m_runs.keepOnly(mayStillShift(m_previous) ? m_previous.entry : 0);
@@ -442,12 +491,13 @@ private:
         const int index = static_cast<int>(m_reading.tree.buttons.size());
         menu.buttons.push_back(index);
         m_reading.tree.buttons.push_back(button);
-        CheckButton(m_reading.tree, index, commandLength, m_findings);
+        CheckButton(m_reading.tree, m_game, index, commandLength, m_findings);
         return index;
     }
 
     GameTokenizer& m_tokens;
-    GameReadOptions m_options;
+    const GameProfile& m_game;
+    int m_menuLimit;
     GameReading m_reading;
     FindingQueue m_findings;
     UnquotedRuns m_runs;

@@ -4,7 +4,6 @@ namespace quorvel::engine::game {
 
 namespace {
 
-constexpr std::size_t kLabelLength = 31;
 constexpr std::size_t kLabelLead = 5; // two spaces, the key, two spaces
 constexpr unsigned char kKeyWithoutLead = 255;
 
@@ -46,15 +45,15 @@ void AppendMenu(const MenuTree& tree, int menuIndex, int depth, std::string& out
 
 } // namespace
 
-std::size_t ShownTextLength(const MenuButton& button) {
-    return button.keyByte() == kKeyWithoutLead ? kLabelLength : kLabelLength - kLabelLead;
+std::size_t ShownTextLength(const MenuButton& button, std::size_t labelLength) {
+    return button.keyByte() == kKeyWithoutLead ? labelLength : labelLength - kLabelLead;
 }
 
-std::string ShownText(const MenuButton& button) {
+std::string ShownText(const MenuButton& button, std::size_t labelLength) {
     if (button.text.starts_with("#")) {
         return button.text;
     }
-    return button.text.substr(0, ShownTextLength(button));
+    return button.text.substr(0, ShownTextLength(button, labelLength));
 }
 
 std::vector<int> MenusOpenedFor(const MenuTree& tree, int button) {

@@ -113,7 +113,8 @@ TEST_F(GameFormats, GameReportAppendsASectionAndTheTree) {
         "Line 5, column 1: note QV412: The key \"*\" cannot be pressed on the keyboard (only 0 to 9 can): "
         "the "
         "button works with the mouse only.\r\n\r\n"
-        "The game reads the whole file. It builds 1 submenu and 3 buttons: 0 errors, 0 warnings, 1 note.\r\n";
+        "The game: any game built on the Half-Life SDK (--game=generic). The game reads the whole file. It "
+        "builds 1 submenu and 3 buttons: 0 errors, 0 warnings, 1 note.\r\n";
     const CheckResult report = Check({"--game-report", menu});
     EXPECT_EQ(report.out, line + section);
     EXPECT_EQ(report.status, kExitClean);
@@ -141,11 +142,43 @@ TEST_F(GameFormats, MenuLimitIsTheUsersToSet) {
     EXPECT_EQ(Check({"-f", "gcc", "--menu-limit", "4", "-"}, menu).status, kExitClean);
 }
 
+// A submenu after Counter-Strike's map briefing button: Counter-Strike knows the button, other games crash.
+TEST_F(GameFormats, TheGameIsTakenFromTheFolderUnlessGiven) {
+    const std::string bytes = "CUSTOM \"1\" \"Brief\" \"!MAPBRIEFING\"\n{\n\"1\" \"a\" \"b\"\n}\n";
+    std::filesystem::create_directories(m_folder / "cstrike_russian");
+    std::filesystem::create_directories(m_folder / "mymod");
+    const std::string counterStrike = Write("cstrike_russian/commandmenu.txt", bytes);
+    const std::string other = Write("mymod/commandmenu.txt", bytes);
+    struct Row {
+        std::vector<std::string> arguments;
+        int status;
+        std::string game;
+    };
+    for (const Row& row : std::vector<Row>{{{counterStrike}, kExitClean, "cstrike"},
+                                           {{other}, kExitFindings, "generic"},
+                                           {{"--game=generic", counterStrike}, kExitFindings, "generic"},
+                                           {{"--game=czero", other}, kExitClean, "cstrike"},
+                                           {{"--game", "tfc", other}, kExitClean, "tfc"}}) {
+        std::vector<std::string> arguments = {"-f", "json"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        const CheckResult run = Check(arguments);
+        EXPECT_EQ(run.status, row.status) << ::testing::PrintToString(row.arguments);
+        const std::optional<JsonValue> document = JsonReader::Parse(run.out);
+        ASSERT_TRUE(document) << run.out;
+        EXPECT_EQ((*document)["files"][0]["game"].str(), row.game);
+    }
+    const CheckResult report = Check({"--game-report", counterStrike});
+    EXPECT_NE(report.out.find("The game: Counter-Strike (--game=cstrike)."), std::string::npos) << report.out;
+}
+
 TEST_F(GameFormats, BadUsageOfTheGameOptions) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--menu-limit=0"},
                                                       {"--menu-limit=x"},
                                                       {"--menu-limit=-3"},
                                                       {"--menu-limit"},
+                                                      {"--game=quake"},
+                                                      {"--game=CSTRIKE"},
+                                                      {"--game"},
                                                       {"--tree", "-f", "gcc"},
                                                       {"--game-report", "--format=json"},
                                                       {"--lines-only", "--game-report"},
@@ -160,8 +193,8 @@ TEST_F(GameFormats, BadUsageOfTheGameOptions) {
 TEST_F(GameFormats, HelpNamesTheGameOptionsAndCodes) {
     const CheckResult help = Check({"--help"});
     for (const char* topic :
-         {"--lines-only", "--game-report", "--tree", "--menu-limit", "QV401", "QV402", "QV403", "QV404",
-          "QV405", "QV406", "QV407", "QV408", "QV409", "QV410", "QV411", "QV412", "QV413"}) {
+         {"--lines-only", "--game-report", "--tree", "--game", "--menu-limit", "QV401", "QV402", "QV403", "QV404",
+          "QV405", "QV406", "QV407", "QV408", "QV409", "QV410", "QV411", "QV412", "QV413", "QV414"}) {
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
     }
 }

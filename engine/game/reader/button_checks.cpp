@@ -23,7 +23,7 @@ void CheckKeyClash(const MenuTree& tree, int index, FindingQueue& findings) {
             break;
         }
         const MenuButton& other = tree.buttons[static_cast<std::size_t>(otherIndex)];
-        if (other.keyByte() != button.keyByte() || !ShowTogether(other, button)) {
+        if (other.keyByte() != button.keyByte() || !ShowTogether(game, other, button)) {
             continue;
         }
         const std::string keyNote = button.key.size() > 1 ? " (the game reads the key " + Quoted(button.key) +
@@ -40,12 +40,14 @@ void CheckKeyClash(const MenuTree& tree, int index, FindingQueue& findings) {
 
 } // namespace
 
-void CheckButton(const MenuTree& tree, int index, std::size_t commandLength, FindingQueue& findings) {
+void CheckButton(const MenuTree& tree, const GameProfile& game, int index, std::size_t commandLength,
+                 FindingQueue& findings) {
     const MenuButton& button = tree.buttons[static_cast<std::size_t>(index)];
-    if (!button.text.starts_with("#") && button.textLength > ShownTextLength(button)) {
+    const std::size_t shown = ShownTextLength(button, tree.labelLength);
+    if (!button.text.starts_with("#") && button.textLength > shown) {
         findings.add(GameFindingKind::TextCut, button.place,
-                     "The label shows only the first " + std::to_string(ShownTextLength(button)) +
-                         " bytes of the text: " + Quoted(ShownText(button)),
+                     "The label shows only the first " + std::to_string(shown) +
+                         " bytes of the text: " + Quoted(ShownText(button, tree.labelLength)),
                      index);
     }
     if (commandLength > kStoredCommand) {
@@ -64,7 +66,7 @@ void CheckButton(const MenuTree& tree, int index, std::size_t commandLength, Fin
                      index);
         return;
     }
-    CheckKeyClash(tree, index, findings);
+    CheckKeyClash(tree, game, index, findings);
 }
 
 } // namespace quorvel::engine::game

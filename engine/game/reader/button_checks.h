@@ -1,7 +1,8 @@
 #pragma once
 
-#include "quorvel/game/menu_tree.h"
 #include "engine/game/reader/finding_queue.h"
+#include "quorvel/game/game_profile.h"
+#include "quorvel/game/menu_tree.h"
 
 #include <cstddef>
 
@@ -17,6 +18,8 @@ inline constexpr std::size_t kStoredMap = 255;
 // The checks of a button the game has just added to its menu, tree.buttons[index]: a label or a command
 // longer than the game keeps (`commandLength` is the command token's length before the cut), a key that
 // cannot be pressed, a key that an earlier button of the menu already answers.
-void CheckButton(const MenuTree& tree, int index, std::size_t commandLength, FindingQueue& findings);
+// Built-in buttons that the game never shows together do not clash.
+void CheckButton(const MenuTree& tree, const GameProfile& game, int index, std::size_t commandLength,
+                 FindingQueue& findings);
 
 } // namespace quorvel::engine::game

@@ -33,6 +33,10 @@ void UnquotedRuns::take(std::string_view text, Place place, std::int64_t endLine
             m_run.splitAt = text;
         }
     }
+    if (!m_run.splitAt.empty()) {
+        m_splitFrom = m_run.entry;
+        m_splitTo = entry;
+    }
     if (m_run.words.size() < kShownWords) {
         m_run.words.emplace_back(text.substr(0, kShownWordBytes));
     }

@@ -28,6 +28,9 @@ public:
     void reportShifted(std::uint64_t entry);
     // Only entry `entry` can still be shown to shift (0: none can): the runs of any other are never reported.
     void keepOnly(std::uint64_t entry);
+    // Whether a run split at one of the game's punctuation marks runs from an earlier entry into entry
+    // `entry`: text meant as one field moved the fields within a line.
+    bool splitInto(std::uint64_t entry) const { return m_splitFrom < entry && entry <= m_splitTo; }
     // Where the run still open starts, if one is: a finding may still come there.
     const Place* openRun() const { return m_run.count > 0 ? &m_run.place : nullptr; }
 
@@ -47,6 +50,8 @@ private:
 
     FindingQueue& m_findings;
     Run m_run;
+    std::uint64_t m_splitFrom = 0; // the entries the last run split at punctuation spans
+    std::uint64_t m_splitTo = 0;
     std::deque<Run> m_spaceRuns; // recent runs split at spaces, until their entry is known to shift
 };
 

@@ -18,6 +18,17 @@ namespace {
 
 using RealMenusGameTest = engine::testing::RealMenusTest;
 
+// The game each real menu is read as: its file name is the path it had in its repository, with __ for /.
+GameReadOptions AsItsGame(const engine::testing::RealMenu& menu) {
+    std::string path = menu.path.filename().string();
+    for (std::size_t at = path.find("__"); at != std::string::npos; at = path.find("__", at + 1)) {
+        path.replace(at, 2, "/");
+    }
+    GameReadOptions options;
+    options.profile = &GameProfileForMenu(path);
+    return options;
+}
+
 // Counter-Strike's stock Steam menu and Sven Co-op 5's stock English one.
 constexpr const char* kStockMenus[] = {
     "tonitaga__incomsystem_cstrike__cstrike__commandmenu.txt",
@@ -32,10 +43,13 @@ TEST_F(RealMenusGameTest, StockMenusGiveNoError) {
                 continue;
             }
             ++checked;
-            const GameReading reading = ReadAsGame(menu.bytes, [&](const GameFinding& finding) {
-                EXPECT_NE(GameFindingSeverity(finding.kind), Severity::Error)
-                    << stock << ":" << finding.place.line << ": " << finding.message;
-            });
+            const GameReading reading = ReadAsGame(
+                menu.bytes,
+                [&](const GameFinding& finding) {
+                    EXPECT_NE(GameFindingSeverity(finding.kind), Severity::Error)
+                        << stock << ":" << finding.place.line << ": " << finding.message;
+                },
+                AsItsGame(menu));
             EXPECT_EQ(reading.end, GameReadEnd::EndOfFile) << stock;
             EXPECT_GT(reading.tree.buttons.size(), 20u) << stock;
         }
@@ -47,9 +61,10 @@ TEST_F(RealMenusGameTest, FindingsPerCodeArePinned) {
     std::map<std::string, int> counts;
     std::map<std::string, int> filesWithErrors;
     for (const auto& menu : engine::testing::ReadRealMenus()) {
-        const GameReading reading = ReadAsGame(menu.bytes, [&](const GameFinding& finding) {
-            ++counts[std::string(GameFindingCode(finding.kind))];
-        });
+        const GameReading reading = ReadAsGame(
+            menu.bytes,
+            [&](const GameFinding& finding) { ++counts[std::string(GameFindingCode(finding.kind))]; },
+            AsItsGame(menu));
         if (reading.hasErrors()) {
             ++filesWithErrors["files"];
         }

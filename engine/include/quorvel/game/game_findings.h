@@ -24,9 +24,10 @@ enum class GameFindingKind {
     KeyClash,         // QV411: two buttons that can show together have the same key 0..9
     MouseOnlyKey,     // QV412: a key that cannot be pressed on the keyboard
     MissingClose,     // QV413: } missing at the end; the game closes the menus itself
+    EmptyTokenEnds,   // QV414: an empty token after a close (or first in the file) ends the reading
 };
 
-inline constexpr int kGameFindingKindCount = 13;
+inline constexpr int kGameFindingKindCount = 14;
 
 enum class Severity { Error, Warning, Note };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvel/game/game_findings.h"
+#include "quorvel/game/game_profile.h"
 #include "quorvel/game/game_tokenizer.h"
 #include "quorvel/game/menu_tree.h"
 
@@ -10,8 +11,10 @@ namespace quorvel::engine::game {
 
 struct GameReadOptions {
     // The most menus the game keeps (the top level, every submenu, and those built-in buttons make for
-    // themselves). 80 in the published client code; some builds keep fewer.
-    int menuLimit = 80;
+    // themselves); 0 for the profile's own.
+    int menuLimit = 0;
+    // The game whose client reads the file; null for the generic one, the published SDK's rules.
+    const GameProfile* profile = nullptr;
 };
 
 // How the game's reading of the file ended.
@@ -20,11 +23,14 @@ enum class GameReadEnd {
     SwitchedOff, // a } closed the top level and more followed: the command menu is off
     Crash,       // the client crashes while reading
     MenuLimit,   // the menu count reached the limit: the rest is ignored
+    EmptyToken,  // an empty token where a close (or the file's start) asks for a new entry: the rest is ignored
+    NulByte,     // a NUL byte with more after it: the rest is ignored
 };
 
 struct GameReading {
     MenuTree tree;
-    GameReadEnd end = GameReadEnd::EndOfFile;
+    const GameProfile* profile = &GenericProfile(); // the game read as
+    int menuLimit = 0;                              // the limit of menus read with    GameReadEnd end = GameReadEnd::EndOfFile;
     Place endPlace; // where the reading ended
     int findingCounts[kGameFindingKindCount] = {};
 

@@ -45,14 +45,19 @@ struct Menu {
 struct MenuTree {
     std::vector<Menu> menus{Menu{}};
     std::vector<MenuButton> buttons;
+    std::size_t labelLength = kLabelLength; // the bytes of a label the game draws
 };
 
+// The bytes of a label the published SDK's client draws.
+inline constexpr std::size_t kLabelLength = 31;
+
 // The text a button's label shows: the game draws two spaces, the key, two spaces and the text, and cuts
-// the label to 31 bytes, so only the first 26 bytes of the text show (all 31 after a key byte of 255, which
-// it draws without the key). A text starting with # comes from the game's titles: it is shown whole here.
-std::string ShownText(const MenuButton& button);
+// the label to `labelLength` bytes, so only the first 26 bytes of the text show (all 31 after a key byte of
+// 255, which it draws without the key). A text starting with # comes from the game's titles: it is shown
+// whole here.
+std::string ShownText(const MenuButton& button, std::size_t labelLength = kLabelLength);
 // How many bytes of the text the label can show.
-std::size_t ShownTextLength(const MenuButton& button);
+std::size_t ShownTextLength(const MenuButton& button, std::size_t labelLength = kLabelLength);
 
 // The menus open on the way to a button, from the top level to the one that holds it: what a preview opens
 // to show the button. Empty when no shown button leads there (a menu whose opening button was dropped).

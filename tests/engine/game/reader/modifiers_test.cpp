@@ -45,12 +45,5 @@ INSTANTIATE_TEST_SUITE_P(
         ModifierCase{"a_key", "1", ButtonModifier::None}),
     [](const ::testing::TestParamInfo<ModifierCase>& testInfo) { return std::string(testInfo.param.name); });
 
-TEST(BuiltInButtons, AreKnownByTheirWholeName) {
-    ASSERT_NE(FindBuiltIn("!CHANGETEAM"), nullptr);
-    EXPECT_EQ(FindBuiltIn("!CHANGETEAM")->ownMenus, 1);
-    EXPECT_EQ(FindBuiltIn("!changeteam"), nullptr);
-    EXPECT_EQ(FindBuiltIn("!CHANGE"), nullptr);
-}
-
 } // namespace
 } // namespace quorvel::engine::game
