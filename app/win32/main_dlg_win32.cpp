@@ -86,7 +86,7 @@ INT_PTR CMainDlg::DoModal() {
             break;
         }
         if (PreTranslateMessage(message) || TranslateAcceleratorW(m_hWnd, m_hAccel, &message) ||
-            (m_menuPreview && m_menuPreview->IsDialogMessage(message)) || IsDialogMessageW(m_hWnd, &message)) {
+            (m_menuPreview && m_menuPreview->TranslateDialogKey(message)) || IsDialogMessageW(m_hWnd, &message)) {
             continue;
         }
         TranslateMessage(&message);
@@ -163,7 +163,7 @@ INT_PTR CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MENUCHAR:
         // Alt and a letter: the titles carry no mnemonic mark, and Wine, unlike Windows, does not fall back
         // to their first letters. The core names the menu; the menu bar then opens it.
-        if (HIWORD(wParam) != MF_POPUP && HIWORD(wParam) != MF_SYSMENU) {
+        if (reinterpret_cast<HMENU>(lParam) == GetMenu(m_hWnd)) {
             if (const auto menu = m_core.OnMenuKey(LOWORD(wParam))) {
                 SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, MAKELONG(*menu, MNC_EXECUTE));
                 return TRUE;

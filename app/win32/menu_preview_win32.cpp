@@ -133,9 +133,9 @@ void CMenuPreview::Create() {
     PlaceOverOwner(m_hWnd);
 }
 
-bool CMenuPreview::IsDialogMessage(MSG& message) {
+bool CMenuPreview::TranslateDialogKey(MSG& message) {
     return m_hWnd != nullptr && IsWindowVisible(m_hWnd) &&
-           (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd)) && IsDialogMessageW(m_hWnd, &message);
+           (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd)) && ::IsDialogMessageW(m_hWnd, &message);
 }
 
 void CMenuPreview::SetGameView(const std::string& fileName, const core::GameView& view,
@@ -347,6 +347,9 @@ LRESULT CALLBACK CMenuPreview::WindowProc(HWND window, UINT message, WPARAM wPar
     CMenuPreview* self = Self<CMenuPreview>(window);
     if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCCREATE) {
+        self->m_hWnd = window;
     }
     if (message == WM_NCDESTROY) {
         self->m_hWnd = nullptr;

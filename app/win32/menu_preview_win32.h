@@ -36,7 +36,7 @@ public:
     void SetGameView(const std::string& fileName, const core::GameView& view, const core::ReportEncoding& encoding);
     void SetEncoding(const core::ReportEncoding& encoding);
     // The keyboard of the window's own controls (Tab between them), from the program's message loop.
-    bool IsDialogMessage(MSG& message);
+    bool TranslateDialogKey(MSG& message);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
