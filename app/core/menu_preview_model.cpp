@@ -76,8 +76,9 @@ std::u16string MenuPreviewModel::Summary() const {
         }
     }
     // The file's name as the report names it.
-    return ReportDisplayText(m_fileName) + u" as the game shows it: " + Count(reading.tree.buttons.size(), u"button") +
-           u" in " + Count(reading.tree.menus.size(), u"menu") + u", " + Count(findings, u"finding") + u" (" +
+    return ReportDisplayText(m_fileName) + u" as the game shows it: " +
+           Count(reading.tree.buttons.size(), u"button") + u" in " +
+           Count(reading.tree.menus.size(), u"menu") + u", " + Count(findings, u"finding") + u" (" +
            (errors == 0 ? std::u16string(u"no errors") : Count(errors, u"error")) + u").";
 }
 
@@ -98,9 +99,8 @@ PreviewButton MenuPreviewModel::ButtonRow(int index) const {
     } else if (button.modifier == ButtonModifier::Map) {
         row.shownWhen = Decode(button.map) + u" only";
     }
-    row.lit = index == m_selected ||
-              (row.opensSubmenu &&
-               std::find(m_openMenus.begin(), m_openMenus.end(), button.submenu) != m_openMenus.end());
+    row.lit = index == m_selected || (row.opensSubmenu && std::find(m_openMenus.begin(), m_openMenus.end(),
+                                                                    button.submenu) != m_openMenus.end());
     return row;
 }
 
@@ -143,7 +143,8 @@ std::u16string MenuPreviewModel::CommandText() const {
     std::u16string text = button.submenu >= 0 ? u"Opens a submenu" : u"Command: " + Decode(button.command);
     const std::u16string when = ButtonRow(m_pointed).shownWhen;
     if (!when.empty()) {
-        text += u"  (shown " + (button.modifier == ButtonModifier::Team ? u"to " + when : u"on " + when) + u")";
+        text +=
+            u"  (shown " + (button.modifier == ButtonModifier::Team ? u"to " + when : u"on " + when) + u")";
     }
     return text + u"  (line " + Number(button.place.line) + u")";
 }

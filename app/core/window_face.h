@@ -68,7 +68,8 @@ public:
     // reading of each finished check while it exists, with the reading of menu text every view uses. True
     // when the preview was made just now and so waits for the reading the core has.
     virtual bool OpenMenuPreview() { return false; }
-    virtual void SetGameView(const std::string& fileName, const GameView& view, const ReportEncoding& encoding) {
+    virtual void SetGameView(const std::string& fileName, const GameView& view,
+                             const ReportEncoding& encoding) {
         (void)fileName;
         (void)view;
         (void)encoding;

@@ -86,7 +86,8 @@ INT_PTR CMainDlg::DoModal() {
             break;
         }
         if (PreTranslateMessage(message) || TranslateAcceleratorW(m_hWnd, m_hAccel, &message) ||
-            (m_menuPreview && m_menuPreview->TranslateDialogKey(message)) || IsDialogMessageW(m_hWnd, &message)) {
+            (m_menuPreview && m_menuPreview->TranslateDialogKey(message)) ||
+            IsDialogMessageW(m_hWnd, &message)) {
             continue;
         }
         TranslateMessage(&message);
@@ -233,9 +234,10 @@ void CMainDlg::CreateProgressPanel() {
                     const res::DialogRect& units) {
         RECT rect{units.x, units.y, units.x + units.cx, units.y + units.cy};
         MapDialogRect(m_hWnd, &rect);
-        HWND control = CreateWindowExW(0, windowClass, text, WS_CHILD | style, rect.left, rect.top,
-                                       rect.right - rect.left, rect.bottom - rect.top, m_hWnd,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_hInstance, nullptr);
+        HWND control =
+            CreateWindowExW(0, windowClass, text, WS_CHILD | style, rect.left, rect.top,
+                            rect.right - rect.left, rect.bottom - rect.top, m_hWnd,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_hInstance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };
@@ -243,8 +245,7 @@ void CMainDlg::CreateProgressPanel() {
     m_progressText =
         make(L"Static", L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kIdProgressText, place.text);
     m_progressBar = make(PROGRESS_CLASSW, L"", 0, kIdProgressBar, place.bar);
-    m_btnCancelCheck =
-        make(L"Button", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kIdCancelCheck, place.cancel);
+    m_btnCancelCheck = make(L"Button", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kIdCancelCheck, place.cancel);
     SendMessageW(m_progressBar, PBM_SETRANGE32, 0, 1000);
 }
 

@@ -54,8 +54,9 @@ void RegisterClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC columnsProc
 // Attaches `self` to a window as it is made.
 void AttachOnCreate(HWND window, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        SetWindowLongPtrW(
+            window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     }
 }
 
@@ -115,8 +116,8 @@ void CMenuPreview::Create() {
     m_columns = make(kColumnsClass, L"", WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, kIdPreviewColumns,
                      WS_EX_CLIENTEDGE);
     m_command = make(L"Static", L"", SS_LEFT | SS_NOPREFIX, kIdPreviewCommand);
-    m_findingsLabel = make(L"Static", L"What the game makes of the file:", SS_LEFT | SS_NOPREFIX,
-                           kIdPreviewFindingsLabel);
+    m_findingsLabel =
+        make(L"Static", L"What the game makes of the file:", SS_LEFT | SS_NOPREFIX, kIdPreviewFindingsLabel);
     // A finding's line never runs off the window: the list cuts it with an ellipsis and shows the whole
     // text on hover.
     m_findings = make(WC_LISTVIEWW, L"",
@@ -173,9 +174,12 @@ void CMenuPreview::Layout() {
     place(m_findingsLabel, line);
     place(m_findings, line * 8);
     place(m_line, line * 2);
+    // The one column as wide as the list with its scroll bar, so that a long line is cut, not scrolled.
     RECT list{};
-    GetClientRect(m_findings, &list);
-    SendMessageW(m_findings, LVM_SETCOLUMNWIDTH, 0, list.right);
+    GetWindowRect(m_findings, &list);
+    SendMessageW(m_findings, LVM_SETCOLUMNWIDTH, 0,
+                 std::max(0L, list.right - list.left - 2 * GetSystemMetrics(SM_CXEDGE) -
+                                  GetSystemMetrics(SM_CXVSCROLL)));
     PlaceButtons();
 }
 
@@ -226,8 +230,9 @@ void CMenuPreview::ShowColumns() {
         for (const core::PreviewButton& row : column.buttons) {
             HWND button = CreateWindowExW(
                 0, L"Button", WideText(row.Caption()),
-                WS_CHILD | WS_VISIBLE | BS_CHECKBOX | BS_PUSHLIKE | BS_LEFT | BS_VCENTER, 0, 0, 0, 0, m_columns,
-                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdButtonFirst + row.index)), m_hInstance, nullptr);
+                WS_CHILD | WS_VISIBLE | BS_CHECKBOX | BS_PUSHLIKE | BS_LEFT | BS_VCENTER, 0, 0, 0, 0,
+                m_columns, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdButtonFirst + row.index)),
+                m_hInstance, nullptr);
             SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
             SendMessageW(button, BM_SETCHECK, row.lit ? BST_CHECKED : BST_UNCHECKED, 0);
             SetWindowSubclass(button, ButtonProc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -396,7 +401,8 @@ LRESULT CMenuPreview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (tip->iItem >= 0 && static_cast<std::size_t>(tip->iItem) < m_findingTexts.size() &&
                 tip->cchTextMax > 0) {
                 const std::u16string& text = m_findingTexts[static_cast<std::size_t>(tip->iItem)];
-                const std::size_t length = std::min(text.size(), static_cast<std::size_t>(tip->cchTextMax - 1));
+                const std::size_t length =
+                    std::min(text.size(), static_cast<std::size_t>(tip->cchTextMax - 1));
                 std::memcpy(tip->pszText, text.data(), length * sizeof(wchar_t));
                 tip->pszText[length] = L'\0';
             }

@@ -33,7 +33,8 @@ public:
 
     // Shows and activates the window, making it first; true when it was made just now.
     bool Open();
-    void SetGameView(const std::string& fileName, const core::GameView& view, const core::ReportEncoding& encoding);
+    void SetGameView(const std::string& fileName, const core::GameView& view,
+                     const core::ReportEncoding& encoding);
     void SetEncoding(const core::ReportEncoding& encoding);
     // The keyboard of the window's own controls (Tab between them), from the program's message loop.
     bool TranslateDialogKey(MSG& message);

@@ -12,9 +12,8 @@ namespace {
 
 MenuPreviewModel ModelOf(const std::string& bytes, const ReportEncoding& encoding = {}) {
     GameView view;
-    view.reading = engine::game::ReadAsGame(bytes, [&](const engine::game::GameFinding& finding) {
-        view.findings.push_back(finding);
-    });
+    view.reading = engine::game::ReadAsGame(
+        bytes, [&](const engine::game::GameFinding& finding) { view.findings.push_back(finding); });
     view.head = bytes;
     MenuPreviewModel model;
     model.SetView("commandmenu.txt", std::move(view), encoding);
@@ -73,8 +72,9 @@ TEST(MenuPreviewModelTest, SubmenusOpenBesideTheirButton) {
 
 // Buttons shown to one team or on one map carry a mark saying so.
 TEST(MenuPreviewModelTest, TeamAndMapButtonsSayWhenTheyShow) {
-    MenuPreviewModel model = ModelOf("TEAM1 \"1\" \"Terror\" \"say t\"\nMAP de_dust \"2\" \"Dust\" \"say d\"\n"
-                                     "\"3\" \"Always\" \"say a\"\n");
+    MenuPreviewModel model =
+        ModelOf("TEAM1 \"1\" \"Terror\" \"say t\"\nMAP de_dust \"2\" \"Dust\" \"say d\"\n"
+                "\"3\" \"Always\" \"say a\"\n");
     EXPECT_EQ(Row(model, 0, 0).shownWhen, u"team 1 only");
     EXPECT_EQ(Row(model, 0, 0).Caption(), u"  1  Terror   (team 1 only)");
     EXPECT_EQ(Row(model, 0, 1).shownWhen, u"de_dust only");
@@ -106,8 +106,9 @@ TEST(MenuPreviewModelTest, FindingSelectsItsButton) {
 // Beyond the kept beginning of a large file a finding's line is named without its text.
 TEST(MenuPreviewModelTest, LineBeyondTheKeptBeginning) {
     GameView view;
-    view.reading = engine::game::ReadAsGame("\"1\" \"a\" \"b\"\n\"*\" \"b\" \"c\"\n",
-                                            [&](const engine::game::GameFinding& f) { view.findings.push_back(f); });
+    view.reading =
+        engine::game::ReadAsGame("\"1\" \"a\" \"b\"\n\"*\" \"b\" \"c\"\n",
+                                 [&](const engine::game::GameFinding& f) { view.findings.push_back(f); });
     view.head = "\"1\" \"a\" \"b\"\n";
     view.headIsWhole = false;
     MenuPreviewModel model;
@@ -125,7 +126,8 @@ TEST(MenuPreviewModelTest, TextsFollowTheReportsReading) {
     EXPECT_EQ(Row(model, 0, 0).label, u"  1  \u041F\u0440\u0438\u0432\u0435\u0442");
     model.SetEncoding(ReportEncoding{true, TextEncoding::Windows1252});
     EXPECT_EQ(Row(model, 0, 0).label, u"  1  \u00CF\u00F0\u00E8\u00E2\u00E5\u00F2");
-    MenuPreviewModel marked = ModelOf("\"1\" \"a\xE2\x80\xAE" "b\" \"say a\"\n");
+    MenuPreviewModel marked = ModelOf("\"1\" \"a\xE2\x80\xAE"
+                                      "b\" \"say a\"\n");
     EXPECT_EQ(Row(marked, 0, 0).label, u"  1  a<U+202E>b");
 }
 

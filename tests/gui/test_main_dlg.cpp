@@ -9,11 +9,11 @@
 #include "app/qt/main_dlg.h"
 #include "app/qt/report_text.h"
 #include "controls/qt/link_label.h"
-#include "quorvel/menu_checker.h"
-#include "support/engine_report.h"
 #include "platform/fake/recording_desktop.h"
+#include "quorvel/menu_checker.h"
 #include "res/resource.h"
 #include "res/templates.h"
+#include "support/engine_report.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -976,16 +976,19 @@ void TestMainDlg::keyboardTableOfTheHelpPage() {
         bar = m_dlg->findChild<QMenuBar*>();
     };
     const std::map<QString, std::function<void()>> checks = {
-        {"Enter", [&] {
+        {"Enter",
+         [&] {
              press("IDC_REPORT", Qt::Key_Return);
              QVERIFY(m_dlg->IsChecking() || m_dlg->ReportText().starts_with("Checking"));
              QTRY_VERIFY(!m_dlg->IsChecking());
          }},
-        {"Space", [&] {
+        {"Space",
+         [&] {
              press("IDC_OPEN_IN_NOTEPAD", Qt::Key_Space);
              QTRY_COMPARE(CallsOf(m_desktop, "openInTextEditor").size(), std::size_t(1));
          }},
-        {"Tab", [&] {
+        {"Tab",
+         [&] {
              press("IDOK", Qt::Key_Tab);
              QCOMPARE(QApplication::focusWidget(), widget("IDC_REPORT"));
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -993,14 +996,16 @@ void TestMainDlg::keyboardTableOfTheHelpPage() {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
              QCOMPARE(QApplication::focusWidget(), widget("IDC_MENU_PREVIEW"));
          }},
-        {"Shift+Tab", [&] {
+        {"Shift+Tab",
+         [&] {
              press("IDC_REPORT", Qt::Key_Backtab, Qt::ShiftModifier);
              QCOMPARE(QApplication::focusWidget(), widget("IDOK"));
          }},
         {"Escape", [&] { ends([&] { press("IDOK", Qt::Key_Escape); }); }},
         // The desktop turns Alt+F4 into a close request of the window.
         {"Alt+F4", [&] { ends([&] { QVERIFY(m_dlg->close()); }); }},
-        {"F1", [&] {
+        {"F1",
+         [&] {
              press("IDOK", Qt::Key_F1);
              QCOMPARE(CallsOf(m_desktop, "openHelpPage").size(), std::size_t(1));
          }},
@@ -1008,7 +1013,8 @@ void TestMainDlg::keyboardTableOfTheHelpPage() {
         {"Alt+V", [&] { openMenu(Qt::Key_V, "View"); }},
         {"Alt+E", [&] { openMenu(Qt::Key_E, "Encoding"); }},
         {"Alt+H", [&] { openMenu(Qt::Key_H, "Help"); }},
-        {"F10", [&] {
+        {"F10",
+         [&] {
              press("IDOK", Qt::Key_F10);
              QVERIFY(bar->activeAction() != nullptr);
              // Escape leaves the bar, and only the bar.
@@ -1016,7 +1022,8 @@ void TestMainDlg::keyboardTableOfTheHelpPage() {
              QVERIFY(bar->activeAction() == nullptr);
              QVERIFY(m_dlg->isVisible());
          }},
-        {"Alt alone", [&] {
+        {"Alt alone",
+         [&] {
              widget("IDOK")->setFocus();
              // A tap of Alt, as the window hears it.
              QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);

@@ -158,8 +158,8 @@ void TestMenuPreview::findingScrollsItsButtonIntoView() {
 // A finding's line wraps inside the list, never past it, and shows whole on hover.
 void TestMenuPreview::findingLinesStayInsideTheWindow() {
     CMenuPreview preview;
-    preview.SetMenuFile("commandmenu.txt", "\"1\" \"" + std::string(40, 'x') + "\" \"say " + std::string(300, 'y') +
-                                               "\"\n\"1\" \"b\" \"say b\"\n");
+    preview.SetMenuFile("commandmenu.txt", "\"1\" \"" + std::string(40, 'x') + "\" \"say " +
+                                               std::string(300, 'y') + "\"\n\"1\" \"b\" \"say b\"\n");
     preview.resize(400, 500);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
