@@ -63,6 +63,8 @@ TEST_F(QuorvelCheck, NameReplacesTheFileNameInTheHeader) {
 TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--frobnicate"},
                                                       {"--name"},
+                                                      {"--name", "", "a.txt"},
+                                                      {"--name=", "a.txt"},
                                                       {"--name", "x", "a.txt", "b.txt"},
                                                       {"-f"},
                                                       {"-f", "xml"},
