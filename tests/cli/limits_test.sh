@@ -8,12 +8,14 @@ check=$1
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-# Every entry lacks its command: each gives a finding of the game's reading, a distinct one.
-# Its status is that of the writer of the bytes: not 0 when the reader closed the pipe before the end.
-entries() {
-    yes '"1" "a"' | head -c "$1"
+# `size` bytes of `line` again and again. Its status is that of the writer of the bytes: not 0 when the
+# reader closed the pipe before the end.
+repeat() {
+    yes "$2" | head -c "$1"
     return "${PIPESTATUS[1]}"
 }
+# Every entry lacks its command: each gives a finding of the game's reading, a distinct one.
+entries() { repeat "$1" '"1" "a"'; }
 
 # No thread to be had: the reading runs on the thread there is, with the same result.
 want=$(entries 1000000 | "$check" -f gcc - | cksum)
@@ -27,8 +29,9 @@ got=$(entries 1000000 | (ulimit -v 25000 && "$check" --game-report -; echo "exit
 [[ $got == "exit 1" ]] || fail "--game-report without a second thread: $got"
 
 # A failed write ends the run: the input is not read to its end (its writer is left with a closed pipe).
+# Every line breaks a line rule, so that every format writes from the start.
 for format in report gcc json; do
-    status=$({ { entries 100000000; echo $? >&3; } | "$check" -f "$format" - >/dev/full 2>/dev/null; } 3>&1)
+    status=$({ { repeat 100000000 '"1'; echo $? >&3; } | "$check" -f "$format" - >/dev/full 2>/dev/null; } 3>&1)
     [[ $status != 0 ]] || fail "-f $format to a full output read its whole input"
 done
 
@@ -36,13 +39,13 @@ done
 # keeps none. A tmpfs of 64 KiB in a private mount namespace stands for a full disk.
 if unshare -m true 2>/dev/null; then
     full_tmp() {
-        unshare -m sh -c 'mount -t tmpfs -o size=64k quorvel-tmp "$1" && shift && TMPDIR=$1 "$@"' sh \
-            /mnt "$@"
+        unshare -m sh -c 'folder=$1 && shift && mount -t tmpfs -o size=64k quorvel-tmp "$folder" &&
+                          TMPDIR=$folder exec "$@"' sh /mnt "$@"
     }
-    out=$(entries 20000000 | full_tmp "$check" -f gcc - 2>&1 >/dev/null; echo "exit $?")
+    out=$(entries 4000000 | full_tmp "$check" -f gcc - 2>&1 >/dev/null; echo "exit $?")
     [[ $out == *"cannot write the game's findings to a temporary file: No space left on device"*"exit 2" ]] ||
         fail "a full temporary folder: $out"
-    out=$(entries 20000000 | full_tmp "$check" -f quiet - 2>&1; echo "exit $?")
+    out=$(entries 4000000 | full_tmp "$check" -f quiet - 2>&1; echo "exit $?")
     [[ $out == "exit 1" ]] || fail "-f quiet with a full temporary folder: $out"
 else
     echo "SKIP: no private mount namespace here; the full temporary folder is not tried"
