@@ -1,6 +1,6 @@
 #include "cli/finding_spool.h"
 
-#include "engine/temporary_file.h"
+#include "quorvel/temporary_file.h"
 
 #include <cerrno>
 #include <cstdint>

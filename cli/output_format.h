@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/findings.h"
-#include "engine/game/game_findings.h"
-#include "engine/menu_checker.h"
-#include "engine/report_sink.h"
+#include "quorvel/findings.h"
+#include "quorvel/game/game_findings.h"
+#include "quorvel/menu_checker.h"
+#include "quorvel/report_sink.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/temporary_file.h"
+#include "quorvel/temporary_file.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "app/core/check_progress.h"
 
-#include "engine/byte_source.h"
+#include "quorvel/byte_source.h"
 
 #include <algorithm>
 #include <string_view>

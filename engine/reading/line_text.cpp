@@ -1,6 +1,6 @@
 #include "engine/reading/line_text.h"
 
-#include "engine/temporary_file.h"
+#include "quorvel/temporary_file.h"
 
 #include <algorithm>
 #include <cerrno>

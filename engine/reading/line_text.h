@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/byte_source.h"
 #include "engine/reading/line_checksum.h"
+#include "quorvel/byte_source.h"
 
 #include <cstddef>
 #include <cstdint>
