@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -25,10 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
-using win32::Utf8;
-using win32::Wide;
 using test::RecordedLaunch;
 using test::ScopedEnvironment;
+using win32::Utf8;
+using win32::Wide;
 
 // What command lines get wrong: spaces, non-ASCII letters, &, ^ and %.
 constexpr std::string_view kAwkwardFolderName = "quorvel Menüs Меню & ^ %USERNAME%";
@@ -140,6 +142,18 @@ TEST(SystemDesktopWin32, OpensTheMenuFileInNotepad) {
     const std::optional<Args> argv = folder.waitForRecord();
     ASSERT_TRUE(argv.has_value()) << "Notepad was not started";
     EXPECT_EQ(Args(argv->begin() + 1, argv->end()), Args{menu});
+}
+
+// Without Notepad the window learns which program could not start and why; the shell shows no box of its
+// own that would name neither.
+TEST(SystemDesktopWin32, SaysWhichEditorCouldNotStart) {
+    RecordedLaunch folder("quorvel no Notepad", RecordedLaunch::OnPath::No);
+    const ScopedEnvironment windir("WINDIR", Utf8Path(folder.folder()));
+    const std::unique_ptr<Launch> launch = systemDesktop().startTextEditor("commandmenu.txt");
+    ASSERT_TRUE(launch->decided());
+    EXPECT_EQ(launch->failure(),
+              LaunchFailure::NotStarted(Utf8Path(folder.folder()) + "\\notepad.exe", ENOENT));
+    EXPECT_FALSE(folder.waitForRecord(std::chrono::milliseconds(200)).has_value());
 }
 
 TEST(WebBrowserWin32, ShellOpensTheAddressWithItsRegisteredProgram) {
@@ -282,7 +296,8 @@ TEST(SystemMenuWin32, AboutItemAtTheEndAndItsCommand) {
     win32::appendSystemMenuItem(reinterpret_cast<std::uintptr_t>(window), 16, "&About Quorvel...");
     win32::appendSystemMenuItem(reinterpret_cast<std::uintptr_t>(window), 17, "");
     ASSERT_EQ(GetMenuItemCount(menu), before + 2);
-    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(before), MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(before), MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
     wchar_t text[64] = {};
     GetMenuStringW(menu, 16, text, 64, MF_BYCOMMAND);
     EXPECT_STREQ(text, L"&About Quorvel...");
