@@ -2,7 +2,7 @@
 
 namespace quorvel::platform {
 
-// Where no detector is built in, the window falls back to the code page most menus use.
+// Where no detector is built in, the system's own code page stands in (systemLegacyEncoding).
 std::optional<std::string> detectLegacyEncoding(std::string_view) {
     return std::nullopt;
 }
