@@ -2,6 +2,7 @@
 // the United States (437), runs a program on it and writes what the console then shows, as UTF-8, to a file:
 //   quorvel_console_probe.exe SCREEN_FILE PROGRAM [ARGUMENT]...
 // Exit status: the program's; 125 when no console could be made (Wine draws one only with a display).
+#include "platform/win32/wide_text.h"
 #include "platform/windows_command_line.h"
 
 #include <windows.h>
@@ -11,21 +12,8 @@
 
 namespace {
 
-std::string Utf8(const std::wstring& wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
-                        nullptr);
-    return text;
-}
-
-std::wstring Wide(const std::string& utf8) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
-    return text;
-}
+using quorvel::platform::win32::Utf8;
+using quorvel::platform::win32::Wide;
 
 // Every row of the screen up to its last character, one line each.
 std::wstring ScreenText(HANDLE screen) {

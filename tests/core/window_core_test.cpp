@@ -402,9 +402,8 @@ TEST_F(WindowCoreTest, EncodingChoiceRereadsTheReport) {
     EXPECT_EQ(core.EncodingChoice(), TextEncoding::Utf8);
 }
 
-#ifndef _WIN32
-// A Russian line in capitals, saved in Windows-1251, with no choice made: the detector built in on Linux
-// takes such bytes for KOI8-R, and Windows-1251 is what they read as.
+// A Russian line in capitals, saved in Windows-1251, with no choice made: the detector takes such bytes
+// for KOI8-R, and Windows-1251 is what they read as, whatever the system's code page.
 TEST_F(WindowCoreTest, CyrillicCapitalsReadAsWindows1251) {
     core.replace("Line 1 >>>: \"1\" \"\xCF\xCE\xD1\xD2\xD0\xCE\xC8\xD2\xDC \xC2\xD5\xCE\xC4\"");
     core.refresh();
@@ -413,7 +412,6 @@ TEST_F(WindowCoreTest, CyrillicCapitalsReadAsWindows1251) {
               u"\u0412\u0425\u041E\u0414\"");
     EXPECT_EQ(face.report->automatic, u"Automatic (Windows-1251)");
 }
-#endif
 
 TEST_F(WindowCoreTest, MenuPreviewIsFilledByACheck) {
     WriteFile(folder / "commandmenu.txt", kBrokenMenu);

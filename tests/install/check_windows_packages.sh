@@ -43,7 +43,7 @@ done
 zip=$(ls "$work"/packages/*.zip)
 installer=$(ls "$work"/packages/*.exe)
 
-expected=(quorvel-check.exe readme.html LICENSE.txt README.txt)
+expected=(quorvel-check.exe readme.html LICENSE.txt LICENSE-uchardet.txt README.txt)
 window=false
 if [[ -e "$build_dir"/app/quorvel.exe ]]; then
     window=true
