@@ -266,7 +266,7 @@ bool WordsRead(std::string_view lines, bool capitalsHigh) {
         }
         std::size_t capitals = 0;
         for (std::size_t k = start + 1; k < i; ++k) {
-            capitals += isCapital(static_cast<unsigned char>(lines[k])) ? 1 : 0;
+            capitals += isCapital(static_cast<unsigned char>(lines[k])) ? 1u : 0u;
         }
         const std::size_t rest = i - start - 1;
         const bool allCapitals = isCapital(static_cast<unsigned char>(lines[start])) && capitals == rest;
