@@ -312,8 +312,8 @@ TEST(SystemMenuWin32, AboutItemAtTheEndAndItsCommand) {
     EXPECT_EQ(win32::systemCommandOf(nullptr), -1);
 }
 
-TEST(WarningBeepWin32, SoundsWithoutFailing) {
-    systemDesktop().warningBeep();
+TEST(WarningBeepWin32, TheSystemTakesTheWarningSound) {
+    EXPECT_TRUE(win32::warningBeep());
 }
 
 } // namespace
