@@ -20,4 +20,7 @@ void UseBinaryStandardStreams();
 // pipe, a file or the NUL device is no console, though the C runtime calls NUL a terminal.
 bool EnableConsoleColor(std::FILE* out);
 
+// True when `out` is a console window.
+bool IsConsole(std::FILE* out);
+
 } // namespace quorvel::cli::windows
