@@ -1,9 +1,9 @@
 #include "cli/lsp/menu_analysis.h"
 
-#include "engine/check_state.h"
-#include "engine/game/game_tokenizer.h"
-#include "engine/menu_checker.h"
-#include "engine/report_sink.h"
+#include "quorvel/check_state.h"
+#include "quorvel/game/game_tokenizer.h"
+#include "quorvel/menu_checker.h"
+#include "quorvel/report_sink.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/findings.h"
-#include "engine/game/game_findings.h"
-#include "engine/game/game_reader.h"
+#include "quorvel/findings.h"
+#include "quorvel/game/game_findings.h"
+#include "quorvel/game/game_reader.h"
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/game/menu_tree.h"
+#include "quorvel/game/menu_tree.h"
 
 #include <string>
 
