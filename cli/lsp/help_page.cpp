@@ -1,6 +1,7 @@
 #include "cli/lsp/help_page.h"
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #ifdef _WIN32

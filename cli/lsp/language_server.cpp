@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "unknown"
