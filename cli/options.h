@@ -29,6 +29,7 @@ struct Options {
     bool gameReport = false; // report format: a second section with the game's findings
     bool tree = false;       // ...and the menu tree as the game builds it
     int menuLimit = 80;      // the most menus the game keeps
+    bool lsp = false; // serve the language server protocol on standard input and output instead
     bool showHelp = false;
     bool showVersion = false;
 };
