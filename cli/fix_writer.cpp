@@ -53,7 +53,8 @@ std::string DiffName(std::string_view prefix, std::string_view name) {
         return byte < 32 || byte == 127 || c == '"' || c == '\\';
     });
     if (!needsQuotes) {
-        return plain;
+        // A tab ends a name with a space, as git writes it, or patch would take the name to the space.
+        return plain.find(' ') == std::string::npos ? plain : plain + "\t";
     }
     static constexpr char kOctal[] = "01234567";
     std::string quoted = "\"";
