@@ -1,8 +1,8 @@
 #include "cli/fix_writer.h"
 
 #include "cli/quorvel_check.h"
-#include "engine/fixes/file_rewrite.h"
-#include "engine/fixes/line_changes.h"
+#include "quorvel/fixes/file_rewrite.h"
+#include "quorvel/fixes/line_changes.h"
 
 #include <algorithm>
 #include <system_error>
@@ -79,7 +79,8 @@ std::string DiffName(std::string_view prefix, std::string_view name) {
     return quoted + "\"";
 }
 
-int PrintFixDiff(const std::string& file, const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
+int PrintFixDiff(const std::string& file, const Options& options, std::FILE* in, std::FILE* out,
+                 std::FILE* err) {
     std::string bytes;
     int error = 0;
     if (!ReadInput(file, in, bytes, error)) {
@@ -102,13 +103,15 @@ int WriteFixes(const std::string& file, const Options& options, std::FILE* err) 
         // The check that follows says why in the chosen format.
         return kExitClean;
     }
-    const std::vector<fixes::Fix> found = fixes::FixesFor(bytes, ShownFindings(bytes, options), FixOptionsOf(options));
+    const std::vector<fixes::Fix> found =
+        fixes::FixesFor(bytes, ShownFindings(bytes, options), FixOptionsOf(options));
     const std::vector<fixes::Fix> made = fixes::ChosenFixes(found);
     if (made.empty()) {
         return kExitClean;
     }
-    const fixes::RewriteResult result = fixes::RewriteFile(file, bytes, fixes::ApplyFixes(bytes, made),
-                                                           options.backup ? fixes::Backup::Keep : fixes::Backup::None);
+    const fixes::RewriteResult result =
+        fixes::RewriteFile(file, bytes, fixes::ApplyFixes(bytes, made),
+                           options.backup ? fixes::Backup::Keep : fixes::Backup::None);
     switch (result.status) {
     case fixes::RewriteStatus::Written:
         std::fprintf(err, "quorvel-check: %s: %zu %s written%s%s\n", file.c_str(), made.size(),

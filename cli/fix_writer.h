@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/options.h"
-#include "engine/fixes/fixes.h"
+#include "quorvel/fixes/fixes.h"
 
 #include <cstdio>
 #include <string>
@@ -15,7 +15,8 @@ std::vector<engine::fixes::TextFinding> ShownFindings(std::string_view bytes, co
 
 // -f diff: the fixes of the file's shown findings as a unified diff that `git apply` and `patch -p1` take.
 // Returns the file's exit status, as a check of it would.
-int PrintFixDiff(const std::string& file, const Options& options, std::FILE* in, std::FILE* out, std::FILE* err);
+int PrintFixDiff(const std::string& file, const Options& options, std::FILE* in, std::FILE* out,
+                 std::FILE* err);
 
 // --fix: writes the fixes of the file's shown findings into it and says so on `err`; the caller checks the
 // file again. Returns kExitUnreadable when the file could not be read or written, else kExitClean.

@@ -10,9 +10,9 @@
 #include "cli/options.h"
 #include "cli/quiet_writer.h"
 #include "cli/report_writer.h"
-#include "engine/check_state.h"
-#include "engine/game/game_reading_tap.h"
-#include "engine/menu_checker.h"
+#include "quorvel/check_state.h"
+#include "quorvel/game/game_reading_tap.h"
+#include "quorvel/menu_checker.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "engine/findings.h"
+#include "quorvel/findings.h"
 
 namespace quorvel::engine {
 

@@ -2,8 +2,8 @@
 // none (counted by code and line, as mends move columns); every mend lies inside the text; the line changes
 // and the diff built from them give the same text as the fixes themselves.
 
-#include "engine/fixes/fixes.h"
-#include "engine/fixes/line_changes.h"
+#include "quorvel/fixes/fixes.h"
+#include "quorvel/fixes/line_changes.h"
 
 #include <cstddef>
 #include <cstdint>

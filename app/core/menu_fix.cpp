@@ -1,7 +1,7 @@
 #include "app/core/menu_fix.h"
 
-#include "engine/fixes/file_rewrite.h"
-#include "engine/fixes/fixes.h"
+#include "quorvel/fixes/file_rewrite.h"
+#include "quorvel/fixes/fixes.h"
 
 #include <algorithm>
 

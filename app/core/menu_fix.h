@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/fixes/line_changes.h"
+#include "quorvel/fixes/line_changes.h"
 
 #include <cstddef>
 #include <optional>

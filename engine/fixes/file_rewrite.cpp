@@ -1,4 +1,4 @@
-#include "engine/fixes/file_rewrite.h"
+#include "quorvel/fixes/file_rewrite.h"
 
 #include "engine/reading/open_menu_file.h"
 
@@ -23,7 +23,8 @@ namespace {
 
 // Names are UTF-8 on every system; a path made from a plain string would read them in the Windows code page.
 std::filesystem::path PathOf(const std::string& name) {
-    return std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+    return std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size()));
 }
 
 std::string NameOf(const std::filesystem::path& path) {
@@ -87,7 +88,8 @@ int CreateTemporary(const std::string& path, std::string& tempName, int& error) 
     const std::filesystem::path target = PathOf(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Hidden and named after the file, so that a temporary file left by a crash is recognised.
-        tempName = NameOf(target.parent_path() / PathOf("." + NameOf(target.filename()) + "." + RandomSuffix()));
+        tempName =
+            NameOf(target.parent_path() / PathOf("." + NameOf(target.filename()) + "." + RandomSuffix()));
 #ifdef _WIN32
         int fd = -1;
         error = ::_wsopen_s(&fd, PathOf(tempName).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,

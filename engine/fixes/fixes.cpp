@@ -1,11 +1,11 @@
-#include "engine/fixes/fixes.h"
+#include "quorvel/fixes/fixes.h"
 
-#include "engine/check_state.h"
-#include "engine/findings.h"
 #include "engine/fixes/mends.h"
 #include "engine/fixes/text_lines.h"
-#include "engine/game/game_reader.h"
-#include "engine/menu_checker.h"
+#include "quorvel/check_state.h"
+#include "quorvel/findings.h"
+#include "quorvel/game/game_reader.h"
+#include "quorvel/menu_checker.h"
 
 #include <algorithm>
 #include <map>
@@ -102,7 +102,8 @@ std::vector<TextFinding> FindingsOf(std::string_view text, const FixOptions& opt
     return findings;
 }
 
-std::vector<Fix> FixesFor(std::string_view text, std::span<const TextFinding> shown, const FixOptions& options) {
+std::vector<Fix> FixesFor(std::string_view text, std::span<const TextFinding> shown,
+                          const FixOptions& options) {
     const TextLines lines(text);
     std::vector<Fix> fixes;
     for (const TextFinding& finding : shown) {
@@ -125,8 +126,9 @@ std::vector<Fix> FixesFor(std::string_view text, std::span<const TextFinding> sh
     if (!KeepsPromise(text, before, sure, options)) {
         std::vector<std::vector<Fix>> mends;
         for (Fix& fix : sure) {
-            const auto same = std::find_if(mends.begin(), mends.end(),
-                                           [&](const std::vector<Fix>& mend) { return SameMend(mend[0], fix); });
+            const auto same = std::find_if(mends.begin(), mends.end(), [&](const std::vector<Fix>& mend) {
+                return SameMend(mend[0], fix);
+            });
             if (same == mends.end()) {
                 mends.push_back({std::move(fix)});
             } else {
@@ -163,8 +165,9 @@ std::vector<Fix> ChosenFixes(std::span<const Fix> fixes, Apply which) {
             chosen.push_back(fix);
         }
     }
-    std::stable_sort(chosen.begin(), chosen.end(),
-                     [](const Fix& a, const Fix& b) { return std::tie(a.begin, a.end) < std::tie(b.begin, b.end); });
+    std::stable_sort(chosen.begin(), chosen.end(), [](const Fix& a, const Fix& b) {
+        return std::tie(a.begin, a.end) < std::tie(b.begin, b.end);
+    });
     std::vector<Fix> made;
     for (Fix& fix : chosen) {
         if (!made.empty()) {

@@ -1,4 +1,4 @@
-#include "engine/fixes/line_changes.h"
+#include "quorvel/fixes/line_changes.h"
 
 #include "engine/fixes/text_lines.h"
 
@@ -94,13 +94,15 @@ std::string UnifiedDiff(std::string_view text, std::span<const LineChange> chang
         // The changes whose context lines meet or overlap make one hunk.
         std::size_t last = first;
         while (last + 1 < changes.size() &&
-               changes[last + 1].first - (changes[last].first + static_cast<std::int64_t>(changes[last].before.size())) <=
+               changes[last + 1].first -
+                       (changes[last].first + static_cast<std::int64_t>(changes[last].before.size())) <=
                    2 * context) {
             ++last;
         }
         const std::int64_t start = std::max<std::int64_t>(1, changes[first].first - context);
         const std::int64_t end = std::min<std::int64_t>(
-            oldCount, changes[last].first + static_cast<std::int64_t>(changes[last].before.size()) - 1 + context);
+            oldCount,
+            changes[last].first + static_cast<std::int64_t>(changes[last].before.size()) - 1 + context);
         std::string body;
         std::int64_t oldLines = 0;
         std::int64_t newLines = 0;

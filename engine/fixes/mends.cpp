@@ -17,7 +17,7 @@ bool IsBlank(char c) {
 // A line as the line rules read it: its quotation marks outside a comment, and where a comment starts.
 struct LineMarks {
     std::vector<std::size_t> quotes;
-    std::size_t end = 0;  // where the counted part ends: a comment's start, or the line's end
+    std::size_t end = 0; // where the counted part ends: a comment's start, or the line's end
     bool settled = true; // false when a byte the rules treat apart (0x1A, NUL) makes the line uncertain
 };
 
@@ -170,7 +170,8 @@ std::optional<Fix> RemoveByte(const TextLines& lines, const TextFinding& finding
     if (line[column] != expected) {
         return std::nullopt;
     }
-    const bool alone = TrimStart(line, 0, column) == column && TrimEnd(line, column + 1, line.size()) == column + 1;
+    const bool alone =
+        TrimStart(line, 0, column) == column && TrimEnd(line, column + 1, line.size()) == column + 1;
     const std::string_view whole = lines.lineWithBreak(finding.line);
     if (alone && !whole.empty() && whole.back() == '\n') {
         const std::uint64_t start = lines.start(finding.line);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/fixes/fixes.h"
 #include "engine/fixes/text_lines.h"
+#include "quorvel/fixes/fixes.h"
 
 #include <optional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/game/game_findings.h"
+#include "quorvel/game/game_findings.h"
 
 namespace quorvel::engine::game {
 

@@ -55,7 +55,8 @@ TEST_F(FixOption, WritesTheFixesKeepsTheOldTextAndChecksAgain) {
     EXPECT_EQ(run.out, "Checking commandmenu.txt . . .\r\n\r\n\r\nNo errors found.");
     EXPECT_EQ(run.err, "quorvel-check: " + file + ": 4 fixes written; the old text is in " + file + ".bak\n");
 #ifndef _WIN32
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 #endif
 
     // What no fix mends stays, and the check says so; a file with nothing to fix is not written.
@@ -133,10 +134,11 @@ TEST_P(DiffApplies, WithGitApplyAndPatchToWhatFixWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, DiffApplies,
-    ::testing::Values(DiffCase{"EveryMend", kBroken},
-                      DiffCase{"CrLfAndNoLastLineBreak", "\"1\" \"Sub\"\r\n{\r\n\t\"1\" \"x\" \"y\r\n\t\"2\" \"x\" \"y\""},
-                      DiffCase{"MendsFarApart", "\"1\" \"a\" \"b\n" + std::string(20, '\n') + "\"2\" \"Hi\" say hi\n"},
-                      DiffCase{"OnlyTheByteOrderMark", "\xEF\xBB\xBF"}),
+    ::testing::Values(
+        DiffCase{"EveryMend", kBroken},
+        DiffCase{"CrLfAndNoLastLineBreak", "\"1\" \"Sub\"\r\n{\r\n\t\"1\" \"x\" \"y\r\n\t\"2\" \"x\" \"y\""},
+        DiffCase{"MendsFarApart", "\"1\" \"a\" \"b\n" + std::string(20, '\n') + "\"2\" \"Hi\" say hi\n"},
+        DiffCase{"OnlyTheByteOrderMark", "\xEF\xBB\xBF"}),
     [](const ::testing::TestParamInfo<DiffCase>& param) { return param.param.name; });
 #endif
 

@@ -1,6 +1,6 @@
 // gcc and json findings point into the help page by section id; every kind needs its section there, and
 // the section names the code that scripts see.
-#include "engine/findings.h"
+#include "quorvel/findings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Writing fixed text over a menu file: all or nothing, with the file's permissions, a copy of the old text,
 // and never over a file that changed since it was read.
 
-#include "engine/fixes/file_rewrite.h"
+#include "quorvel/fixes/file_rewrite.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,8 @@ TEST_F(FileRewrite, ReplacesTheTextKeepingTheOldAsBackupAndThePermissions) {
     EXPECT_EQ(test::ReadFile(test::ToUtf8(file) + ".bak"), "old\n");
     EXPECT_EQ(result.backup, test::ToUtf8(file) + ".bak");
 #ifndef _WIN32
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 #endif
     // Nothing else is left in the folder: no temporary file.
     std::vector<std::string> names;
@@ -52,7 +53,8 @@ TEST_F(FileRewrite, ReplacesTheTextKeepingTheOldAsBackupAndThePermissions) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"commandmenu.txt", "commandmenu.txt.bak"}));
 
-    ASSERT_EQ(RewriteFile(test::ToUtf8(file), "new\n", "newer\n", Backup::None).status, RewriteStatus::Written);
+    ASSERT_EQ(RewriteFile(test::ToUtf8(file), "new\n", "newer\n", Backup::None).status,
+              RewriteStatus::Written);
     EXPECT_EQ(test::ReadFile(test::ToUtf8(file) + ".bak"), "old\n"); // untouched without a backup
 }
 

@@ -3,8 +3,8 @@
 
 #include "../real_menus.h"
 
-#include "engine/fixes/fixes.h"
-#include "engine/fixes/line_changes.h"
+#include "quorvel/fixes/fixes.h"
+#include "quorvel/fixes/line_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -57,20 +57,30 @@ INSTANTIATE_TEST_SUITE_P(
     Fixes, SureFix,
     ::testing::Values(
         SureCase{"ByteOrderMark", "\xEF\xBB\xBF\"1\" \"a\" \"b\"\n", "\"1\" \"a\" \"b\"\n", {"QV409"}},
-        SureCase{"QuoteLeftOpenBeforeBlanksAndCrLf", "\"1\" \"a\" \"say hi \t\r\n\"2\" \"b\" \"c\"\r\n",
-                 "\"1\" \"a\" \"say hi\" \t\r\n\"2\" \"b\" \"c\"\r\n", {"QV101"}},
-        SureCase{"QuoteLeftOpenOnTheLastLine", "\"1\" \"a\" \"b\"\n\"2\" \"b\" \"c", "\"1\" \"a\" \"b\"\n\"2\" \"b\" \"c\"",
+        SureCase{"QuoteLeftOpenBeforeBlanksAndCrLf",
+                 "\"1\" \"a\" \"say hi \t\r\n\"2\" \"b\" \"c\"\r\n",
+                 "\"1\" \"a\" \"say hi\" \t\r\n\"2\" \"b\" \"c\"\r\n",
                  {"QV101"}},
-        SureCase{"UnquotedCommand", "\"1\" \"Hi\" say hello // greets\n\"2\" \"b\" \"c\"\n",
-                 "\"1\" \"Hi\" \"say hello\" // greets\n\"2\" \"b\" \"c\"\n", {"QV102", "QV405"}},
-        SureCase{"UnquotedText", "\"1\" Say hi \"say hi\"\n", "\"1\" \"Say hi\" \"say hi\"\n", {"QV102", "QV405"}},
+        SureCase{"QuoteLeftOpenOnTheLastLine",
+                 "\"1\" \"a\" \"b\"\n\"2\" \"b\" \"c",
+                 "\"1\" \"a\" \"b\"\n\"2\" \"b\" \"c\"",
+                 {"QV101"}},
+        SureCase{"UnquotedCommand",
+                 "\"1\" \"Hi\" say hello // greets\n\"2\" \"b\" \"c\"\n",
+                 "\"1\" \"Hi\" \"say hello\" // greets\n\"2\" \"b\" \"c\"\n",
+                 {"QV102", "QV405"}},
+        SureCase{
+            "UnquotedText", "\"1\" Say hi \"say hi\"\n", "\"1\" \"Say hi\" \"say hi\"\n", {"QV102", "QV405"}},
         SureCase{"BracesIndentedAsTheirOpeningLines",
                  "\"1\" \"Sub\"\n{\n    \"1\" \"Deeper\"\n    {\n        \"1\" \"x\" \"y\"\n",
                  "\"1\" \"Sub\"\n{\n    \"1\" \"Deeper\"\n    {\n        \"1\" \"x\" \"y\"\n    }\n}\n",
                  {"QV202", "QV413"}},
-        SureCase{"BraceAfterALastLineWithoutABreak", "\"1\" \"Sub\"\r\n{\r\n\t\"1\" \"x\" \"y\"",
-                 "\"1\" \"Sub\"\r\n{\r\n\t\"1\" \"x\" \"y\"\r\n}\r\n", {"QV202", "QV413"}},
-        SureCase{"AllAtOnce", "\xEF\xBB\xBF\"1\" \"Hi\" say hello\n\"2\" \"Sub\"\n{\n\t\"1\" \"x\" \"y\n",
+        SureCase{"BraceAfterALastLineWithoutABreak",
+                 "\"1\" \"Sub\"\r\n{\r\n\t\"1\" \"x\" \"y\"",
+                 "\"1\" \"Sub\"\r\n{\r\n\t\"1\" \"x\" \"y\"\r\n}\r\n",
+                 {"QV202", "QV413"}},
+        SureCase{"AllAtOnce",
+                 "\xEF\xBB\xBF\"1\" \"Hi\" say hello\n\"2\" \"Sub\"\n{\n\t\"1\" \"x\" \"y\n",
                  "\"1\" \"Hi\" \"say hello\"\n\"2\" \"Sub\"\n{\n\t\"1\" \"x\" \"y\"\n}\n",
                  {"QV101", "QV102", "QV202", "QV405", "QV409"}}),
     [](const ::testing::TestParamInfo<SureCase>& param) { return param.param.name; });
@@ -78,13 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Where the text leaves the mend open, nothing is offered as sure.
 TEST(Fixes, NoSureFixWhereTheMendIsAGuess) {
     for (const std::string& text : {
-             std::string("\"1\" Hi say hi\n"),                 // text and command: where does one end?
-             std::string("\"1\" Hi \"x\" say hi\n"),           // both unquoted
-             std::string("\"1\" \"Hi\" say {\n}\n"),           // a brace in the run
-             std::string("\"1\" \"Hi\" \"say\nhello\"\n"),     // a command over two lines, which the game takes
-             std::string("\"1\" \"a\" \"b\" \"\n"),            // a mark with nothing after it
-             std::string("\"1\" \"a\" \"b\"\n}\n{\n"),         // a } too many as well as a { too few
-             std::string("\"1\" \"a\" \"b\"\n{\n\x1A}\n"),     // the line rules stop where the game does not
+             std::string("\"1\" Hi say hi\n"),             // text and command: where does one end?
+             std::string("\"1\" Hi \"x\" say hi\n"),       // both unquoted
+             std::string("\"1\" \"Hi\" say {\n}\n"),       // a brace in the run
+             std::string("\"1\" \"Hi\" \"say\nhello\"\n"), // a command over two lines, which the game takes
+             std::string("\"1\" \"a\" \"b\" \"\n"),        // a mark with nothing after it
+             std::string("\"1\" \"a\" \"b\"\n}\n{\n"),     // a } too many as well as a { too few
+             std::string("\"1\" \"a\" \"b\"\n{\n\x1A}\n"), // the line rules stop where the game does not
          }) {
         const std::vector<Fix> fixes = FixesOf(text);
         EXPECT_TRUE(CodesOf(fixes, true).empty()) << text;
@@ -99,7 +109,8 @@ TEST(Fixes, GuessesAreSuggestionsMadeOnlyWhenAskedFor) {
         std::string code;
     };
     for (const Case& c : {
-             Case{"\"1\" \"a\" \"b\"\n  }  \n\"2\" \"c\" \"d\"\n", "\"1\" \"a\" \"b\"\n\"2\" \"c\" \"d\"\n", "QV201"},
+             Case{"\"1\" \"a\" \"b\"\n  }  \n\"2\" \"c\" \"d\"\n", "\"1\" \"a\" \"b\"\n\"2\" \"c\" \"d\"\n",
+                  "QV201"},
              Case{"\"1\" \"a\" \"b\" }\n", "\"1\" \"a\" \"b\" \n", "QV201"},
              Case{std::string("\"1\" \"a\" \"b\0c\"\n\"2\" \"c\" \"d\"\n", 26),
                   "\"1\" \"a\" \"bc\"\n\"2\" \"c\" \"d\"\n", "QV410"},
@@ -135,14 +146,16 @@ TEST(LineChanges, ShowEachChangedRunOfLinesBeforeAndAfter) {
     const std::string text = "\"1\" \"a\" \"b\n\"2\" \"c\" \"d\"\n\"3\" \"Sub\"\n{\n";
     const std::vector<LineChange> changes = LineChangesOf(text, FixesOf(text));
     ASSERT_EQ(changes.size(), 2U);
-    EXPECT_EQ(changes[0], (LineChange{1, {"\"1\" \"a\" \"b\n"}, {"\"1\" \"a\" \"b\"\n"}, {"Close the quotation mark"}}));
+    EXPECT_EQ(changes[0],
+              (LineChange{1, {"\"1\" \"a\" \"b\n"}, {"\"1\" \"a\" \"b\"\n"}, {"Close the quotation mark"}}));
     EXPECT_EQ(changes[1], (LineChange{5, {}, {"}\n"}, {"Add the missing }"}}));
 }
 
 TEST(UnifiedDiff, MarksALastLineWithoutABreakAndCountsEmptyRanges) {
     const std::string unended = "\"1\" \"a\" \"b\"\n\"2\" \"c\" \"d";
     EXPECT_EQ(UnifiedDiff(unended, LineChangesOf(unended, FixesOf(unended)), "a/m", "b/m"),
-              "--- a/m\n+++ b/m\n@@ -1,2 +1,2 @@\n \"1\" \"a\" \"b\"\n-\"2\" \"c\" \"d\n\\ No newline at end of file\n"
+              "--- a/m\n+++ b/m\n@@ -1,2 +1,2 @@\n \"1\" \"a\" \"b\"\n-\"2\" \"c\" \"d\n\\ No newline at end "
+              "of file\n"
               "+\"2\" \"c\" \"d\"\n\\ No newline at end of file\n");
     const std::string bomOnly = "\xEF\xBB\xBF";
     const std::vector<Fix> removeAll = {{Found("QV409"), 0, 3, "", true, ""}};
@@ -184,9 +197,10 @@ TEST_F(FixesOnRealMenus, KeepTheirPromiseAndTellTheirShare) {
         }
         findings += before.size();
     }
-    std::printf("fix share on the real menus: %zu of %zu findings carry a sure fix (%.1f%%), %zu a suggestion\n", sure,
-                findings, findings == 0 ? 0.0 : 100.0 * static_cast<double>(sure) / static_cast<double>(findings),
-                suggested);
+    std::printf(
+        "fix share on the real menus: %zu of %zu findings carry a sure fix (%.1f%%), %zu a suggestion\n",
+        sure, findings,
+        findings == 0 ? 0.0 : 100.0 * static_cast<double>(sure) / static_cast<double>(findings), suggested);
     for (const auto& [code, counts] : byCode) {
         std::printf("  %s: %d findings, %d with a sure fix\n", code.c_str(), counts.first, counts.second);
     }

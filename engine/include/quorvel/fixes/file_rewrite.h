@@ -16,8 +16,8 @@ enum class RewriteStatus {
 
 struct RewriteResult {
     RewriteStatus status = RewriteStatus::Written;
-    int error = 0;     // the system's reason, when it failed
-    std::string step;  // what failed: "cannot create a temporary file beside it" ...
+    int error = 0;      // the system's reason, when it failed
+    std::string step;   // what failed: "cannot create a temporary file beside it" ...
     std::string backup; // the name of the copy of the old bytes, when one was written
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/fixes/fixes.h"
+#include "quorvel/fixes/fixes.h"
 
 #include <cstdint>
 #include <span>
