@@ -39,7 +39,7 @@ TEST_F(FileRewrite, ReplacesTheTextKeepingTheOldAsBackupAndThePermissions) {
     const RewriteResult result = RewriteFile(test::ToUtf8(file), "old\n", "new\n");
     ASSERT_EQ(result.status, RewriteStatus::Written) << result.step;
     EXPECT_EQ(test::ReadFile(file), "new\n");
-    EXPECT_EQ(test::ReadFile(test::ToUtf8(file) + ".bak"), "old\n");
+    EXPECT_EQ(test::ReadFile(test::ToPath(test::ToUtf8(file) + ".bak")), "old\n");
     EXPECT_EQ(result.backup, test::ToUtf8(file) + ".bak");
 #ifndef _WIN32
     EXPECT_EQ(fs::status(file).permissions(),
@@ -55,7 +55,7 @@ TEST_F(FileRewrite, ReplacesTheTextKeepingTheOldAsBackupAndThePermissions) {
 
     ASSERT_EQ(RewriteFile(test::ToUtf8(file), "new\n", "newer\n", Backup::None).status,
               RewriteStatus::Written);
-    EXPECT_EQ(test::ReadFile(test::ToUtf8(file) + ".bak"), "old\n"); // untouched without a backup
+    EXPECT_EQ(test::ReadFile(test::ToPath(test::ToUtf8(file) + ".bak")), "old\n"); // untouched without a backup
 }
 
 TEST_F(FileRewrite, LeavesAFileThatChangedSinceItWasRead) {
