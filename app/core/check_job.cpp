@@ -1,8 +1,8 @@
 #include "app/core/check_job.h"
 
 #include "app/core/check_progress.h"
-#include "quorvel/game/game_reading_tap.h"
 #include "platform/file_info.h"
+#include "quorvel/game/game_reading_tap.h"
 
 #include <atomic>
 #include <chrono>

@@ -4,12 +4,12 @@
 #include "app/core/report_display.h"
 #include "app/core/window_core.h"
 #include "app/core/window_texts.h"
-#include "quorvel/menu_checker.h"
-#include "support/engine_report.h"
-#include "support/temp_folder.h"
 #include "platform/fake/recording_desktop.h"
 #include "platform/file_path.h"
+#include "quorvel/menu_checker.h"
 #include "res/resource.h"
+#include "support/engine_report.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
