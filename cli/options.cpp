@@ -125,6 +125,11 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
                 result.error = "option '--name' needs a value";
                 return result;
             }
+            if (value->empty()) {
+                // An empty name would print findings that name no file.
+                result.error = "option '--name' needs a name that is not empty";
+                return result;
+            }
             options.name = *value;
         } else if (IsShortOptions(argument)) {
             // Short options may be combined, as in "-hV" or "-Vfgcc"; -f takes the rest as its value.

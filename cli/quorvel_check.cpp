@@ -15,6 +15,7 @@
 #include "quorvel/menu_checker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -121,7 +122,7 @@ std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out)
     case Format::Report:
         break;
     }
-    return std::make_unique<ReportWriter>(out);
+    return std::make_unique<ReportWriter>(out, IsTerminal(out));
 }
 
 std::string Reason(int error) {
@@ -137,8 +138,12 @@ bool ShowsGameReading(const Options& options) {
 // written after its line findings. The reading gives them in file order.
 class GameFindings {
 public:
+    // Quiet prints none of them: they are not kept, only counted by the reading.
     explicit GameFindings(const Options& options)
-        : m_tap({options.menuLimit}, [this](const engine::game::GameFinding& f) { m_findings.add(f); }) {}
+        : m_tap({options.menuLimit}, options.format == Format::Quiet
+                                         ? engine::game::GameFindingSink{}
+                                         : engine::game::GameFindingSink(
+                                               [this](const engine::game::GameFinding& f) { m_findings.add(f); })) {}
 
     engine::ByteTap& tap() { return m_tap; }
 
@@ -173,6 +178,10 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     if (ShowsGameReading(options)) {
         scanOptions.tap = &game.emplace(options).tap();
     }
+    // A failed write ends the run: the rest of the input would be read for nothing.
+    engine::RunControl run;
+    scanOptions.control = &run;
+    format.follow(&run);
     engine::CheckState state;
     engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr, scanOptions);
     engine::CheckOutcome outcome;
@@ -185,7 +194,8 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
         } else {
             outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
         }
-        gameErrors = outcome.fileOpened && game && game->writeTo(format, headerName, options);
+        gameErrors = outcome.fileOpened && game && format.writeError() == 0 &&
+                     game->writeTo(format, headerName, options);
     } catch (const std::bad_alloc&) {
         // What must be kept to be shown did not fit: the check of this file ends, the others go on.
         std::fprintf(err, "quorvel-check: %s: out of memory\n", file.c_str());
@@ -196,10 +206,11 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
         return kExitUnreadable;
     } catch (const std::system_error& error) {
         // The game's findings could not be kept until the line findings were written: a full disk, say.
-        std::fprintf(err, "quorvel-check: %s: %s\n", file.c_str(), error.what());
-        format.problem({engine::FindingKind::ReadFailed, 1, 1},
-                       std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " +
-                           Reason(error.code().value()));
+        // The menu was read; what failed is the temporary file, and the message says so.
+        std::string message = error.what();
+        std::fprintf(err, "quorvel-check: %s: %s\n", file.c_str(), message.c_str());
+        message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+        format.problem({engine::FindingKind::ReadFailed, 1, 1}, message);
         format.endFile();
         return kExitUnreadable;
     }
@@ -221,23 +232,26 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     }
     if (outcome.readError != 0) {
         // The report ends where the input ended, as its rules say; the run must not pass for clean.
-        const std::string reason = Reason(outcome.readError);
+        const std::string reason = engine::ReadErrorReason(outcome.readError);
         std::fprintf(err, "quorvel-check: %s: cannot read: %s\n", file.c_str(), reason.c_str());
         format.problem({engine::FindingKind::ReadFailed, 1, 1},
                        std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " + reason);
         status = kExitUnreadable;
     }
     format.endFile();
+    format.follow(nullptr);
     return status;
 }
 
 // Whatever was printed must have reached the output: a full disk or a closed output fails the run, and
 // standard error says so, as ls and cat do.
-bool WroteAll(std::FILE* out, std::FILE* err) {
-    if (std::fflush(out) == 0 && !std::ferror(out)) {
+// `writeError`: the reason of a write that failed before, which says more than errno after it.
+bool WroteAll(std::FILE* out, std::FILE* err, int writeError = 0) {
+    errno = 0;
+    if (writeError == 0 && std::fflush(out) == 0 && !std::ferror(out)) {
         return true;
     }
-    const int error = errno;
+    const int error = writeError != 0 ? writeError : errno;
     std::fprintf(err, "quorvel-check: write error: %s\n", Reason(error != 0 ? error : EIO).c_str());
     return false;
 }
@@ -286,10 +300,13 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
         }
         const int fileStatus = CheckOne(file, options, in, err, *format);
         status = std::max(status, fileStatus);
+        if (format->writeError() != 0) {
+            break; // the first failed write ends the run: no other file is checked for nothing
+        }
     }
     format->finish();
 
-    return WroteAll(out, err) ? status : kExitUnreadable;
+    return WroteAll(out, err, format->writeError()) ? status : kExitUnreadable;
 }
 
 } // namespace quorvel::cli

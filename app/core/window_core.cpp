@@ -381,7 +381,8 @@ void WindowCore::UpdateData() {
     TextEncoding detected = TextEncoding::Automatic;
     const std::string legacyLines = NonUtf8Lines(view.shown);
     if (!legacyLines.empty()) {
-        detected = EncodingFromDetectorName(platform::detectLegacyEncoding(legacyLines).value_or(""));
+        detected = DetectedEncoding(legacyLines, platform::detectLegacyEncoding(legacyLines).value_or(""),
+                                    platform::systemLegacyEncoding().value_or(""));
     }
     // Automatic names the code page it found, for a report that has lines in one.
     std::string automatic = "Automatic";

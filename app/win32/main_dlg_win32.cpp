@@ -4,6 +4,7 @@
 #include "app/core/placement.h"
 #include "app/core/report_display.h"
 #include "app/win32/about_dlg_win32.h"
+#include "app/win32/dialog_scaler_win32.h"
 #include "app/win32/files_win32.h"
 #include "platform/win32/system_menu_win32.h"
 #include "platform/win32/wide_text.h"
@@ -155,6 +156,9 @@ INT_PTR CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return TRUE;
+    case WM_DPICHANGED:
+        PlaceOnScreen(reinterpret_cast<const RECT*>(lParam), HIWORD(wParam));
+        return TRUE;
     default:
         return FALSE;
     }
@@ -244,16 +248,30 @@ void CMainDlg::CreateProgressPanel() {
     SendMessageW(m_progressBar, PBM_SETRANGE32, 0, 1000);
 }
 
-void CMainDlg::PlaceOnScreen() {
+void CMainDlg::PlaceOnScreen(const RECT* suggested, UINT dpi) {
+    if (!m_scaler) {
+        m_scaler = std::make_unique<DialogScaler>(m_hWnd);
+    }
     RECT frame{};
     GetWindowRect(m_hWnd, &frame);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    GetMonitorInfoW(suggested != nullptr ? MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)
+                                         : MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY),
+                    &monitor);
     const RECT& work = monitor.rcWork;
-    const core::ScreenRect place =
-        core::PlaceWindow(frame.right - frame.left, frame.bottom - frame.top,
-                          {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+    // A new DPI lays the template out in its font at that DPI; a window wider or taller than the work area
+    // in a smaller one, so that its caption and its close button can be reached.
+    if (suggested != nullptr || size.cx > work.right - work.left || size.cy > work.bottom - work.top) {
+        size = m_scaler->Relayout(suggested != nullptr ? dpi : m_scaler->Dpi(), work);
+    }
+    std::optional<core::ScreenRect> around;
+    if (suggested != nullptr) {
+        around = core::ScreenRect{suggested->left, suggested->top, size.cx, size.cy};
+    }
+    const core::ScreenRect place = core::PlaceWindow(
+        size.cx, size.cy, {work.left, work.top, work.right - work.left, work.bottom - work.top}, around);
     SetWindowPos(m_hWnd, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -9,9 +9,12 @@
 
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
 
 namespace quorvel::app::win32 {
+
+class DialogScaler;
 
 // The main window, made from dialog template 102: it creates and shows what the window core decides and
 // forwards the commands, keys and timer ticks to it. Besides the template's controls it has the Encoding
@@ -51,7 +54,9 @@ private:
     BOOL OnInitDialog();
     void CreateEncodingMenu();
     void CreateProgressPanel();
-    void PlaceOnScreen();
+    // Centred on the work area of its monitor at first, or where the system suggests after a change of DPI
+    // (`suggested`, for `dpi`), laid out again when the template would not fit there.
+    void PlaceOnScreen(const RECT* suggested = nullptr, UINT dpi = 0);
     void OnCommand(int id, int notification, HWND control);
     void OnPaint();
     void OnDropFiles(HDROP drop);
@@ -75,6 +80,7 @@ private:
     HWND m_progressBar = nullptr;
     HWND m_btnCancelCheck = nullptr;
     bool m_bEnded = false;
+    std::unique_ptr<DialogScaler> m_scaler;
 };
 
 } // namespace quorvel::app::win32

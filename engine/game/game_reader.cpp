@@ -508,11 +508,16 @@ private:
 
         if (opensSubmenu) {
             if (m_menuCount >= m_options.menuLimit) {
-                report(GameFindingKind::MenuLimit, m_token.place,
+                // One cause, one finding: every later submenu past the limit is made no more than this
+                // one, and a line of braces would otherwise give millions of the same finding.
+                if (!m_noSubmenuReported) {
+                    m_noSubmenuReported = true;
+                    report(GameFindingKind::MenuLimit, m_token.place,
                        "The game makes no submenu here: the count of menus reached its limit of " +
                            std::to_string(m_options.menuLimit) +
-                           ", so the buttons below join this menu and the reading stops at the next }",
-                       index);
+                               ", so the buttons below join this menu and the reading stops at the next }",
+                           index);
+                }
             } else if (!created) {
                 stop(GameReadEnd::Crash, span.place);
                 report(
@@ -660,6 +665,7 @@ private:
 
     GameTokenizer& m_tokens;
     const GameFindingSink& m_sink;
+    bool m_noSubmenuReported = false; // a submenu past the menu limit was reported
     GameReadOptions m_options;
     GameReading m_reading;
     Token m_token;

@@ -63,6 +63,8 @@ TEST_F(QuorvelCheck, NameReplacesTheFileNameInTheHeader) {
 TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--frobnicate"},
                                                       {"--name"},
+                                                      {"--name", "", "a.txt"},
+                                                      {"--name=", "a.txt"},
                                                       {"--name", "x", "a.txt", "b.txt"},
                                                       {"-f"},
                                                       {"-f", "xml"},
@@ -134,6 +136,42 @@ TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
     std::fclose(full);
     std::fclose(err);
 }
+
+#ifndef _WIN32
+// The first failed write ends the run with that write's own reason, whatever was read after it. (That the
+// input is not read on for nothing is shown by the limits test, through a pipe.)
+TEST_F(QuorvelCheck, TheFirstFailedWriteEndsTheRun) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    // Every line broken: every format has plenty to write.
+    std::FILE* in = std::tmpfile();
+    for (int line = 0; line < 5 << 20; ++line) {
+        std::fputs("\"1\n", in);
+    }
+    std::vector<std::string> many = {"-f", "gcc"};
+    for (int i = 0; i < 300; ++i) {
+        many.push_back(Write("menu" + std::to_string(i) + ".txt", "\"1\n"));
+    }
+    for (const char* format : {"report", "gcc", "json"}) {
+        SCOPED_TRACE(format);
+        std::rewind(in);
+        std::clearerr(full);
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(RunQuorvelCheck({"-f", format, "-"}, in, full, err), kExitUnreadable);
+        EXPECT_EQ(testing::Contents(err), "quorvel-check: write error: No space left on device\n");
+        std::fclose(err);
+    }
+    std::clearerr(full);
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunQuorvelCheck(many, nullptr, full, err), kExitUnreadable);
+    EXPECT_EQ(testing::Contents(err), "quorvel-check: write error: No space left on device\n");
+    std::fclose(err);
+    std::fclose(in);
+    std::fclose(full);
+}
+#endif
 
 TEST_F(QuorvelCheck, TheOutputFileIsNotReadAsAnInput) {
     const std::string before = "\"1\" \"broken\n";

@@ -412,6 +412,17 @@ TEST_F(WindowCoreTest, EncodingChoiceRereadsTheReport) {
     EXPECT_EQ(core.EncodingChoice(), TextEncoding::Utf8);
 }
 
+// A Russian line in capitals, saved in Windows-1251, with no choice made: the detector takes such bytes
+// for KOI8-R, and Windows-1251 is what they read as, whatever the system's code page.
+TEST_F(WindowCoreTest, CyrillicCapitalsReadAsWindows1251) {
+    core.replace("Line 1 >>>: \"1\" \"\xCF\xCE\xD1\xD2\xD0\xCE\xC8\xD2\xDC \xC2\xD5\xCE\xC4\"");
+    core.refresh();
+    EXPECT_EQ(face.report->text,
+              u"Line 1 >>>: \"1\" \"\u041F\u041E\u0421\u0422\u0420\u041E\u0418\u0422\u042C "
+              u"\u0412\u0425\u041E\u0414\"");
+    EXPECT_EQ(face.report->automatic, u"Automatic (Windows-1251)");
+}
+
 TEST_F(WindowCoreTest, MenuPreviewIsFilledByACheck) {
     WriteFile(folder / "commandmenu.txt", kBrokenMenu);
     core.OnViewMenuPreview();

@@ -2,7 +2,7 @@
 # Drives the real quorvel.exe under Wine as a user would, with xdotool on its X window, and reads back what
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
-# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout. Every wait has a
+# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout, fit. Every wait has a
 # time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -329,6 +329,27 @@ layout)
     # The controls sit where the template puts them, converted by the dialog's own font.
     start_quorvel "$work"
     probe layout "$title" "$(windows_path "$exe")" || fail "the layout differs from the template"
+    ;;
+fit)
+    # At 300% on this screen the template is larger than the screen: the window is laid out in a smaller font,
+    # whole on the work area, its controls where the template puts them in that font's dialog units.
+    dpi_key='HKCU\Control Panel\Desktop'
+    previous_dpi=$(wine_run reg query "$dpi_key" /v LogPixels 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_DWORD *//p')
+    restore_dpi() {
+        if [[ -n $previous_dpi ]]; then
+            wine_run reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$((previous_dpi))" /f >/dev/null
+        else
+            wine_run reg delete "$dpi_key" /v LogPixels /f >/dev/null 2>&1 || true
+        fi
+    }
+    cleanup_steps+=(restore_dpi)
+    wine_run reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 288 /f >/dev/null
+    start_quorvel "$work"
+    read -r left top right bottom work_left work_top work_right work_bottom < <(probe frame "$title")
+    echo "window $left,$top - $right,$bottom on the work area $work_left,$work_top - $work_right,$work_bottom"
+    ((left >= work_left && top >= work_top && right <= work_right && bottom <= work_bottom)) ||
+        fail "the window is not whole on the work area"
+    probe layout "$title" "$(windows_path "$exe")" fitted || fail "the layout differs from the template"
     ;;
 *)
     fail "unknown case $case_name"
