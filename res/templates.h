@@ -46,7 +46,7 @@ inline constexpr int kReportTabStop = 32;
 
 } // namespace main_dialog
 
-// The menu bar, in order: three menus, no separators, no mnemonics.
+// The menu bar, in order: three menus, no separators, no mnemonics (the window adds Encoding before Help).
 inline constexpr std::array<MenuItem, 8> kMainMenu{{
     {"File", "Start Check", ID_FILE_STARTCHECK, "ID_FILE_STARTCHECK"},
     {"File", "Select Menu to Check", ID_FILE_SELECTMENUTOCHECK, "ID_FILE_SELECTMENUTOCHECK"},

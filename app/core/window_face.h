@@ -70,13 +70,17 @@ public:
     virtual std::string InstalledHelpPage() const = 0;
 
     // The Menu Preview, for a face that has one: opened (or raised) on request, and given the game's
-    // reading of each finished check while it exists. True when the preview was made just now and so
-    // waits for the reading the core has.
+    // reading of each finished check while it exists, with the reading of menu text every view uses. True
+    // when the preview was made just now and so waits for the reading the core has.
     virtual bool OpenMenuPreview() { return false; }
-    virtual void SetGameView(const std::string& fileName, const GameView& view) {
+    virtual void SetGameView(const std::string& fileName, const GameView& view,
+                             const ReportEncoding& encoding) {
         (void)fileName;
         (void)view;
+        (void)encoding;
     }
+    // The reading of menu text changed (a choice under Encoding, or another code page found).
+    virtual void SetMenuTextEncoding(const ReportEncoding& encoding) { (void)encoding; }
 };
 
 } // namespace quorvel::app::core

@@ -6,8 +6,14 @@
 //                                                waits for a window titled OTHER, then prints how many seconds
 //                                                the window titled TITLE stays after it appeared; status 0
 //                                                when it closed within SECONDS
-//   quorvel_window_probe text TITLE ID           the text of control ID, UTF-8, on standard output
+//   quorvel_window_probe text TITLE ID           the text of control ID (a child or a deeper descendant of the
+//                                                window), UTF-8, on standard output
 //   quorvel_window_probe rect TITLE ID           the control's rectangle on the screen: left top right bottom
+//   quorvel_window_probe checked TITLE ID        1 when the button ID is checked, else 0
+//   quorvel_window_probe focus TITLE             the identifier of the window's control with the focus
+//   quorvel_window_probe menu TITLE              the screen rectangle of the open pop-up menu of the window's
+//                                                thread; "bar" when only its menu bar is in menu mode; "none"
+//                                                and status 1 when neither
 //   quorvel_window_probe frame TITLE             the window's rectangle and its monitor's work area: left top
 //                                                right bottom of each
 //   quorvel_window_probe owner TITLE             the title of the window's owner
@@ -107,12 +113,57 @@ std::vector<HWND> TemplateControls(HWND dialog) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
         if (id == quorvel::res::IDOK || id == quorvel::res::IDC_REPORT ||
-            id == quorvel::res::IDC_OPEN_IN_NOTEPAD || id == quorvel::res::IDC_LINK || id == 0xFFFF ||
+            id == quorvel::res::IDC_OPEN_IN_NOTEPAD || id == quorvel::res::IDC_MENU_PREVIEW ||
+            id == quorvel::res::IDC_LINK || id == 0xFFFF ||
             id == -1) {
             controls.push_back(child);
         }
     }
     return controls;
+}
+
+struct Search {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND child, LPARAM lParam) {
+    auto* search = reinterpret_cast<Search*>(lParam);
+    if (GetDlgCtrlID(child) == search->id) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The control `id` among all the descendants of `window`, not only its children.
+HWND Descendant(HWND window, int id) {
+    if (HWND child = GetDlgItem(window, id)) {
+        return child;
+    }
+    Search search{id, nullptr};
+    EnumChildWindows(window, MatchId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The open pop-up menu of the thread that owns `window`: Windows draws every menu in a top-level window of
+// class #32768.
+int OpenMenu(HWND window) {
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(thread, &info);
+    for (HWND menu = FindWindowW(L"#32768", nullptr); menu != nullptr;
+         menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
+        if (IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread) {
+            RECT rect{};
+            GetWindowRect(menu, &rect);
+            std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+            return 0;
+        }
+    }
+    std::printf((info.flags & GUI_INMENUMODE) ? "bar\n" : "none\n");
+    return (info.flags & GUI_INMENUMODE) ? 0 : 1;
 }
 
 INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) {
@@ -141,6 +192,7 @@ int Layout(HWND window, const std::wstring& program, bool fitted) {
         {"Start Check", t::kStartCheck},
         {"report box", t::kReport},
         {"Open Menu in Notepad", t::kOpenInNotepad},
+        {"Menu Preview", t::kMenuPreview},
         {"link label", t::kLink},
         {"tip", t::kTip},
         {"tip frame", t::kTipFrame},
@@ -270,16 +322,32 @@ int main() {
     if (command == L"layout" && count > 3) {
         return Layout(window, argv[3], count > 4 && std::wstring(argv[4]) == L"fitted");
     }
+    if (command == L"menu") {
+        return OpenMenu(window);
+    }
+    if (command == L"focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || info.hwndFocus == nullptr) {
+            return 1;
+        }
+        std::printf("%d\n", GetDlgCtrlID(info.hwndFocus));
+        return 0;
+    }
     if (count < 4) {
         return 2;
     }
-    HWND control = GetDlgItem(window, _wtoi(argv[3]));
+    HWND control = Descendant(window, _wtoi(argv[3]));
     if (control == nullptr) {
         std::fprintf(stderr, "no control %s\n", Utf8(argv[3]).c_str());
         return 1;
     }
     if (command == L"text") {
         Print(Utf8(TextOf(control)));
+        return 0;
+    }
+    if (command == L"checked") {
+        std::printf("%d\n", SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
         return 0;
     }
     if (command == L"rect") {
