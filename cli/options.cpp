@@ -169,6 +169,8 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
             options.fix = true;
         } else if (argument == "--no-backup") {
             options.backup = false;
+        } else if (argument == "--lsp") {
+            options.lsp = true;
         } else if (argument == "--lines-only") {
             options.linesOnly = true;
         } else if (argument == "--game-report") {
@@ -210,6 +212,8 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
     } else if (options.name && options.files.size() > 1) {
         result.error = "option '--name' names one file, but " + std::to_string(options.files.size()) +
                        " FILEs are given";
+    } else if (options.lsp && !options.files.empty()) {
+        result.error = "option '--lsp' checks the documents an editor sends, never a FILE";
     } else if (std::count(options.files.begin(), options.files.end(), kStandardInput) > 1) {
         result.error = "standard input ('-') can be checked only once";
     } else if (options.fix && options.format == Format::Diff) {

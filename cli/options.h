@@ -32,6 +32,7 @@ struct Options {
     int menuLimit = 80;      // the most menus the game keeps
     bool fix = false;        // write the fixes of the findings into the files, then check them again
     bool backup = true;      // with fix: keep the old text as FILE.bak
+    bool lsp = false; // serve the language server protocol on standard input and output instead
     bool showHelp = false;
     bool showVersion = false;
 };

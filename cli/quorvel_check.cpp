@@ -7,6 +7,7 @@
 #include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
 #include "cli/json_writer.h"
+#include "cli/lsp/run_language_server.h"
 #include "cli/options.h"
 #include "cli/quiet_writer.h"
 #include "cli/report_writer.h"
@@ -63,6 +64,8 @@ constexpr const char* kHelp =
     "      --no-backup      with --fix: keep no FILE.bak\n"
     "      --menu-limit=N   the most menus the game keeps: 80 (the default) in the published client code,\n"
     "                       40 in older Counter-Strike headers\n"
+    "      --lsp            serve the language server protocol on standard input and output, for editors:\n"
+    "                       findings as the text is typed, hover, outline, folding\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -275,6 +278,10 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     if (options.showVersion) {
         std::fputs("quorvel-check " QUORVEL_VERSION "\n", out);
         return WroteAll(out, err) ? kExitClean : kExitUnreadable;
+    }
+
+    if (options.lsp) {
+        return lsp::RunLanguageServer(in, out, err, {options.linesOnly, options.menuLimit});
     }
 
     const std::vector<std::string> files =
