@@ -3,7 +3,8 @@
 # scan against the per-character scan, under AddressSanitizer and UndefinedBehaviorSanitizer. Any
 # difference or sanitizer report fails. Then the game's reading for the same time: no crash, no read past
 # the input, the same result in blocks of any size, a consistent tree. Then the language server for the same
-# time: random messages and random menus, no crash, no hang, every range inside the text.
+# time: random messages and random menus, no crash, no hang, every range inside the text; and, for half that time,
+# the fixes: made together they remove what they mend and add no finding.
 #
 #   scripts/fuzz-smoke.sh            # about a minute (what ./test runs)
 #   scripts/fuzz-smoke.sh 3600       # an hour; new inputs are kept in build/fuzz/corpus
@@ -12,7 +13,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target quorvel_fast_scan_fuzzer quorvel_game_reader_fuzzer quorvel_lsp_fuzzer
+cmake --build --preset fuzz --target quorvel_fast_scan_fuzzer quorvel_game_reader_fuzzer quorvel_lsp_fuzzer \
+    quorvel_fix_fuzzer
 
 corpus=build/fuzz/corpus
 mkdir -p "$corpus"
@@ -39,4 +41,11 @@ echo "fuzz-smoke: the language server for ${seconds}s"
 mkdir -p build/fuzz/lsp-corpus
 build/fuzz/fuzz/quorvel_lsp_fuzzer build/fuzz/lsp-corpus fuzz/lsp-seeds \
     -artifact_prefix=build/fuzz/lsp- -max_len=4096 -timeout=20 -max_total_time="$seconds" \
+    -print_final_stats=1 -close_fd_mask=1
+
+fix_seconds=$(((seconds + 1) / 2))
+echo "fuzz-smoke: the fixes for ${fix_seconds}s"
+mkdir -p build/fuzz/fix-corpus
+build/fuzz/fuzz/quorvel_fix_fuzzer build/fuzz/fix-corpus "${seed_dirs[@]}" \
+    -artifact_prefix=build/fuzz/fix- -dict=fuzz/menu.dict -max_len=4096 -timeout=20 -max_total_time="$fix_seconds" \
     -print_final_stats=1 -close_fd_mask=1

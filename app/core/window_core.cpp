@@ -3,15 +3,18 @@
 #include "app/core/check_progress.h"
 #include "app/core/display_line.h"
 #include "app/core/menu_bar.h"
+#include "app/core/menu_fix.h"
 #include "app/core/menu_selection.h"
 #include "app/core/report_display.h"
 #include "app/core/window_texts.h"
+#include "quorvel/fixes/file_rewrite.h"
 #include "platform/file_path.h"
 #include "platform/memory.h"
 #include "platform/text_detection.h"
 #include "res/resource.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace quorvel::app::core {
@@ -30,6 +33,7 @@ constexpr CommandEntry kCommandMap[] = {
     {res::ID_FILE_STARTCHECK, &WindowCore::OnStartCheck},
     {res::ID_FILE_SELECTMENUTOCHECK, &WindowCore::OnSelectMenuToCheck},
     {res::ID_FILE_OPENINNOTEPAD, &WindowCore::OnFileOpenInNotepad},
+    {res::ID_FILE_FIXMENU, &WindowCore::OnFileFixMenu},
     {res::IDC_OPEN_IN_NOTEPAD, &WindowCore::OnOpenMenuInNotepad},
     {res::IDCANCEL, &WindowCore::OnExit},
     {res::ID_FILE_EXIT, &WindowCore::OnExit},
@@ -241,6 +245,48 @@ void WindowCore::OnOpenMenuInNotepad() {
 void WindowCore::OnFileOpenInNotepad() {
     Follow(m_desktop.startTextEditor(m_menuFiles.g_menuFileName), LaunchPurpose::TextEditor,
            m_menuFiles.g_menuFileName);
+}
+
+void WindowCore::OnFileFixMenu() {
+    // A running check may report the text about to change; the user waits for it or cancels it first.
+    if (m_job) {
+        return;
+    }
+    int error = 0;
+    const std::optional<FixProposal> proposal = ProposeFixes(m_menuFiles.g_menuPath, error);
+    if (!proposal) {
+        const std::u16string text =
+            Utf16("Cannot read " + m_menuFiles.g_menuPath + ": " + std::generic_category().message(error));
+        RunNestedModal([&] { m_face.RunErrorBox(text); });
+        return;
+    }
+    const std::string listing = FixProposalText(*proposal, m_menuFiles.g_menuFileName);
+    TextEncoding detected = TextEncoding::Automatic;
+    if (const std::string legacyLines = NonUtf8Lines(listing); !legacyLines.empty()) {
+        detected = EncodingFromDetectorName(platform::detectLegacyEncoding(legacyLines).value_or(""));
+    }
+    const std::u16string text =
+        ReportDisplayText(listing, ResolveEncoding(m_encodingChoice, detected), m_face.ReportLineBreak());
+    const bool canWrite = !proposal->changes.empty();
+    bool agreed = false;
+    RunNestedModal([&] { agreed = m_face.RunFixDialog(text, canWrite); });
+    if (!agreed || !canWrite || m_bEndPending) {
+        return;
+    }
+    const engine::fixes::RewriteResult written =
+        engine::fixes::RewriteFile(m_menuFiles.g_menuPath, proposal->bytes, proposal->fixedBytes);
+    if (written.status != engine::fixes::RewriteStatus::Written) {
+        const std::string why =
+            written.status == engine::fixes::RewriteStatus::ChangedSinceRead
+                ? m_menuFiles.g_menuFileName + " changed since Fix Menu read it; nothing was written."
+                : "The fixes were not written to " + m_menuFiles.g_menuPath + ": " + written.step + ": " +
+                      std::generic_category().message(written.error) + ".\nThe file is as it was.";
+        const std::u16string message = Utf16(why);
+        RunNestedModal([&] { m_face.RunErrorBox(message); });
+        return;
+    }
+    // The report says what remains.
+    OnStartCheck();
 }
 
 void WindowCore::OnExit() {

@@ -59,6 +59,9 @@ public:
     void OnSelectMenuToCheck();
     void OnOpenMenuInNotepad();
     void OnFileOpenInNotepad();
+    // Shows the fixes of the selected menu's findings, writes them (the old text kept as FILE.bak) when the
+    // user agrees, and checks the file again.
+    void OnFileFixMenu();
     void OnExit();
     void OnHelpAbout();
     void OnHelpReadme();

@@ -58,6 +58,11 @@ public:
     // A warning box with an OK button, over the window; its lines are separated by line feeds.
     virtual void RunErrorBox(std::u16string_view text) = 0;
 
+    // File/Fix Menu...: shows what the fixes change (`text`, with the face's line breaks) and asks whether to
+    // write them; true when the user agrees. With `canWrite` false there is nothing to write and the dialog
+    // only informs.
+    virtual bool RunFixDialog(std::u16string_view text, bool canWrite) = 0;
+
     // Ends the window's modal loop with `result`.
     virtual void EndDialog(int result) = 0;
 

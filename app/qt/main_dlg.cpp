@@ -7,6 +7,7 @@
 #include "app/qt/about_dlg.h"
 #include "app/qt/app_icon.h"
 #include "app/qt/dialog_units.h"
+#include "app/qt/fix_dlg.h"
 #include "app/qt/help_page.h"
 #include "app/qt/menu_preview.h"
 #include "app/qt/report_box.h"
@@ -392,6 +393,12 @@ void CMainDlg::RunErrorBox(std::u16string_view text) {
                     this);
     box.setObjectName(QStringLiteral("LaunchFailure"));
     box.exec();
+}
+
+bool CMainDlg::RunFixDialog(std::u16string_view text, bool canWrite) {
+    CFixDlg dialog(FromCoreText(text), canWrite, this);
+    PlaceWhenShown(&dialog, this);
+    return dialog.DoModal();
 }
 
 void CMainDlg::EndDialog(int result) {

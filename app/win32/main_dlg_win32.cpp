@@ -468,6 +468,13 @@ void CMainDlg::RunErrorBox(std::u16string_view text) {
     MessageBoxW(m_hWnd, WideText(message), L"Quorvel", MB_OK | MB_ICONWARNING);
 }
 
+bool CMainDlg::RunFixDialog(std::u16string_view text, bool canWrite) {
+    const std::u16string message(text);
+    const UINT buttons = canWrite ? MB_OKCANCEL | MB_ICONQUESTION : MB_OK | MB_ICONINFORMATION;
+    // The box answers with the system's IDOK, which the resource header names as the dialogs' OK button.
+    return MessageBoxW(m_hWnd, WideText(message), L"Fix Menu", buttons) == res::IDOK && canWrite;
+}
+
 void CMainDlg::EndDialog(int) {
     m_bEnded = true;
     // Wakes the window's loop, which then ends.

@@ -44,6 +44,7 @@ private:
     std::optional<std::string> RunFileDialog() override;
     void RunAboutBox() override;
     void RunErrorBox(std::u16string_view text) override;
+    bool RunFixDialog(std::u16string_view text, bool canWrite) override;
     void EndDialog(int result) override;
     std::string InstalledHelpPage() const override;
     bool OpenMenuPreview() override;

@@ -51,6 +51,8 @@ public:
     std::string installedHelpPage;
     std::function<std::optional<std::string>()> fileDialog = [] { return std::nullopt; };
     std::function<void()> aboutBox = [] {};
+    std::function<bool()> fixDialog = [] { return false; };
+    std::vector<std::pair<std::u16string, bool>> fixDialogs; // text, whether it could write
 
     std::optional<ReportView> report; // the last shown, its views into the report dropped
     std::optional<CheckProgressView> progress;
@@ -77,6 +79,10 @@ public:
         aboutBox();
     }
     void RunErrorBox(std::u16string_view text) override { errorBoxes.emplace_back(text); }
+    bool RunFixDialog(std::u16string_view text, bool canWrite) override {
+        fixDialogs.emplace_back(text, canWrite);
+        return fixDialog();
+    }
     void EndDialog(int result) override { ends.push_back(result); }
     std::string InstalledHelpPage() const override { return installedHelpPage; }
     bool OpenMenuPreview() override { return ++previewsOpened == 1; }
@@ -158,6 +164,9 @@ std::string EffectOf(int id, bool (*issue)(WindowCore&, int)) {
     if (face.previewsOpened > 0) {
         effect += " preview";
     }
+    if (!face.errorBoxes.empty()) {
+        effect += "error box";
+    }
     return effect;
 }
 
@@ -171,6 +180,7 @@ TEST_F(WindowCoreTest, CommandTable) {
         {res::ID_FILE_SELECTMENUTOCHECK, ""}, // the file dialog was cancelled
         {res::IDC_OPEN_IN_NOTEPAD, "openInTextEditor commandmenu.txt"},
         {res::ID_FILE_OPENINNOTEPAD, "openInTextEditor commandmenu.txt"},
+        {res::ID_FILE_FIXMENU, "error box"}, // there is no commandmenu.txt to read
         {res::IDCANCEL, "end 2"},
         {res::ID_FILE_EXIT, "end 2"},
         {res::ID_HELP_ABOUT, "about"},
@@ -523,6 +533,64 @@ TEST_F(WindowCoreTest, MenuPreviewIsFilledByACheck) {
 #ifndef _WIN32
 // A check of a pipe nobody writes to shows its progress after half a second; Escape cancels the check, not
 // the window, and the report says it was cancelled.
+// File/Fix Menu...: the changes line by line, written only when the user agrees, the old text kept, and the
+// report of a new check of the fixed file.
+TEST_F(WindowCoreTest, FixMenuShowsTheChangesWritesThemAndChecksAgain) {
+    const std::string broken = "\"1\" \"Hi\" \"say hi\n\"2\" \"Bye\" \"say bye\"\n";
+    WriteFile(folder / "commandmenu.txt", broken);
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    ASSERT_EQ(face.fixDialogs.size(), 1U);
+    EXPECT_TRUE(face.fixDialogs[0].second);
+    EXPECT_EQ(face.fixDialogs[0].first, ReportDisplayText("1 fix for commandmenu.txt. Write them? The old text is kept "
+                                                          "as commandmenu.txt.bak.\r\n\r\n"
+                                                          "Line 1: Close the quotation mark\r\n"
+                                                          "    before: \"1\" \"Hi\" \"say hi\r\n"
+                                                          "    after:  \"1\" \"Hi\" \"say hi\"\r\n"));
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), broken); // not agreed: nothing written
+    EXPECT_FALSE(fs::exists(folder / "commandmenu.txt.bak"));
+    EXPECT_FALSE(core.IsChecking());
+
+    face.fixDialog = [] { return true; };
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), "\"1\" \"Hi\" \"say hi\"\n\"2\" \"Bye\" \"say bye\"\n");
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt.bak"), broken);
+    WaitForCheck();
+    EXPECT_EQ(core.ReportText(), EngineReport(Bytes(folder / "commandmenu.txt"), "commandmenu.txt"));
+    EXPECT_TRUE(face.errorBoxes.empty());
+
+    // Nothing left to fix: the dialog only informs, and nothing is written whatever the answer.
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    ASSERT_EQ(face.fixDialogs.size(), 3U);
+    EXPECT_FALSE(face.fixDialogs[2].second);
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt.bak"), broken);
+    EXPECT_FALSE(core.IsChecking());
+}
+
+TEST_F(WindowCoreTest, FixMenuWritesNothingOverAChangedOrUnwritableFile) {
+    const std::string broken = "\"1\" \"Hi\" \"say hi\n";
+    WriteFile(folder / "commandmenu.txt", broken);
+    // An editor saves the file while the dialog is open.
+    face.fixDialog = [&] {
+        WriteFile(folder / "commandmenu.txt", "\"1\" \"Hi\" \"say hello\n");
+        return true;
+    };
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), "\"1\" \"Hi\" \"say hello\n");
+    ASSERT_EQ(face.errorBoxes.size(), 1U);
+    EXPECT_EQ(face.errorBoxes[0], u"commandmenu.txt changed since Fix Menu read it; nothing was written.");
+
+    WriteFile(folder / "commandmenu.txt", broken);
+    fs::create_directory(folder / "commandmenu.txt.bak"); // the old text cannot be kept
+    face.fixDialog = [] { return true; };
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), broken);
+    ASSERT_EQ(face.errorBoxes.size(), 2U);
+    EXPECT_TRUE(face.errorBoxes[1].starts_with(u"The fixes were not written to commandmenu.txt: cannot keep the old "
+                                               u"text in commandmenu.txt.bak"));
+    EXPECT_TRUE(face.errorBoxes[1].ends_with(u"The file is as it was."));
+    EXPECT_FALSE(core.IsChecking());
+}
+
 TEST_F(WindowCoreTest, LongCheckShowsProgressAndEscapeCancelsIt) {
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     auto now = std::chrono::steady_clock::now();

@@ -124,6 +124,7 @@ private slots:
     void gameWindowWatch();
     void gameWindowWhileAboutBoxIsOpen();
     void aboutBox();
+    void fixMenu();
     void aboutNoteAgreesWithTheLink();
     void helpPage();
     void helpKeyThroughTheApplication();
@@ -198,7 +199,7 @@ void TestMainDlg::startState() {
     QTest::keyClick(reportBox(), Qt::Key_Tab);
     QCOMPARE(shown(), quorvel::app::ReportToDisplayText(kIntroduction));
 
-    // The menu bar: File with four items, View with one, Help with two, nothing else.
+    // The menu bar: File with five items, View with one, Help with two, nothing else.
     QStringList menus;
     for (QAction* menu : m_dlg->findChild<QMenuBar*>()->actions()) {
         QStringList items;
@@ -209,7 +210,7 @@ void TestMainDlg::startState() {
     }
     QCOMPARE(
         menus,
-        (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit", "View: Menu Preview",
+        (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Fix Menu..., Exit", "View: Menu Preview",
                      "Encoding: Automatic, , UTF-8, Windows-1250 (Central European), Windows-1251 "
                      "(Cyrillic), Windows-1252 (Western), Windows-1253 (Greek), Windows-1254 "
                      "(Turkish), Windows-1257 (Baltic), KOI8-R (Cyrillic)",
@@ -648,6 +649,38 @@ void TestMainDlg::gameWindowWhileAboutBoxIsOpen() {
     QVERIFY(visibleWhileAboutOpen);
     QCOMPARE(finished.size(), 1);
     QVERIFY(!m_dlg->isVisible());
+}
+
+// File/Fix Menu...: the dialog lists the change before and after; Write Fixes writes it, keeps the old
+// text and checks the fixed file.
+void TestMainDlg::fixMenu() {
+    WriteFile(QStringLiteral("commandmenu.txt"), kBrokenMenu);
+    QString listed;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        const auto closeModal = RejectModalAtExit();
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QStringLiteral("FixDialog")) {
+            return;
+        }
+        parent = dialog->parentWidget();
+        listed = dialog->findChild<QPlainTextEdit*>("FixChanges")->toPlainText();
+        QTest::keyClick(dialog->findChild<QPushButton*>("WriteFixes"), Qt::Key_Return);
+    });
+    menuItem("ID_FILE_FIXMENU")->trigger();
+    QCOMPARE(parent, static_cast<QWidget*>(m_dlg.get()));
+    QVERIFY2(listed.contains(QStringLiteral("Line 3: Close the quotation mark\n"
+                                            "    before: \t\"1\" \"Hello\" \"say hello\n"
+                                            "    after:  \t\"1\" \"Hello\" \"say hello\"\n")),
+             qPrintable(listed));
+    WaitForCheck(m_dlg.get());
+    QFile fixed(QStringLiteral("commandmenu.txt"));
+    QVERIFY(fixed.open(QIODevice::ReadOnly));
+    QCOMPARE(fixed.readAll(), QByteArray("\"1\" \"Chat\"\r\n{\r\n\t\"1\" \"Hello\" \"say hello\"\r\n}\r\n"));
+    QFile backup(QStringLiteral("commandmenu.txt.bak"));
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), QByteArray(kBrokenMenu));
+    QVERIFY2(shown().contains(QStringLiteral("No errors found.")), qPrintable(shown()));
 }
 
 void TestMainDlg::aboutBox() {
