@@ -271,9 +271,15 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     }
     const Options& options = parsed.options;
     if (options.showHelp) {
-        std::fputs(kUsage, out);
-        std::fputs(kHelp, out);
-        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
+        // The help is longer than a stream's buffer, so a write can fail inside fputs: keep its reason.
+        errno = 0;
+        int writeError = 0;
+        for (const char* text : {kUsage, kHelp}) {
+            if (std::fputs(text, out) == EOF && writeError == 0) {
+                writeError = errno;
+            }
+        }
+        return WroteAll(out, err, writeError) ? kExitClean : kExitUnreadable;
     }
     if (options.showVersion) {
         std::fputs("quorvel-check " QUORVEL_VERSION "\n", out);
