@@ -127,42 +127,26 @@ void RunMenu(std::string_view menu) {
     }
     // One character typed, then one taken away, anywhere.
     const Json place = {{"line", lineCount / 2}, {"character", static_cast<std::int64_t>(menu.size() % 17)}};
-    notify("textDocument/didChange", {
-        {"textDocument", {{"uri", "file:///m.txt"}, {"version", 2}}}, {
-            "contentChanges", {
-                {
-                    {"range", {{"start", place}, {"end", place}}}, {
-                        "text", "\""
-                    }
-                }
-            }
-        }}
-});
-const Json next = {{"line", place["line"]}, {"character", place["character"].get<std::int64_t>() + 1}};
-    notify("textDocument/didChange", {
-    {"textDocument", {{"uri", "file:///m.txt"}, {"version", 3}}}, {
-        "contentChanges", {
-            {
-                {"range", {{"start", place}, {"end", next}}}, {
-                    "text", ""
-                }
-            }
-        }
-    }}
-    });
-    }
+    const Json typed = {{"range", {{"start", place}, {"end", place}}}, {"text", "\""}};
+    notify("textDocument/didChange", {{"textDocument", {{"uri", "file:///m.txt"}, {"version", 2}}},
+                                      {"contentChanges", Json::array({typed})}});
+    const Json next = {{"line", place["line"]}, {"character", place["character"].get<std::int64_t>() + 1}};
+    const Json erased = {{"range", {{"start", place}, {"end", next}}}, {"text", ""}};
+    notify("textDocument/didChange", {{"textDocument", {{"uri", "file:///m.txt"}, {"version", 3}}},
+                                      {"contentChanges", Json::array({erased})}});
+}
 
-    } // namespace
+} // namespace
 
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-        if (size == 0) {
-            return 0;
-        }
-        const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-        if (data[0] % 2 == 0) {
-            RunStream(input);
-        } else {
-            RunMenu(input);
-        }
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
         return 0;
     }
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (data[0] % 2 == 0) {
+        RunStream(input);
+    } else {
+        RunMenu(input);
+    }
+    return 0;
+}
