@@ -24,31 +24,26 @@ template <typename T> T* Self(HWND window) {
     return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void RegisterClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC columnsProc) {
+// The preview may be opened many times: each class is registered by the first opening only.
+void RegisterClassOnce(HINSTANCE instance, const wchar_t* name, WNDPROC proc, int background) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    if (!GetClassInfoExW(instance, kWindowClass, &windowClass)) {
-        windowClass = {};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kWindowClass;
-        RegisterClassExW(&windowClass);
+    if (GetClassInfoExW(instance, name, &windowClass)) {
+        return;
     }
-    WNDCLASSEXW columnsClass{};
-    columnsClass.cbSize = sizeof columnsClass;
-    if (!GetClassInfoExW(instance, kColumnsClass, &columnsClass)) {
-        columnsClass = {};
-        columnsClass.cbSize = sizeof columnsClass;
-        columnsClass.lpfnWndProc = columnsProc;
-        columnsClass.hInstance = instance;
-        columnsClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-        columnsClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-        columnsClass.lpszClassName = kColumnsClass;
-        RegisterClassExW(&columnsClass);
-    }
+    windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+}
+
+void RegisterClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC columnsProc) {
+    RegisterClassOnce(instance, kWindowClass, windowProc, COLOR_BTNFACE);
+    RegisterClassOnce(instance, kColumnsClass, columnsProc, COLOR_APPWORKSPACE);
 }
 
 // Attaches `self` to a window as it is made.
