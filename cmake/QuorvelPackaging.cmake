@@ -8,6 +8,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Checks the command menu files of Half-Lif
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# The values reach CPack as written here: the NSIS lines below carry backslashes and $ of their own, which
+# would otherwise be read once more as CMake escapes (a "\r" in "$INSTDIR\readme.html" became a line break).
+set(CPACK_VERBATIM_VARIABLES ON)
 
 if(WIN32)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
