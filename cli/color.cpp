@@ -31,6 +31,14 @@ bool ShouldUseColor(ColorMode mode, std::FILE* out) {
 #ifdef _WIN32
     return windows::EnableConsoleColor(out);
 #else
+    return IsTerminal(out);
+#endif
+}
+
+bool IsTerminal(std::FILE* out) {
+#ifdef _WIN32
+    return windows::IsConsole(out);
+#else
     return isatty(fileno(out)) != 0;
 #endif
 }

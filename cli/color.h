@@ -10,4 +10,7 @@ namespace quorvel::cli {
 // (NO_COLOR set and not empty, as no-color.org has it) or the terminal cannot show it (TERM=dumb).
 bool ShouldUseColor(ColorMode mode, std::FILE* out);
 
+// Whether `out` is a terminal (a console window on Windows; never a pipe, a file or the NUL device).
+bool IsTerminal(std::FILE* out);
+
 } // namespace quorvel::cli

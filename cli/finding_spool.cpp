@@ -1,5 +1,7 @@
 #include "cli/finding_spool.h"
 
+#include "quorvel/temporary_file.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -33,9 +35,9 @@ void FindingSpool::add(const engine::game::GameFinding& finding) {
     }
     if (!m_spilled) {
         errno = 0;
-        m_spilled.reset(std::tmpfile());
+        m_spilled.reset(engine::OpenTemporaryFile());
         if (!m_spilled) {
-            Fail("cannot make a temporary file");
+            Fail("cannot make a temporary file for the game's findings");
         }
     }
     const StoredFinding stored{static_cast<std::int32_t>(finding.kind), finding.button, finding.place.line,
@@ -44,7 +46,7 @@ void FindingSpool::add(const engine::game::GameFinding& finding) {
     if (std::fwrite(&stored, sizeof stored, 1, m_spilled.get()) != 1 ||
         std::fwrite(finding.message.data(), 1, finding.message.size(), m_spilled.get()) !=
             finding.message.size()) {
-        Fail("cannot write a temporary file");
+        Fail("cannot write the game's findings to a temporary file");
     }
 }
 
@@ -57,14 +59,14 @@ void FindingSpool::forEach(const std::function<void(const engine::game::GameFind
     }
     errno = 0;
     if (std::fflush(m_spilled.get()) != 0 || std::fseek(m_spilled.get(), 0, SEEK_SET) != 0) {
-        Fail("cannot read a temporary file");
+        Fail("cannot read the game's findings back from a temporary file");
     }
     engine::game::GameFinding finding{};
     for (std::size_t left = m_count - m_inMemory.size(); left > 0; --left) {
         StoredFinding stored{};
         errno = 0;
         if (std::fread(&stored, sizeof stored, 1, m_spilled.get()) != 1) {
-            Fail("cannot read a temporary file");
+            Fail("cannot read the game's findings back from a temporary file");
         }
         finding.kind = static_cast<engine::game::GameFindingKind>(stored.kind);
         finding.button = stored.button;
@@ -72,7 +74,7 @@ void FindingSpool::forEach(const std::function<void(const engine::game::GameFind
         finding.message.resize(static_cast<std::size_t>(stored.messageSize)); // written from a size_t here
         if (std::fread(finding.message.data(), 1, finding.message.size(), m_spilled.get()) !=
             finding.message.size()) {
-            Fail("cannot read a temporary file");
+            Fail("cannot read the game's findings back from a temporary file");
         }
         write(finding);
     }

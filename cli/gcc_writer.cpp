@@ -1,5 +1,7 @@
 #include "cli/gcc_writer.h"
 
+#include "cli/terminal_text.h"
+
 namespace quorvel::cli {
 
 namespace {
@@ -23,6 +25,11 @@ std::string_view SeverityColour(engine::game::Severity severity) {
 }
 
 } // namespace
+
+void GccWriter::beginFile(std::string_view shownPath) {
+    // A newline in a file's name must not split a finding's line.
+    m_path = TerminalLine(shownPath);
+}
 
 void GccWriter::problem(const engine::Finding& finding, std::string_view message) {
     writeLine(finding.line, finding.column, engine::game::Severity::Error, message,
@@ -52,11 +59,12 @@ void GccWriter::writeLine(std::int64_t lineNumber, std::int64_t column, engine::
     line += ' ';
     mark(severityColour, std::string(engine::game::SeverityName(severity)) + ":");
     line += ' ';
-    line += message;
+    // One finding a line whatever the menu's bytes hold, never steering a terminal.
+    line += TerminalLine(message);
     line += " [";
     mark(severityColour, code);
     line += "]\n";
-    std::fwrite(line.data(), 1, line.size(), m_out);
+    writeOut(m_out, line);
 }
 
 } // namespace quorvel::cli

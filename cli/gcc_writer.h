@@ -16,7 +16,7 @@ public:
     GccWriter(std::FILE* out, bool color) : m_out(out), m_color(color) {}
 
     bool needsFindings() const override { return true; }
-    void beginFile(std::string_view shownPath) override { m_path = shownPath; }
+    void beginFile(std::string_view shownPath) override;
     void problem(const engine::Finding& finding, std::string_view message) override;
     void gameFinding(const engine::game::GameFinding& finding) override;
 
@@ -26,7 +26,7 @@ private:
 
     std::FILE* m_out;
     bool m_color;
-    std::string m_path;
+    std::string m_path; // with its control characters marked
 };
 
 } // namespace quorvel::cli

@@ -27,7 +27,7 @@ public:
 private:
     void writeEntry(std::int64_t line, std::int64_t column, std::string_view code, std::string_view severity,
                     std::string_view message, std::string_view helpId);
-    void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), m_out); }
+    void write(const std::string& text) { writeOut(m_out, text); }
 
     std::FILE* m_out;
     std::string m_file; // the current file's name, already a JSON string

@@ -11,6 +11,7 @@ enum class Format {
     Gcc,    // FILE:LINE:COLUMN: error: MESSAGE [CODE]
     Json,   // one document with every file's findings
     Quiet,  // nothing; the exit status alone
+    Diff,   // a unified diff of the fixes of the findings
 };
 
 enum class ColorMode { Auto, Always, Never };
@@ -31,6 +32,9 @@ struct Options {
     int menuLimit = 0;       // the most menus the game keeps; 0 for the game's own
     // The game whose client reads the file (a profile's name); none: taken from the file's folder.
     std::optional<std::string> game;
+    bool fix = false;        // write the fixes of the findings into the files, then check them again
+    bool backup = true;      // with fix: keep the old text as FILE.bak
+    bool lsp = false; // serve the language server protocol on standard input and output instead
     bool showHelp = false;
     bool showVersion = false;
 };

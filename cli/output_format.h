@@ -3,8 +3,10 @@
 #include "quorvel/findings.h"
 #include "quorvel/game/game_findings.h"
 #include "quorvel/game/game_reader.h"
+#include "quorvel/menu_checker.h"
 #include "quorvel/report_sink.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace quorvel::cli {
@@ -35,6 +37,24 @@ public:
     void replace(std::string_view) override {}
     void append(std::string_view) override {}
     void refresh() override {}
+
+    // The reason of the first write that failed, 0 while every write has succeeded.
+    int writeError() const { return m_writeError; }
+    // The run over the current file, which a failed write ends: nothing more would reach the output.
+    void follow(engine::RunControl* run) { m_run = run; }
+
+protected:
+    // Writes `text` to `out`, unless a write failed before. The first failure keeps its own reason, as
+    // later calls may change errno.
+    void writeOut(std::FILE* out, std::string_view text);
+    // Hands what `out` buffers to the system, with the same care.
+    void flushOut(std::FILE* out);
+
+private:
+    void failed();
+
+    int m_writeError = 0;
+    engine::RunControl* m_run = nullptr;
 };
 
 } // namespace quorvel::cli

@@ -3,9 +3,11 @@
 #include "cli/color.h"
 #include "cli/file_identity.h"
 #include "cli/finding_spool.h"
+#include "cli/fix_writer.h"
 #include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
 #include "cli/json_writer.h"
+#include "cli/lsp/run_language_server.h"
 #include "cli/options.h"
 #include "cli/quiet_writer.h"
 #include "cli/report_writer.h"
@@ -14,6 +16,7 @@
 #include "quorvel/menu_checker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -48,6 +51,8 @@ constexpr const char* kHelp =
     "                         gcc     FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one line per finding\n"
     "                         json    one JSON document with the findings of every file\n"
     "                         quiet   nothing; the exit status alone\n"
+    "                         diff    a unified diff of the fixes of the findings, for git apply or\n"
+    "                                 patch -p1; nothing when there is nothing to fix\n"
     "      --color[=WHEN]   colour the gcc format: auto (the default: on a terminal unless NO_COLOR is\n"
     "                       set), always (a bare --color) or never\n"
     "      --name=NAME      show the file under NAME (at most one FILE); standard input shows as -\n"
@@ -57,8 +62,13 @@ constexpr const char* kHelp =
     "      --game=GAME      read as GAME's client does: cstrike (also czero), valve, tfc, dod, svencoop\n"
     "                       or generic (the published SDK's rules); without it, the game is taken from\n"
     "                       the file's folder (cstrike, cstrike_russian, ...), else generic\n"
+    "      --fix            write the fixes of the findings into the files (the old text kept as\n"
+    "                       FILE.bak), then check them again and print what remains\n"
+    "      --no-backup      with --fix: keep no FILE.bak\n"
     "      --menu-limit=N   the most menus the game keeps: the game's own (80 in the published client\n"
     "                       code) unless given; 40 in older Counter-Strike headers\n"
+    "      --lsp            serve the language server protocol on standard input and output, for editors:\n"
+    "                       findings as the text is typed, hover, outline, folding\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -114,11 +124,12 @@ std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out)
     case Format::Json:
         return std::make_unique<JsonWriter>(out);
     case Format::Quiet:
+    case Format::Diff: // printed apart, from the whole file
         return std::make_unique<QuietWriter>();
     case Format::Report:
         break;
     }
-    return std::make_unique<ReportWriter>(out);
+    return std::make_unique<ReportWriter>(out, IsTerminal(out));
 }
 
 std::string Reason(int error) {
@@ -134,9 +145,12 @@ bool ShowsGameReading(const Options& options) {
 // written after its line findings. The reading gives them in file order.
 class GameFindings {
 public:
+    // Quiet prints none of them: they are not kept, only counted by the reading.
     GameFindings(const Options& options, const engine::game::GameProfile& game)
-        : m_tap({options.menuLimit, &game},
-                [this](const engine::game::GameFinding& f) { m_findings.add(f); }) {}
+        : m_tap({options.menuLimit, &game}, options.format == Format::Quiet
+                                                ? engine::game::GameFindingSink{}
+                                                : engine::game::GameFindingSink(
+                                                      [this](const engine::game::GameFinding& f) { m_findings.add(f); })) {}
 
     engine::ByteTap& tap() { return m_tap; }
 
@@ -186,6 +200,10 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     if (ShowsGameReading(options)) {
         scanOptions.tap = &game.emplace(options, GameOf(file, options)).tap();
     }
+    // A failed write ends the run: the rest of the input would be read for nothing.
+    engine::RunControl run;
+    scanOptions.control = &run;
+    format.follow(&run);
     engine::CheckState state;
     engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr, scanOptions);
     engine::CheckOutcome outcome;
@@ -198,7 +216,8 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
         } else {
             outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
         }
-        gameErrors = outcome.fileOpened && game && game->writeTo(format, headerName, options);
+        gameErrors = outcome.fileOpened && game && format.writeError() == 0 &&
+                     game->writeTo(format, headerName, options);
     } catch (const std::bad_alloc&) {
         // What must be kept to be shown did not fit: the check of this file ends, the others go on.
         std::fprintf(err, "quorvel-check: %s: out of memory\n", file.c_str());
@@ -209,10 +228,11 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
         return kExitUnreadable;
     } catch (const std::system_error& error) {
         // The game's findings could not be kept until the line findings were written: a full disk, say.
-        std::fprintf(err, "quorvel-check: %s: %s\n", file.c_str(), error.what());
-        format.problem({engine::FindingKind::ReadFailed, 1, 1},
-                       std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " +
-                           Reason(error.code().value()));
+        // The menu was read; what failed is the temporary file, and the message says so.
+        std::string message = error.what();
+        std::fprintf(err, "quorvel-check: %s: %s\n", file.c_str(), message.c_str());
+        message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+        format.problem({engine::FindingKind::ReadFailed, 1, 1}, message);
         format.endFile();
         return kExitUnreadable;
     }
@@ -234,23 +254,26 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     }
     if (outcome.readError != 0) {
         // The report ends where the input ended, as its rules say; the run must not pass for clean.
-        const std::string reason = Reason(outcome.readError);
+        const std::string reason = engine::ReadErrorReason(outcome.readError);
         std::fprintf(err, "quorvel-check: %s: cannot read: %s\n", file.c_str(), reason.c_str());
         format.problem({engine::FindingKind::ReadFailed, 1, 1},
                        std::string(engine::FindingMessage(engine::FindingKind::ReadFailed)) + ": " + reason);
         status = kExitUnreadable;
     }
     format.endFile();
+    format.follow(nullptr);
     return status;
 }
 
 // Whatever was printed must have reached the output: a full disk or a closed output fails the run, and
 // standard error says so, as ls and cat do.
-bool WroteAll(std::FILE* out, std::FILE* err) {
-    if (std::fflush(out) == 0 && !std::ferror(out)) {
+// `writeError`: the reason of a write that failed before, which says more than errno after it.
+bool WroteAll(std::FILE* out, std::FILE* err, int writeError = 0) {
+    errno = 0;
+    if (writeError == 0 && std::fflush(out) == 0 && !std::ferror(out)) {
         return true;
     }
-    const int error = errno;
+    const int error = writeError != 0 ? writeError : errno;
     std::fprintf(err, "quorvel-check: write error: %s\n", Reason(error != 0 ? error : EIO).c_str());
     return false;
 }
@@ -267,13 +290,23 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     }
     const Options& options = parsed.options;
     if (options.showHelp) {
-        std::fputs(kUsage, out);
-        std::fputs(kHelp, out);
-        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
+        // The help is longer than a stream's buffer, so a write can fail inside fputs: keep its reason.
+        errno = 0;
+        int writeError = 0;
+        for (const char* text : {kUsage, kHelp}) {
+            if (std::fputs(text, out) == EOF && writeError == 0) {
+                writeError = errno;
+            }
+        }
+        return WroteAll(out, err, writeError) ? kExitClean : kExitUnreadable;
     }
     if (options.showVersion) {
         std::fputs("quorvel-check " QUORVEL_VERSION "\n", out);
         return WroteAll(out, err) ? kExitClean : kExitUnreadable;
+    }
+
+    if (options.lsp) {
+        return lsp::RunLanguageServer(in, out, err, {options.linesOnly, options.menuLimit});
     }
 
     const std::vector<std::string> files =
@@ -289,12 +322,23 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
             status = kExitUnreadable;
             continue;
         }
+        if (options.format == Format::Diff) {
+            status = std::max(status, PrintFixDiff(file, options, in, out, err));
+            continue;
+        }
+        if (options.fix) {
+            // The check that follows reads the fixed file and says what remains.
+            status = std::max(status, WriteFixes(file, options, err));
+        }
         const int fileStatus = CheckOne(file, options, in, err, *format);
         status = std::max(status, fileStatus);
+        if (format->writeError() != 0) {
+            break; // the first failed write ends the run: no other file is checked for nothing
+        }
     }
     format->finish();
 
-    return WroteAll(out, err) ? status : kExitUnreadable;
+    return WroteAll(out, err, format->writeError()) ? status : kExitUnreadable;
 }
 
 } // namespace quorvel::cli

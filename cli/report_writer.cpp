@@ -13,6 +13,9 @@ void ReportWriter::beginFile(std::string_view) {
 }
 
 void ReportWriter::append(std::string_view text) {
+    if (writeError() != 0) {
+        return; // the run ends: nothing more reaches the output
+    }
     if (text.size() >= 2) {
         m_lastTwo[0] = text[text.size() - 2];
         m_lastTwo[1] = text.back();
@@ -20,24 +23,34 @@ void ReportWriter::append(std::string_view text) {
         m_lastTwo[0] = m_lastTwo[1];
         m_lastTwo[1] = text.back();
     }
-    if (text.size() >= kFlushSize) {
+    if (m_terminal) {
+        m_marks.feed(text, m_pending);
+    } else if (text.size() >= kFlushSize) {
         // A long line shown whole goes straight out, not copied into the pending text first.
         flush();
-        std::fwrite(text.data(), 1, text.size(), m_out);
+        writeOut(m_out, text);
         return;
+    } else {
+        m_pending += text;
     }
-    m_pending += text;
     if (m_pending.size() >= kFlushSize) {
         flush();
     }
 }
 
+void ReportWriter::finish() {
+    if (m_terminal) {
+        m_marks.finish(m_pending);
+    }
+    flush();
+}
+
 void ReportWriter::flush() {
     if (!m_pending.empty()) {
-        std::fwrite(m_pending.data(), 1, m_pending.size(), m_out);
+        writeOut(m_out, m_pending);
         m_pending.clear();
     }
-    std::fflush(m_out);
+    flushOut(m_out);
 }
 
 } // namespace quorvel::cli

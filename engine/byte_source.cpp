@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
 #define QUORVEL_READ_AGAIN 1
@@ -12,6 +13,13 @@
 #endif
 
 namespace quorvel::engine {
+
+std::string ReadErrorReason(int error) {
+    if (error == kInputChanged) {
+        return "the file changed while it was read";
+    }
+    return std::generic_category().message(error);
+}
 
 FileByteSource::FileByteSource(const std::string& path) {
     m_file = openMenuFile(path, m_openError);

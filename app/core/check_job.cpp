@@ -68,6 +68,7 @@ struct CheckJob::Run {
     StoppableReport report{control};
     std::optional<GameView> game; // written before `finished`
     bool stoppedEarly = false;    // written before `finished`
+    int readError = 0;            // written before `finished`
     std::atomic<bool> finished{false};
 };
 
@@ -92,6 +93,7 @@ CheckJob::CheckJob(engine::MenuFileNames names)
             // The preview shows nothing for a reading that did not fit; the report stands.
         }
         tap.reset();
+        run->readError = outcome.readError;
         run->stoppedEarly = run->control.stopRequested.load(std::memory_order_relaxed);
         run->finished.store(true, std::memory_order_release);
     });
@@ -142,6 +144,8 @@ std::string CheckJob::TakeReport() {
     m_run->report.m_text = std::string();
     if (Cancelled()) {
         report += CancelledCheckText(BytesRead(), m_fileSize);
+    } else if (m_run->readError != 0) {
+        EndReportOfFailedRead(report, m_run->readError, BytesRead());
     }
     return report;
 }

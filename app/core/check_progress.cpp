@@ -1,6 +1,9 @@
 #include "app/core/check_progress.h"
 
+#include "quorvel/byte_source.h"
+
 #include <algorithm>
+#include <string_view>
 
 namespace quorvel::app::core {
 
@@ -30,6 +33,15 @@ std::string CancelledCheckText(std::uint64_t bytesRead, const std::optional<std:
                      : GroupedNumber(bytesRead) + " bytes";
     text += ": the rest of the file was not checked.";
     return text;
+}
+
+void EndReportOfFailedRead(std::string& report, int readError, std::uint64_t bytesRead) {
+    constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
+    if (report.ends_with(kNoErrorsFound)) {
+        report.resize(report.size() - kNoErrorsFound.size());
+    }
+    report += "\r\n\r\nThe file could not be read: " + engine::ReadErrorReason(readError) + ". The " +
+              GroupedNumber(bytesRead) + " bytes read before the failure were checked, the rest of the file was not.";
 }
 
 } // namespace quorvel::app::core

@@ -19,4 +19,8 @@ std::string CheckProgressText(std::uint64_t bytesRead, const std::optional<std::
 // What a cancelled check adds to its report, with a CR LF line break before it.
 std::string CancelledCheckText(std::uint64_t bytesRead, const std::optional<std::uint64_t>& fileSize);
 
+// The report of a check whose read failed (error `readError` of the engine, after `bytesRead` bytes): the
+// report says why, and never that no errors were found, as the rest of the file was not checked.
+void EndReportOfFailedRead(std::string& report, int readError, std::uint64_t bytesRead);
+
 } // namespace quorvel::app::core

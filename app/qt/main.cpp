@@ -107,10 +107,9 @@ int main(int argc, char** argv) {
     if (AsksForHelpOrVersion(argc, argv)) {
 #ifdef Q_OS_UNIX
         // Help and version need no display; the window system is started on none so that --help-all lists
-        // its options as well.
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
+        // its options as well, whatever platform the environment names (an empty name, or xcb where no X
+        // server runs, would fail to start).
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     } else if (const int status = CheckUsage(argc, argv); status != 0) {
         return status;

@@ -398,11 +398,16 @@ private:
     bool openSubmenu(bool created) {
         const EntrySpan& span = m_span;
         if (m_menuCount >= m_menuLimit) {
-            m_findings.add(GameFindingKind::MenuLimit, m_token.place,
-                           "The game makes no submenu here: the count of menus reached its limit of " +
-                               std::to_string(m_menuLimit) +
-                               ", so the buttons below join this menu and the reading stops at the next }",
-                           span.index);
+            // One cause, one finding: every later submenu past the limit is made no more than this one, and a
+            // line of braces would otherwise give millions of the same finding.
+            if (!m_noSubmenuReported) {
+                m_noSubmenuReported = true;
+                m_findings.add(GameFindingKind::MenuLimit, m_token.place,
+                               "The game makes no submenu here: the count of menus reached its limit of " +
+                                   std::to_string(m_menuLimit) +
+                                   ", so the buttons below join this menu and the reading stops at the next }",
+                               span.index);
+            }
             return true;
         }
         if (!created) {
@@ -498,6 +503,7 @@ private:
     GameTokenizer& m_tokens;
     const GameProfile& m_game;
     int m_menuLimit;
+    bool m_noSubmenuReported = false; // a submenu past the menu limit was reported
     GameReading m_reading;
     FindingQueue m_findings;
     UnquotedRuns m_runs;

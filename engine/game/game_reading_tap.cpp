@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace quorvel::engine::game {
@@ -67,7 +68,7 @@ void GameReadingTap::take(std::string_view bytes) {
         return;
     }
     m_kept.append(bytes);
-    if (m_kept.size() > kKeptWhole) {
+    if (m_kept.size() > kKeptWhole && !m_noThread) {
         startReadingThread();
     }
 }
@@ -79,8 +80,8 @@ bool GameReadingTap::wantsMore() const {
 void GameReadingTap::startReadingThread() {
     m_queue.emplace();
     m_queue->push(m_kept);
-    std::string().swap(m_kept);
-    m_thread = std::thread([this] {
+    try {
+        m_thread = std::thread([this] {
         try {
             GameTokenizer tokens(*m_queue);
             m_reading = ReadAsGame(tokens, m_sink, m_options);
@@ -89,7 +90,15 @@ void GameReadingTap::startReadingThread() {
         }
         // The game stopped reading (at a NUL byte, say): the run need not feed it any longer.
         m_queue->abandon();
-    });
+        });
+    } catch (const std::exception&) { // std::system_error, or std::bad_alloc for the thread's own state
+        // No thread to be had (a limit on threads or on address space): the input is kept, and read as
+        // the game does once it has ended, on the caller's thread. The same reading, in more memory.
+        m_queue.reset();
+        m_noThread = true;
+        return;
+    }
+    std::string().swap(m_kept);
 }
 
 GameReading GameReadingTap::finish() {

@@ -1,15 +1,15 @@
 #include "engine/reading/line_text.h"
 
+#include "quorvel/temporary_file.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <new>
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
 #define QUORVEL_LINE_SPILL 1
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 #endif
 
@@ -94,28 +94,6 @@ private:
 };
 
 #if QUORVEL_LINE_SPILL
-// A file in the temporary folder with no name, readable and writable by this process alone.
-int openUnnamedTemporaryFile() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    if (error) {
-        return -1;
-    }
-#if defined(O_TMPFILE)
-    if (const int file = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); file >= 0) {
-        return file;
-    }
-#endif
-    // Where the file system has no unnamed files: a fresh name, created exclusively, removed at once.
-    std::string name = (folder / "quorvel-line-XXXXXX").string();
-    const int file = mkstemp(name.data());
-    if (file >= 0) {
-        unlink(name.c_str());
-        fcntl(file, F_SETFD, FD_CLOEXEC);
-    }
-    return file;
-}
-
 bool writeAll(int file, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = write(file, data, size);
@@ -147,12 +125,23 @@ void LineSpill::readAgainFrom(const ByteSource& input, std::uint64_t offset) {
 
 std::size_t LineSpill::append(std::string_view bytes, bool tabsAsSpaces) {
     if (m_input != nullptr) {
-        m_inInput += bytes.size();
-        return bytes.size();
+        const std::size_t taken = bytes.size();
+        while (!bytes.empty()) {
+            const auto room = static_cast<std::size_t>(kSpillWrite - m_inInput % kSpillWrite);
+            const std::string_view part = bytes.substr(0, room);
+            m_inInputSum.add(part);
+            m_inInput += part.size();
+            bytes.remove_prefix(part.size());
+            if (m_inInput % kSpillWrite == 0) {
+                m_inInputSums.push_back(m_inInputSum.value());
+                m_inInputSum = {};
+            }
+        }
+        return taken;
     }
 #if QUORVEL_LINE_SPILL
     if (m_file < 0) {
-        m_file = openUnnamedTemporaryFile();
+        m_file = OpenTemporaryFileDescriptor();
         if (m_file < 0) {
             return 0;
         }
@@ -197,16 +186,34 @@ int LineSpill::readBack(std::string_view head, const std::function<void(std::str
         tabs.apply(buffer.data(), buffer.size(), false);
         buffer.assign(kSpillWrite, '\0');
         const std::uint64_t start = m_lineOffset + head.size();
+        // Each part read again is checked against the bytes read first before it is shown: a file rewritten
+        // during the check must not show what was never checked.
         for (std::uint64_t at = 0; at < m_inInput;) {
             const auto wanted =
                 static_cast<std::size_t>(std::min<std::uint64_t>(kSpillWrite, m_inInput - at));
-            const std::int64_t got = m_input->readAgain(start + at, buffer.data(), wanted);
-            if (got <= 0) {
-                return got < 0 && errno != 0 ? errno : EIO;
+            for (std::size_t filled = 0; filled < wanted;) {
+                errno = 0;
+                const std::int64_t got =
+                    m_input->readAgain(start + at + filled, buffer.data() + filled, wanted - filled);
+                if (got < 0) {
+                    return errno != 0 ? errno : EIO;
+                }
+                if (got == 0) {
+                    return kInputChanged; // shorter than it was
+                }
+                filled += static_cast<std::size_t>(got);
             }
-            tabs.apply(buffer.data(), static_cast<std::size_t>(got), true);
-            take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-            at += static_cast<std::uint64_t>(got);
+            LineChecksum again;
+            again.add(std::string_view(buffer.data(), wanted));
+            const std::size_t part = static_cast<std::size_t>(at / kSpillWrite);
+            const std::uint64_t expected =
+                part < m_inInputSums.size() ? m_inInputSums[part] : m_inInputSum.value();
+            if (again.value() != expected) {
+                return kInputChanged;
+            }
+            tabs.apply(buffer.data(), wanted, true);
+            take(std::string_view(buffer.data(), wanted));
+            at += wanted;
         }
         return 0;
     }
@@ -246,12 +253,16 @@ void LineSpill::clear() {
     m_input = nullptr;
     m_lineOffset = 0;
     m_inInput = 0;
+    m_inInputSum = {};
+    m_inInputSums.clear();
 }
 
 void LineSpill::swap(LineSpill& other) noexcept {
     std::swap(m_input, other.m_input);
     std::swap(m_lineOffset, other.m_lineOffset);
     std::swap(m_inInput, other.m_inInput);
+    std::swap(m_inInputSum, other.m_inInputSum);
+    m_inInputSums.swap(other.m_inInputSums);
     std::swap(m_file, other.m_file);
     std::swap(m_written, other.m_written);
     m_pending.swap(other.m_pending);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/reading/line_checksum.h"
 #include "quorvel/byte_source.h"
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::engine {
 
@@ -38,7 +40,8 @@ public:
     // than all when no temporary file can be made or written.
     std::size_t append(std::string_view bytes, bool tabsAsSpaces);
     // Hands the text after `head` to `take` in order, a buffer at a time. 0, or the system's error number
-    // when it cannot be read back (EIO when the input has become shorter).
+    // when it cannot be read back, or kInputChanged when the input no longer holds the bytes counted (it
+    // became shorter, or other bytes stand there: its length and checksum differ).
     int readBack(std::string_view head, const std::function<void(std::string_view)>& take) const;
     // Empties it and lets the file go.
     void clear();
@@ -50,6 +53,10 @@ private:
     const ByteSource* m_input = nullptr;
     std::uint64_t m_lineOffset = 0; // of the line in m_input
     std::uint64_t m_inInput = 0;    // bytes past the head, counted in m_input
+    // Checksums of those bytes as they were read, one for each kSpillWrite of them and one for the rest,
+    // so that each part read again is checked before it is shown.
+    std::vector<std::uint64_t> m_inInputSums;
+    LineChecksum m_inInputSum;
 
     int m_file = -1;
     std::uint64_t m_written = 0; // bytes in the file

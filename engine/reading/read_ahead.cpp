@@ -1,5 +1,6 @@
 #include "engine/reading/read_ahead.h"
 
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -70,6 +71,9 @@ ReadAhead::Block ReadAhead::next() {
         m_changed.wait(lock, [&] { return m_produced > sequence; });
         m_callerWaiting = false;
     }
+    if (m_failure && m_sizes[sequence % m_slots] == 0) {
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
     return {slot(sequence), m_sizes[sequence % m_slots], sequence, sequence % m_slots, true, 0};
 }
 
@@ -86,11 +90,21 @@ void ReadAhead::readOnHelper() {
         const std::size_t lead = sequence - m_released;
         // The caller touches neither this slot nor its size until m_produced counts it.
         lock.unlock();
-        const std::size_t size = m_source.read(reinterpret_cast<char*>(slot(sequence)), m_blockSize);
-        if (m_prepare) {
-            m_prepare({slot(sequence), size, sequence, sequence % m_slots, true, lead});
+        std::size_t size = 0;
+        std::exception_ptr failure;
+        try {
+            size = m_source.read(reinterpret_cast<char*>(slot(sequence)), m_blockSize);
+            if (m_prepare) {
+                m_prepare({slot(sequence), size, sequence, sequence % m_slots, true, lead});
+            }
+        } catch (...) {
+            // What the reading threw (out of memory, say) belongs to the caller, who gets it at this
+            // block, which ends the input; on this thread it would end the process.
+            failure = std::current_exception();
+            size = 0;
         }
         lock.lock();
+        m_failure = failure;
         m_sizes[sequence % m_slots] = size;
         m_produced = sequence + 1;
         if (m_callerWaiting) {

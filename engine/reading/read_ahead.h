@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -66,6 +67,7 @@ private:
     bool m_helperWaiting = false;
     bool m_callerWaiting = false;
     bool m_stopping = false;
+    std::exception_ptr m_failure; // what the helper's reading threw; ends its reading
     std::thread m_helper;
 };
 

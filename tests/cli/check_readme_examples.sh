@@ -11,7 +11,7 @@ readme=$1
 shift
 bin_path=""
 for dir in "$@"; do
-    bin_path+="$dir:"
+    bin_path+="$(cd "$dir" && pwd):"
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-readme.XXXXXX")

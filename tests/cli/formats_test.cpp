@@ -15,12 +15,6 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-#endif
-
 namespace quorvel::cli {
 namespace {
 
@@ -348,34 +342,7 @@ std::string GccOutput(const std::vector<std::string>& options, bool toTerminal) 
     std::vector<std::string> arguments = {"-f", "gcc", "--name", "m.txt"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.push_back("-");
-    std::FILE* in = std::tmpfile();
-    std::fputs("\"1\n", in);
-    std::rewind(in);
-    std::FILE* err = std::tmpfile();
-    std::string out;
-    if (toTerminal) {
-        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        EXPECT_GE(master, 0);
-        EXPECT_EQ(::grantpt(master), 0);
-        EXPECT_EQ(::unlockpt(master), 0);
-        const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-        EXPECT_GE(slave, 0);
-        std::FILE* terminal = ::fdopen(slave, "w");
-        RunQuorvelCheck(arguments, in, terminal, err);
-        std::fclose(terminal);
-        char buffer[1024];
-        const ssize_t count = ::read(master, buffer, sizeof buffer);
-        ::close(master);
-        out.assign(buffer, count > 0 ? static_cast<std::size_t>(count) : 0);
-    } else {
-        std::FILE* file = std::tmpfile();
-        RunQuorvelCheck(arguments, in, file, err);
-        out = testing::Contents(file);
-        std::fclose(file);
-    }
-    std::fclose(in);
-    std::fclose(err);
-    return out;
+    return (toTerminal ? testing::CheckOnTerminal(arguments, "\"1\n") : Check(arguments, "\"1\n")).out;
 }
 
 TEST(Color, MarksTheGccLinesAsGccDoes) {

@@ -63,6 +63,8 @@ TEST_F(QuorvelCheck, NameReplacesTheFileNameInTheHeader) {
 TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--frobnicate"},
                                                       {"--name"},
+                                                      {"--name", "", "a.txt"},
+                                                      {"--name=", "a.txt"},
                                                       {"--name", "x", "a.txt", "b.txt"},
                                                       {"-f"},
                                                       {"-f", "xml"},
@@ -70,7 +72,10 @@ TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
                                                       {"--color=sometimes"},
                                                       {"-", "-"},
                                                       {"-hx"},
-                                                      {"-Vf"}}) {
+                                                      {"-Vf"},
+                                                      {"--fix", "-f", "diff", "a.txt"},
+                                                      {"--fix", "-"},
+                                                      {"--no-backup", "a.txt"}}) {
         const CheckResult run = Check(arguments);
         EXPECT_EQ(run.status, kExitBadUsage);
         EXPECT_EQ(run.out, "");
@@ -86,7 +91,7 @@ TEST_F(QuorvelCheck, HelpAndVersion) {
     EXPECT_EQ(help.status, kExitClean);
     EXPECT_TRUE(help.out.starts_with("Usage: quorvel-check")) << help.out;
     for (const char* topic :
-         {"--format", "report", "gcc", "json", "quiet", "--color", "NO_COLOR", "--name", "QV101", "QV102",
+         {"--format", "report", "gcc", "json", "quiet", "diff", "--fix", "--no-backup", "--color", "NO_COLOR", "--name", "QV101", "QV102",
           "QV103", "QV201", "QV202", "QV301", "readme.html", "Exit status"}) {
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
     }
@@ -131,6 +136,42 @@ TEST_F(QuorvelCheck, AnOutputThatCannotBeWrittenFailsTheRun) {
     std::fclose(full);
     std::fclose(err);
 }
+
+#ifndef _WIN32
+// The first failed write ends the run with that write's own reason, whatever was read after it. (That the
+// input is not read on for nothing is shown by the limits test, through a pipe.)
+TEST_F(QuorvelCheck, TheFirstFailedWriteEndsTheRun) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    // Every line broken: every format has plenty to write.
+    std::FILE* in = std::tmpfile();
+    for (int line = 0; line < 5 << 20; ++line) {
+        std::fputs("\"1\n", in);
+    }
+    std::vector<std::string> many = {"-f", "gcc"};
+    for (int i = 0; i < 300; ++i) {
+        many.push_back(Write("menu" + std::to_string(i) + ".txt", "\"1\n"));
+    }
+    for (const char* format : {"report", "gcc", "json"}) {
+        SCOPED_TRACE(format);
+        std::rewind(in);
+        std::clearerr(full);
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(RunQuorvelCheck({"-f", format, "-"}, in, full, err), kExitUnreadable);
+        EXPECT_EQ(testing::Contents(err), "quorvel-check: write error: No space left on device\n");
+        std::fclose(err);
+    }
+    std::clearerr(full);
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunQuorvelCheck(many, nullptr, full, err), kExitUnreadable);
+    EXPECT_EQ(testing::Contents(err), "quorvel-check: write error: No space left on device\n");
+    std::fclose(err);
+    std::fclose(in);
+    std::fclose(full);
+}
+#endif
 
 TEST_F(QuorvelCheck, TheOutputFileIsNotReadAsAnInput) {
     const std::string before = "\"1\" \"broken\n";

@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace quorvel::cli::testing {
 
 inline std::string Contents(std::FILE* file) {
@@ -44,6 +51,41 @@ inline CheckResult Check(const std::vector<std::string>& arguments, const std::s
     std::fclose(err);
     return run;
 }
+
+#ifndef _WIN32
+// One run of quorvel-check printing to a terminal (a pseudo-terminal that passes bytes as they are), with
+// `input` as its standard input. The output must fit the terminal's buffer: nothing reads it meanwhile.
+inline CheckResult CheckOnTerminal(const std::vector<std::string>& arguments, const std::string& input = {}) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return {-1, {}, {}};
+    }
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    std::FILE* in = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    std::FILE* terminal = ::fdopen(slave, "w");
+    const int status = RunQuorvelCheck(arguments, in, terminal, err);
+    std::fclose(terminal);
+    std::string out;
+    char buffer[4096];
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    for (ssize_t count; (count = ::read(master, buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(master);
+    CheckResult run{status, out, Contents(err)};
+    std::fclose(in);
+    std::fclose(err);
+    return run;
+}
+#endif
 
 // A fresh folder per test for the menu files it writes.
 class FolderTest : public ::testing::Test {

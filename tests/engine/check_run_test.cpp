@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -207,6 +208,98 @@ TEST(CheckRun, FileReadFailureIsNotTheEndOfTheFile) {
     const CheckOutcome outcome = MenuChecker(state, capture).OnStartCheck("commandmenu.txt", source);
     EXPECT_NE(outcome.readError, 0);
     std::fclose(stream); // fails, as its file is gone; the stream's memory is freed all the same
+}
+
+// A file rewritten in place while it is checked: reading again from where a long line began gives `later`
+// instead of the bytes read first.
+class RewrittenFile final : public ByteSource {
+public:
+    RewrittenFile(std::string first, std::string later) : m_first(std::move(first)), m_later(std::move(later)) {}
+    std::size_t read(char* buffer, std::size_t capacity) override {
+        const std::size_t count = std::min(capacity, m_first.size() - m_at);
+        m_first.copy(buffer, count, m_at);
+        m_at += count;
+        return count;
+    }
+    bool worthReadingAhead() const override { return true; }
+    bool canReadAgain() const override { return true; }
+    std::int64_t readAgain(std::uint64_t offset, char* buffer, std::size_t size) const override {
+        if (offset >= m_later.size()) {
+            return 0;
+        }
+        return static_cast<std::int64_t>(m_later.copy(buffer, size, static_cast<std::size_t>(offset)));
+    }
+
+private:
+    std::string m_first;
+    std::string m_later;
+    std::size_t m_at = 0;
+};
+
+TEST(CheckRun, ALongLineReadAgainMustBeTheLineThatWasChecked) {
+    // The report shows the whole of this broken line of 3 MiB, most of it read again for that.
+    const std::string line = "\"1\" \"" + std::string(3 << 20, 'a');
+    const std::string menu = "\"0\" \"x\" \"y\"\n" + line + "\n";
+    std::string changedLate = menu;
+    changedLate[menu.size() - 100] = '\x1b';
+    std::string changedWithTab = menu;
+    changedWithTab[menu.size() - (2 << 20)] = '\t';
+    struct Case {
+        const char* name;
+        std::string later;
+        int readError;
+    };
+    const Case cases[] = {
+        {"unchanged", menu, 0},
+        {"a byte near its end", changedLate, kInputChanged},
+        {"a tab for a letter", changedWithTab, kInputChanged},
+        {"cut short", menu.substr(0, menu.size() - 1000), kInputChanged},
+        {"longer", menu + std::string(5000, 'b'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RewrittenFile file(menu, c.later);
+        CheckState state;
+        ReportCapture capture;
+        const CheckOutcome outcome = MenuChecker(state, capture).OnStartCheck("commandmenu.txt", file);
+        EXPECT_EQ(outcome.readError, c.readError);
+        // Nothing that was not checked is shown.
+        EXPECT_EQ(capture.report.find('\x1b'), std::string::npos);
+        const std::size_t shownLine = capture.report.find("Line 2 >>>: \t");
+        ASSERT_NE(shownLine, std::string::npos);
+        EXPECT_EQ(capture.report.find('\t', shownLine + 13), std::string::npos);
+        if (c.readError == 0) {
+            EXPECT_EQ(capture.report, CheckBytes(menu));
+        }
+    }
+    EXPECT_EQ(ReadErrorReason(kInputChanged), "the file changed while it was read");
+}
+
+// What a reading throws on the read-ahead thread (out of memory, say) reaches the caller of the run, which
+// can say so, instead of ending the process.
+TEST(CheckRun, WhatTheReadAheadThrowsReachesTheCaller) {
+    class ThrowingDevice final : public ByteSource {
+    public:
+        std::size_t read(char* buffer, std::size_t capacity) override {
+            if (++m_reads > 3) {
+                throw std::bad_alloc();
+            }
+            std::fill_n(buffer, capacity, 'a');
+            return capacity;
+        }
+        bool worthReadingAhead() const override { return true; }
+
+    private:
+        int m_reads = 0;
+    };
+    for (const ScanMode mode : {ScanMode::Fast, ScanMode::PerCharacter}) {
+        ThrowingDevice device;
+        CheckState state;
+        ReportCapture capture;
+        MenuChecker checker(state, capture);
+        MenuCheckerTestAccess::setTuning(checker, {mode});
+        EXPECT_THROW(checker.OnStartCheck("commandmenu.txt", device), std::bad_alloc);
+    }
 }
 
 using RealMenus = testing::RealMenusTest;

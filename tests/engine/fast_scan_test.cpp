@@ -337,7 +337,7 @@ TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
               std::string::npos);
 }
 
-// An input that can be read again, but is shorter by then (a file cut while it was checked).
+// An input that can be read again, but is shorter by then (a file cut while it was checked): it changed.
 class ShortenedInput final : public ByteSource {
 public:
     explicit ShortenedInput(std::string_view bytes) : m_bytes(bytes) {}
@@ -357,7 +357,7 @@ TEST(FastScanOfLongLines, FailsWhenTheRestOfAShownLineCannotBeReadAgain) {
     CheckState state;
     testing::ReportCapture report;
     const CheckOutcome outcome = MenuChecker(state, report).OnStartCheck("commandmenu.txt", input);
-    EXPECT_EQ(outcome.readError, EIO);
+    EXPECT_EQ(outcome.readError, kInputChanged);
     EXPECT_NE(report.report.find(line.substr(0, kLineHeadBytes) + "\r\n"), std::string::npos);
 }
 

@@ -27,6 +27,16 @@ done <<'CASES'
 -v|0|quorvel 1.
 CASES
 
+# Also where the environment names a platform that cannot start: empty, or X11 without a display.
+for platform in "" xcb; do
+    for arguments in --help --help-all --version; do
+        env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" "$quorvel" "$arguments" >"$out" 2>"$err"
+        actual=$?
+        [[ $actual == 0 && -s $out ]] ||
+            fail "QT_QPA_PLATFORM='$platform' quorvel $arguments: status $actual: $(head -c 300 "$err")"
+    done
+done
+
 # Everything else needs the window: one line on standard error, and a status the manual page lists.
 while IFS='|' read -r arguments status; do
     # shellcheck disable=SC2086

@@ -6,16 +6,18 @@ namespace quorvel::engine::game {
 
 namespace {
 
-// Whether two buttons can show at the same time: not when they are for different teams or different maps.
-bool ShowTogether(const MenuButton& a, const MenuButton& b) {
+// Whether two buttons can show at the same time: not when they are for different teams or different maps,
+// nor when they are built-in buttons the game shows in states that exclude each other.
+bool ShowTogether(const GameProfile& game, const MenuButton& a, const MenuButton& b) {
     const bool otherTeam =
         a.modifier == ButtonModifier::Team && b.modifier == ButtonModifier::Team && a.team != b.team;
     const bool otherMap =
         a.modifier == ButtonModifier::Map && b.modifier == ButtonModifier::Map && a.map != b.map;
-    return !otherTeam && !otherMap;
+    const bool otherState = a.builtIn && b.builtIn && game.neverShowTogether(a.command, b.command);
+    return !otherTeam && !otherMap && !otherState;
 }
 
-void CheckKeyClash(const MenuTree& tree, int index, FindingQueue& findings) {
+void CheckKeyClash(const MenuTree& tree, const GameProfile& game, int index, FindingQueue& findings) {
     const MenuButton& button = tree.buttons[static_cast<std::size_t>(index)];
     const Menu& menu = tree.menus[static_cast<std::size_t>(button.menu)];
     for (int otherIndex : menu.buttons) {

@@ -9,6 +9,13 @@
 
 namespace quorvel::engine {
 
+// A read error that is no error of the system: bytes read again from a file (a long line that a report
+// shows) are not those that were checked, as the file was rewritten during the check.
+inline constexpr int kInputChanged = -1;
+
+// Why reading failed, in words: the system's message for its error number, or what kInputChanged means.
+std::string ReadErrorReason(int error);
+
 // Raw bytes of a menu file, block by block.
 class ByteSource {
 public:
@@ -17,7 +24,8 @@ public:
     virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
     // Each read copies from the operating system, which a helper thread can do while the scan goes on.
     virtual bool worthReadingAhead() const { return false; }
-    // Why the input ended early: the system's error number of a failed read, 0 when it ended normally.
+    // Why the input ended early: the system's error number of a failed read (or kInputChanged), 0 when it
+    // ended normally.
     virtual int readError() const { return 0; }
     // The input's size when it is known before reading (a regular file, bytes in memory).
     virtual std::optional<std::uint64_t> knownSize() const { return std::nullopt; }

@@ -221,6 +221,17 @@ TEST(GameReader, StopsAfterTheCloseThatReachesTheMenuLimit) {
     EXPECT_TRUE(Read(menu).findings.empty());
 }
 
+// Past the limit every { makes no submenu for one cause: one finding, however many braces follow.
+TEST(GameReader, GivesOneFindingForTheMenuLimitWhateverFollows) {
+    for (const std::size_t braces : {std::size_t{30}, std::size_t{30000}}) {
+        SCOPED_TRACE(braces);
+        const Reading reading = Read(std::string(braces, '{'), GameReadOptions{3});
+        EXPECT_EQ(std::count_if(reading.details.begin(), reading.details.end(),
+                                [](const GameFinding& f) { return f.kind == GameFindingKind::MenuLimit; }),
+                  1);
+    }
+}
+
 TEST(GameReader, CountsTheMenusBuiltInButtonsMakeForThemselves) {
     const std::string menu =
         "CUSTOM \"1\" \"Team\" \"!CHANGETEAM\"\n\"2\" \"A\" {\n\"1\" \"a\" \"b\"\n}\n\"3\" \"C\" \"c\"\n";

@@ -70,7 +70,7 @@ TEST_F(RealMenusGameTest, FindingsPerCodeArePinned) {
         }
     }
     const std::map<std::string, int> expected = {
-        {"QV401", 4},   {"QV402", 1}, {"QV404", 22},  {"QV405", 1},    {"QV406", 9},
+        {"QV401", 4},   {"QV402", 1}, {"QV404", 22},  {"QV405", 1},    {"QV406", 7},
         {"QV408", 302}, {"QV409", 7}, {"QV411", 459}, {"QV412", 1211}, {"QV413", 1},
     };
     EXPECT_EQ(counts, expected);

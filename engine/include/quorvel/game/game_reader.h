@@ -30,7 +30,8 @@ enum class GameReadEnd {
 struct GameReading {
     MenuTree tree;
     const GameProfile* profile = &GenericProfile(); // the game read as
-    int menuLimit = 0;                              // the limit of menus read with    GameReadEnd end = GameReadEnd::EndOfFile;
+    int menuLimit = 0;                              // the limit of menus read with
+    GameReadEnd end = GameReadEnd::EndOfFile;
     Place endPlace; // where the reading ended
     int findingCounts[kGameFindingKindCount] = {};
 

@@ -66,6 +66,7 @@ private:
     GameReadOptions m_options;
     GameFindingSink m_sink;
     std::string m_kept;
+    bool m_noThread = false; // no reading thread could be started: m_kept holds the whole input
     std::optional<BlockQueue> m_queue;
     std::thread m_thread;
     GameReading m_reading;

@@ -40,6 +40,9 @@ struct Menu {
     std::vector<int> buttons; // in the order the game shows them
 };
 
+// The bytes of a label the published SDK's client draws.
+inline constexpr std::size_t kLabelLength = 31;
+
 // The menus and buttons as the game builds them. menus[0] is the top level; every button is in exactly
 // one menu's list, the one its `menu` names.
 struct MenuTree {
@@ -47,9 +50,6 @@ struct MenuTree {
     std::vector<MenuButton> buttons;
     std::size_t labelLength = kLabelLength; // the bytes of a label the game draws
 };
-
-// The bytes of a label the published SDK's client draws.
-inline constexpr std::size_t kLabelLength = 31;
 
 // The text a button's label shows: the game draws two spaces, the key, two spaces and the text, and cuts
 // the label to `labelLength` bytes, so only the first 26 bytes of the text show (all 31 after a key byte of

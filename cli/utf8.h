@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quorvel::cli {
+
+// A valid UTF-8 sequence at the start of some bytes: how many bytes it takes (0 when there is none) and the
+// character it stands for.
+struct Utf8Sequence {
+    std::size_t length = 0;
+    char32_t character = 0;
+};
+
+// The valid UTF-8 sequence at the start of `bytes`: no overlong form, no surrogate, nothing past U+10FFFF.
+Utf8Sequence Utf8SequenceAt(std::string_view bytes);
+
+} // namespace quorvel::cli
