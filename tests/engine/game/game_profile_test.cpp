@@ -113,18 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "CUSTOM \"6\" \"Silent\" \"!FEIGNSILENT\"\n",
                     {{"tfc", {"QV411@5:1"}}, {"cstrike", {}}},
                     {{"tfc", 5}, {"cstrike", 0}}},
-        // The menus a built-in button makes count towards the limit in the games that know it.
+        // The menus a built-in button makes count towards the limit in the games that know it: Team
+        // Fortress's disguise button makes five, so the 75th submenu is one too many there.
         ProfileCase{"menus_of_built_in_buttons",
-                    std::string("CUSTOM \"1\" \"Disguise\" \"!DISGUISE\"\n") +
-                        [] {
+                    "CUSTOM \"1\" \"Disguise\" \"!DISGUISE\"\n" + [] {
                             std::string menus;
-                            for (int i = 0; i < 74; ++i) {
-                                menus += "\"1\" \"M\" {\n\"1\" \"a\" \"b\"\n}\n";
+                            for (int i = 0; i < 75; ++i) {
+                                menus += "\"2\" \"M\" {\n";
                             }
-                            return menus;
-                        }() +
-                        "\"2\" \"Last\" \"c\"\n",
-                    {{"tfc", {"QV406@223:1"}}, {"generic", {}}}}),
+                            return menus + std::string(75, '}') + "\n";
+                        }(),
+                    {{"tfc", {"QV406@76:9"}}, {"generic", {}}}}),
     [](const ::testing::TestParamInfo<ProfileCase>& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

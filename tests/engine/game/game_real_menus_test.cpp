@@ -18,9 +18,19 @@ namespace {
 
 using RealMenusGameTest = engine::testing::RealMenusTest;
 
+// Menus whose repository is the game's folder itself, so that their path names no game.
+constexpr std::pair<const char*, const char*> kRepositoryIsTheGameFolder[] = {
+    {"Vladislav4KZ__tfc-russian__commandmenu.txt", "tfc"},
+};
+
 // The game each real menu is read as: its file name is the path it had in its repository, with __ for /.
 GameReadOptions AsItsGame(const engine::testing::RealMenu& menu) {
     std::string path = menu.path.filename().string();
+    for (const auto& [file, game] : kRepositoryIsTheGameFolder) {
+        if (path == file) {
+            return {0, FindGameProfile(game)};
+        }
+    }
     for (std::size_t at = path.find("__"); at != std::string::npos; at = path.find("__", at + 1)) {
         path.replace(at, 2, "/");
     }
@@ -70,11 +80,11 @@ TEST_F(RealMenusGameTest, FindingsPerCodeArePinned) {
         }
     }
     const std::map<std::string, int> expected = {
-        {"QV401", 4},   {"QV402", 1}, {"QV404", 22},  {"QV405", 1},    {"QV406", 7},
-        {"QV408", 302}, {"QV409", 7}, {"QV411", 459}, {"QV412", 1211}, {"QV413", 1},
+        {"QV401", 4},   {"QV402", 1}, {"QV404", 17},  {"QV405", 1},    {"QV406", 7},
+        {"QV408", 301}, {"QV409", 7}, {"QV411", 457}, {"QV412", 1210}, {"QV413", 1},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(filesWithErrors["files"], 19);
+    EXPECT_EQ(filesWithErrors["files"], 16);
 }
 
 bool InFileOrder(const std::vector<GameFinding>& findings) {

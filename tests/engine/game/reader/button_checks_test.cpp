@@ -40,7 +40,7 @@ std::vector<std::string> CodesOfLast(std::vector<MenuButton> buttons, std::size_
     };
     int counts[kGameFindingKindCount] = {};
     FindingQueue findings(sink, counts);
-    CheckButton(tree, static_cast<int>(tree.buttons.size()) - 1, commandLength, findings);
+    CheckButton(tree, GenericProfile(), static_cast<int>(tree.buttons.size()) - 1, commandLength, findings);
     findings.releaseAll();
     return codes;
 }
