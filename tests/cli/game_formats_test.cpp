@@ -113,7 +113,7 @@ TEST_F(GameFormats, GameReportAppendsASectionAndTheTree) {
         "Line 5, column 1: note QV412: The key \"*\" cannot be pressed on the keyboard (only 0 to 9 can): "
         "the "
         "button works with the mouse only.\r\n\r\n"
-        "The game: any game built on the Half-Life SDK (--game=generic). The game reads the whole file. It "
+        "Read as any game built on the Half-Life SDK (--game=generic). The game reads the whole file. It "
         "builds 1 submenu and 3 buttons: 0 errors, 0 warnings, 1 note.\r\n";
     const CheckResult report = Check({"--game-report", menu});
     EXPECT_EQ(report.out, line + section);
@@ -126,6 +126,26 @@ TEST_F(GameFormats, GameReportAppendsASectionAndTheTree) {
                             "    \"1\" \"Hi\" \"say hi\"  // line 3\r\n"
                             "}\r\n"
                             "\"*\" \"Quit\" \"quit\"  // line 5\r\n");
+}
+
+// The summary says where the game's reading ends, whatever ends it.
+TEST_F(GameFormats, GameReportSaysWhereTheReadingEnds) {
+    struct Row {
+        std::string menu;
+        std::string sentence;
+    };
+    for (const Row& row : std::vector<Row>{
+             {std::string("\"1\" \"a\" \"b\"\n\0\"2\" \"c\" \"d\"\n", 25),
+              "The game stops reading at the NUL byte on line 2. It builds 0 submenus and 1 button:"},
+             {"\"\"\n\"1\" \"a\" \"b\"\n",
+              "The game reads nothing: it stops at the empty \"\" on line 1. It builds 0 submenus and 0 buttons:"},
+             {"\"1\" \"M\" {\n\"1\" \"a\" \"b\"\n}\n\"\"\n\"2\" \"c\" \"d\"\n",
+              "The game stops reading at the empty \"\" on line 4. It builds 1 submenu and 2 buttons:"},
+             {"\"1\" \"a\" \"b\"\n}\n\"2\" \"c\" \"d\"\n",
+              "The game stops reading at line 2 and switches the command menu off."}}) {
+        const CheckResult report = Check({"--game-report", "-"}, row.menu);
+        EXPECT_NE(report.out.find(row.sentence), std::string::npos) << report.out;
+    }
 }
 
 TEST_F(GameFormats, MenuLimitIsTheUsersToSet) {
@@ -168,7 +188,7 @@ TEST_F(GameFormats, TheGameIsTakenFromTheFolderUnlessGiven) {
         EXPECT_EQ((*document)["files"][0]["game"].str(), row.game);
     }
     const CheckResult report = Check({"--game-report", counterStrike});
-    EXPECT_NE(report.out.find("The game: Counter-Strike (--game=cstrike)."), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("Read as Counter-Strike (--game=cstrike)."), std::string::npos) << report.out;
 }
 
 TEST_F(GameFormats, BadUsageOfTheGameOptions) {

@@ -180,8 +180,9 @@ TEST(LanguageServer, PublishesBothReadingsOnOpenAndAgainOnEveryChange) {
     const Json published = session.diagnostics();
     EXPECT_EQ(published["uri"], kUri);
     EXPECT_EQ(published["version"], 1);
-    // The line rules and the game's reading of the same unclosed quotation mark.
-    EXPECT_EQ(session.codes(), (std::vector<std::string>{"QV101", "QV404"}));
+    // The line rules name the unclosed quotation mark; the game closes it at the next line's first one, and
+    // its fields stay where they are.
+    EXPECT_EQ(session.codes(), (std::vector<std::string>{"QV101"}));
     const Json& quote = published["diagnostics"][0];
     EXPECT_EQ(quote["severity"], 1);
     EXPECT_EQ(quote["source"], "quorvel");
