@@ -157,6 +157,15 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
             if (!SetFormat(*value, options, result)) {
                 return result;
             }
+        } else if (argument == "--list-codes") {
+            options.listCodes = true;
+        } else if (IsOption(argument, "--explain")) {
+            const std::optional<std::string> value = cursor.valueOf(argument, 9);
+            if (!value) {
+                result.error = "option '--explain' needs a code, such as QV404 (see --list-codes)";
+                return result;
+            }
+            options.explain = *value;
         } else if (argument == "--lines-only") {
             options.linesOnly = true;
         } else if (argument == "--game-report") {

@@ -31,6 +31,8 @@ struct Options {
     int menuLimit = 80;      // the most menus the game keeps
     bool showHelp = false;
     bool showVersion = false;
+    bool listCodes = false;             // every code with its severity, help section and one line
+    std::optional<std::string> explain; // the code whose help section to print
 };
 
 struct ParseResult {

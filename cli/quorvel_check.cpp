@@ -5,6 +5,7 @@
 #include "cli/finding_spool.h"
 #include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
+#include "cli/help_page.h"
 #include "cli/json_writer.h"
 #include "cli/options.h"
 #include "cli/quiet_writer.h"
@@ -56,34 +57,17 @@ constexpr const char* kHelp =
     "      --tree           report format: add the game's findings and the menu tree as the game builds it\n"
     "      --menu-limit=N   the most menus the game keeps: 80 (the default) in the published client code,\n"
     "                       40 in older Counter-Strike headers\n"
+    "      --list-codes     list every code with its severity, help section and one line, and exit\n"
+    "      --explain=CODE   print the help page's section on CODE (such as QV404) as text, and exit\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
     "Columns count bytes from 1. A file that cannot be opened is reported at line 1, column 1.\n"
     "\n"
-    "Codes (each has a section of that id in the help page readme.html):\n"
-    "  QV101  quote-count          too few or too many quotation marks on a line\n"
-    "  QV102  text-outside         text between the quoted strings of a line\n"
-    "  QV103  text-before          text before the first quotation mark of a line\n"
-    "  QV201  missing-left-brace   a Left { curly bracket missing, or a Right } too many\n"
-    "  QV202  missing-right-brace  a Right } curly bracket missing, or a Left { too many\n"
-    "  QV301  file-not-found       the file cannot be opened\n"
-    "  QV302  read-failed          reading the file failed before its end\n"
-    "\n"
-    "Codes of the game's reading (sections game-...; severity error, warning or note):\n"
-    "  QV401  error    a } closes the top level and more follows: the command menu is switched off\n"
-    "  QV402  error    a } where no menu is open: the game crashes\n"
-    "  QV403  error    CUSTOM with an unknown name opens a submenu, or its command is {: the game crashes\n"
-    "  QV404  error    an entry with too many or too few tokens: the fields after it shift\n"
-    "  QV405  warning  unquoted text that the game splits into several fields\n"
-    "  QV406  error    the menu count reached its limit: the game ignores the rest\n"
-    "  QV407  warning  more than 100 buttons in one menu: the rest are not shown\n"
-    "  QV408  warning  a text longer than its label shows, or a command longer than 127 bytes\n"
-    "  QV409  error    a UTF-8 byte order mark, which the game reads as part of the first entry\n"
-    "  QV410  error    a NUL byte: the game stops reading there\n"
-    "  QV411  warning  two buttons with the same key 0..9 in one menu: only the first answers it\n"
-    "  QV412  note     a key that is not 0..9: the button works with the mouse only\n"
-    "  QV413  note     a } missing at the end: the game accepts it, the line rules do not\n"
+    "Codes (QV1xx to QV3xx the line rules and the file, QV4xx the game's reading; each has a section in the\n"
+    "help page readme.html, which --explain=CODE prints):\n";
+
+constexpr const char* kHelpEnd =
     "\n"
     "Exit status:\n"
     "  0  every file is clean\n"
@@ -249,6 +233,26 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     if (options.showHelp) {
         std::fputs(kUsage, out);
         std::fputs(kHelp, out);
+        std::fputs(CodeSummary().c_str(), out);
+        std::fputs(kHelpEnd, out);
+        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
+    }
+    if (options.listCodes) {
+        std::fputs(CodeList().c_str(), out);
+        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
+    }
+    if (options.explain) {
+        const engine::FindingCodeInfo* info = engine::FindFindingCode(*options.explain);
+        const std::optional<std::string> section =
+            info ? HelpSectionText(HelpPageHtml(), info->helpId) : std::nullopt;
+        if (!section) {
+            std::fprintf(err, "quorvel-check: unknown code '%s' (quorvel-check --list-codes lists them)\n",
+                         options.explain->c_str());
+            return kExitBadUsage;
+        }
+        std::fputs(section->c_str(), out);
+        std::fprintf(out, "\nFrom the help page readme.html#%.*s\n", static_cast<int>(info->helpId.size()),
+                     info->helpId.data());
         return WroteAll(out, err) ? kExitClean : kExitUnreadable;
     }
     if (options.showVersion) {
