@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/verdict/finding_filter.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,10 +9,13 @@
 namespace quorvel::cli {
 
 enum class Format {
-    Report, // the window's report, byte for byte
-    Gcc,    // FILE:LINE:COLUMN: error: MESSAGE [CODE]
-    Json,   // one document with every file's findings
-    Quiet,  // nothing; the exit status alone
+    Report,     // the window's report, byte for byte
+    Gcc,        // FILE:LINE:COLUMN: error: MESSAGE [CODE]
+    Json,       // one document with every file's findings
+    Quiet,      // nothing; the exit status alone
+    Checkstyle, // the XML that CI servers read
+    Sarif,      // SARIF 2.1.0, the JSON of code scanning services
+    Github,     // ::error file=F,line=L,col=C,title=CODE::MESSAGE workflow commands
 };
 
 enum class ColorMode { Auto, Always, Never };
@@ -29,6 +34,12 @@ struct Options {
     bool gameReport = false; // report format: a second section with the game's findings
     bool tree = false;       // ...and the menu tree as the game builds it
     int menuLimit = 80;      // the most menus the game keeps
+    bool menuLimitGiven = false;
+    // Which findings are shown; unset, the settings file's or the format's own default.
+    std::optional<engine::Severity> severity;
+    std::optional<engine::CodeSet> excluded;
+    std::optional<engine::CodeSet> included;
+    bool noConfig = false; // never read a settings file
     bool showHelp = false;
     bool showVersion = false;
     bool listCodes = false;             // every code with its severity, help section and one line

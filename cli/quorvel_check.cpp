@@ -1,5 +1,6 @@
 #include "cli/quorvel_check.h"
 
+#include "cli/ci_writers.h"
 #include "cli/color.h"
 #include "cli/file_identity.h"
 #include "cli/finding_spool.h"
@@ -13,6 +14,9 @@
 #include "engine/check_state.h"
 #include "engine/game/game_reading_tap.h"
 #include "engine/menu_checker.h"
+#include "engine/verdict/finding_filter.h"
+#include "engine/verdict/settings_file.h"
+#include "engine/verdict/verdict_section.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,23 +48,35 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  -f, --format=FORMAT  how to print what was found:\n"
-    "                         report  the report of the Quorvel window, byte for byte, with CR LF line\n"
-    "                                 breaks; an empty line between the reports of two files (default)\n"
-    "                         gcc     FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one line per finding\n"
-    "                         json    one JSON document with the findings of every file\n"
-    "                         quiet   nothing; the exit status alone\n"
+    "                         report      the report of the Quorvel window, byte for byte, with CR LF line\n"
+    "                                     breaks, and what the game makes of the file after it (default)\n"
+    "                         gcc         FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one line per finding\n"
+    "                         json        one JSON document with the findings of every file\n"
+    "                         checkstyle  Checkstyle XML, as CI servers read it\n"
+    "                         sarif       SARIF 2.1.0, as code scanning services read it\n"
+    "                         github      ::error file=F,line=L,col=C,title=CODE::MESSAGE annotations\n"
+    "                         quiet       nothing; the exit status alone\n"
     "      --color[=WHEN]   colour the gcc format: auto (the default: on a terminal unless NO_COLOR is\n"
     "                       set), always (a bare --color) or never\n"
     "      --name=NAME      show the file under NAME (at most one FILE); standard input shows as -\n"
-    "      --lines-only     only the line rules; gcc, json and quiet carry the game's findings otherwise\n"
-    "      --game-report    report format: add what the game makes of the file after the report\n"
-    "      --tree           report format: add the game's findings and the menu tree as the game builds it\n"
+    "      --severity=LEVEL the least severity shown: error, warning or note (note for the formats that\n"
+    "                       tools read, warning for the report)\n"
+    "      --exclude=CODES  never show these codes (QV411,QV412)\n"
+    "      --include=CODES  show only these codes\n"
+    "      --no-config      read no settings file (.quorvel in the menu's folder or a folder above it)\n"
+    "      --lines-only     only the line rules: the classic report, and their exit status alone\n"
+    "      --game-report    report format: list every finding of the game's reading, with a summary\n"
+    "      --tree           report format: as --game-report, and the menu tree as the game builds it\n"
     "      --menu-limit=N   the most menus the game keeps: 80 (the default) in the published client code,\n"
     "                       40 in older Counter-Strike headers\n"
     "      --list-codes     list every code with its severity, help section and one line, and exit\n"
     "      --explain=CODE   print the help page's section on CODE (such as QV404) as text, and exit\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
+    "\n"
+    "A comment in the menu silences findings: // quorvel: disable=QV412 on its own line those of the next\n"
+    "entry, // quorvel: disable-file=QV411,QV412 those of the whole file. Silenced findings are not shown\n"
+    "and do not count for the exit status.\n"
     "\n"
     "Columns count bytes from 1. A file that cannot be opened is reported at line 1, column 1.\n"
     "\n"
@@ -71,11 +87,10 @@ constexpr const char* kHelpEnd =
     "\n"
     "Exit status:\n"
     "  0  every file is clean\n"
-    "  1  something was found in a file: a line rule broken, or an error in the game's reading where the\n"
-    "     output shows it (gcc, json, quiet, --game-report); never in a report that says No errors found.\n"
+    "  1  an error was shown: a line rule broken, or an error in the game's reading\n"
     "  2  a file could not be opened or read (the others are still checked), or the output not\n"
     "     written\n"
-    "  3  bad usage\n";
+    "  3  bad usage, or a bad line in a settings file\n";
 
 constexpr const char* kDefaultMenuFile = "commandmenu.txt";
 
@@ -95,6 +110,12 @@ std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out)
         return std::make_unique<JsonWriter>(out);
     case Format::Quiet:
         return std::make_unique<QuietWriter>();
+    case Format::Checkstyle:
+        return std::make_unique<CheckstyleWriter>(out);
+    case Format::Sarif:
+        return std::make_unique<SarifWriter>(out);
+    case Format::Github:
+        return std::make_unique<GithubWriter>(out);
     case Format::Report:
         break;
     }
@@ -105,31 +126,130 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-// Whether the chosen output shows the game's reading.
+// Whether the chosen output shows the game's reading: every format but the plain report with --lines-only.
 bool ShowsGameReading(const Options& options) {
-    return !options.linesOnly && (options.format != Format::Report || options.gameReport);
+    return !options.linesOnly;
 }
+
+// What applies to one file: the command line's choice, else its settings file's, else the format's default.
+struct FileSettings {
+    engine::VerdictSettings verdict;
+    int menuLimit = 80;
+};
+
+// The report lists warnings and errors, as a reader of the window's report wants; the formats that tools
+// read, and the full section --game-report adds, list every finding, as compilers and linters do.
+engine::Severity DefaultSeverity(const Options& options) {
+    return options.format == Format::Report && !options.gameReport ? engine::Severity::Warning
+                                                                   : engine::Severity::Note;
+}
+
+// The settings of `file`, or the error of its settings file.
+std::optional<engine::SettingsError> SettingsFor(const std::string& file, const Options& options,
+                                                 FileSettings& settings) {
+    engine::SettingsFile found;
+    if (!options.noConfig) {
+        std::filesystem::path folder;
+        if (file != kStandardInput) {
+            const std::u8string_view utf8(reinterpret_cast<const char8_t*>(file.data()), file.size());
+            folder = std::filesystem::path(utf8).parent_path();
+        }
+        if (const std::optional<std::filesystem::path> path =
+                engine::FindSettingsFile(folder.empty() ? "." : folder)) {
+            if (std::optional<engine::SettingsError> error = engine::ReadSettingsFile(*path, found)) {
+                return error;
+            }
+        }
+    }
+    settings.verdict.least = options.severity.value_or(found.severity.value_or(DefaultSeverity(options)));
+    settings.verdict.excluded = options.excluded.value_or(found.excluded.value_or(engine::CodeSet{}));
+    settings.verdict.included = options.included.value_or(found.included.value_or(engine::CodeSet{}));
+    settings.menuLimit =
+        options.menuLimitGiven ? options.menuLimit : found.menuLimit.value_or(options.menuLimit);
+    return std::nullopt;
+}
+
+// The line findings of a file on their way to a format that prints them: held until the input has ended,
+// so that a comment further down (disable-file) still silences them. A file with more of them than are
+// held lets the first ones through with what the comments above them say, which keeps memory bounded.
+class LineFindingGate final : public engine::FindingSink {
+public:
+    LineFindingGate(OutputFormat& format, const engine::FindingFilter& filter)
+        : m_format(format), m_filter(filter) {}
+
+    void finding(const engine::Finding& finding) override {
+        if (m_held.size() == kHeld) {
+            release();
+        }
+        m_held.push_back(finding);
+    }
+    void release() {
+        for (const engine::Finding& finding : m_held) {
+            if (m_filter.shows(engine::CodeInfoOf(finding.kind), finding.line)) {
+                m_format.finding(finding);
+                m_shownAny = true;
+            }
+        }
+        m_held.clear();
+    }
+    bool shownAny() const { return m_shownAny; }
+
+private:
+    static constexpr std::size_t kHeld = 4096;
+    OutputFormat& m_format;
+    const engine::FindingFilter& m_filter;
+    std::vector<engine::Finding> m_held;
+    bool m_shownAny = false;
+};
 
 // The game's findings as the chosen output shows them, collected while the line check reads the input and
 // written after its line findings. The reading gives them in file order.
 class GameFindings {
 public:
-    explicit GameFindings(const Options& options)
-        : m_tap({options.menuLimit}, [this](const engine::game::GameFinding& f) { m_findings.add(f); }) {}
+    explicit GameFindings(int menuLimit)
+        : m_tap({menuLimit}, [this](const engine::game::GameFinding& f) { m_findings.add(f); }) {}
 
     engine::ByteTap& tap() { return m_tap; }
 
-    // The input has ended: writes the game's findings into `format`. True when the game meets an error.
-    bool writeTo(OutputFormat& format, std::string_view shownName, const Options& options) {
+    // The input has ended: writes the game's findings that `filter` shows into `format`, and in the report
+    // its last line. True when one of them is an error.
+    bool writeTo(OutputFormat& format, std::string_view shownName, const Options& options,
+                 const engine::FindingFilter& filter, bool cleanReportLeftOpen) {
         const engine::game::GameReading reading = m_tap.finish();
-        if (options.format == Format::Report) {
-            format.append(GameReportHeading(shownName));
-            m_findings.forEach([&](const engine::game::GameFinding& f) { format.append(GameReportLine(f)); });
-            format.append(GameReportSummary(reading, options.tree));
-        } else {
-            m_findings.forEach([&](const engine::game::GameFinding& f) { format.gameFinding(f); });
+        engine::VerdictCounts counts;
+        m_findings.forEach([&](const engine::game::GameFinding& f) {
+            const engine::FindingCodeInfo& info = engine::CodeInfoOf(f.kind);
+            counts.count(info, filter.decide(info, f.place.line));
+        });
+        const auto shown = [&](const std::function<void(const engine::game::GameFinding&)>& write) {
+            m_findings.forEach([&](const engine::game::GameFinding& f) {
+                if (filter.shows(engine::CodeInfoOf(f.kind), f.place.line)) {
+                    write(f);
+                }
+            });
+        };
+        if (options.format != Format::Report) {
+            shown([&](const engine::game::GameFinding& f) { format.gameFinding(f); });
+            return counts.hasErrors();
         }
-        return reading.hasErrors();
+        // "No errors found." never stands above an error of the game.
+        if (cleanReportLeftOpen && !counts.hasErrors()) {
+            format.append(engine::kNoErrorsFound);
+        }
+        if (options.gameReport) {
+            format.append(GameReportHeading(shownName));
+            shown([&](const engine::game::GameFinding& f) { format.append(GameReportLine(f)); });
+            format.append(GameReportSummary(reading, options.tree));
+        } else if (counts.showsSection()) {
+            format.append(engine::VerdictHeading(format.lastLineEnded()));
+            shown([&](const engine::game::GameFinding& f) {
+                format.append(engine::VerdictLine(engine::CodeInfoOf(f.kind), f.place.line, f.message));
+            });
+            const bool notesHidden = counts.hidden[static_cast<std::size_t>(engine::Severity::Note)] > 0;
+            format.append(engine::VerdictHiddenLine(counts, notesHidden ? "--severity=note lists them"
+                                                                        : "--severity=warning lists them"));
+        }
+        return counts.hasErrors();
     }
 
 private:
@@ -138,8 +258,8 @@ private:
 };
 
 // Checks one file into `format`; returns its exit status.
-int CheckOne(const std::string& file, const Options& options, std::FILE* in, std::FILE* err,
-             OutputFormat& format) {
+int CheckOne(const std::string& file, const Options& options, const FileSettings& settings, std::FILE* in,
+             std::FILE* err, OutputFormat& format) {
     const bool standardInput = file == kStandardInput;
     const std::string headerName = options.name.value_or(standardInput ? file : HeaderName(file));
     format.beginFile(options.name.value_or(file));
@@ -148,10 +268,25 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     std::optional<GameFindings> game;
     engine::ScanOptions scanOptions;
     if (ShowsGameReading(options)) {
-        scanOptions.tap = &game.emplace(options).tap();
+        game.emplace(settings.menuLimit);
     }
+    // The line findings a format prints can be silenced; the report's line report stays what its rules
+    // say, and --lines-only keeps quiet's status the line rules' alone.
+    const bool filtersLines =
+        format.needsFindings() || (options.format == Format::Quiet && !options.linesOnly);
+    // The comments that silence findings come from the same read, before the game's reading sees the bytes.
+    std::optional<engine::SilencingComments> comments;
+    if (game || filtersLines) {
+        scanOptions.tap = &comments.emplace(game ? &game->tap() : nullptr);
+    }
+    const engine::FindingFilter filter(settings.verdict, comments ? &*comments : nullptr);
+    std::optional<LineFindingGate> gate;
+    if (filtersLines) {
+        gate.emplace(format, filter);
+    }
+    scanOptions.callerEndsCleanReport = options.format == Format::Report;
     engine::CheckState state;
-    engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr, scanOptions);
+    engine::MenuChecker checker(state, format, gate ? &*gate : nullptr, scanOptions);
     engine::CheckOutcome outcome;
     bool gameErrors = false;
     try {
@@ -162,7 +297,17 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
         } else {
             outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
         }
-        gameErrors = outcome.fileOpened && game && game->writeTo(format, headerName, options);
+        if (comments) {
+            comments->endOfInput();
+        }
+        if (gate) {
+            gate->release();
+        }
+        if (outcome.fileOpened && game) {
+            gameErrors = game->writeTo(format, headerName, options, filter, outcome.cleanReportLeftOpen);
+        } else if (outcome.cleanReportLeftOpen) {
+            format.append(engine::kNoErrorsFound);
+        }
     } catch (const std::bad_alloc&) {
         // What must be kept to be shown did not fit: the check of this file ends, the others go on.
         std::fprintf(err, "quorvel-check: %s: out of memory\n", file.c_str());
@@ -181,7 +326,8 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
         return kExitUnreadable;
     }
 
-    int status = outcome.errorsFound ? kExitFindings : kExitClean;
+    const bool lineErrors = gate ? gate->shownAny() : outcome.errorsFound;
+    int status = lineErrors ? kExitFindings : kExitClean;
     if (gameErrors) {
         status = std::max(status, static_cast<int>(kExitFindings));
     }
@@ -262,18 +408,33 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
 
     const std::vector<std::string> files =
         options.files.empty() ? std::vector<std::string>{kDefaultMenuFile} : options.files;
+    // Every settings file is read before any output: a bad line in one is bad usage, as a bad option is.
+    std::vector<FileSettings> settings(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const std::optional<engine::SettingsError> error = SettingsFor(files[i], options, settings[i])) {
+            const std::u8string path = error->path.u8string();
+            std::fprintf(err, "quorvel-check: %.*s", static_cast<int>(path.size()),
+                         reinterpret_cast<const char*>(path.data()));
+            if (error->line > 0) {
+                std::fprintf(err, ":%lld", static_cast<long long>(error->line));
+            }
+            std::fprintf(err, ": %s\n", error->reason.c_str());
+            return kExitBadUsage;
+        }
+    }
     const std::unique_ptr<OutputFormat> format = MakeFormat(options, out);
     // Known before any input is opened, as an input opened later could take a closed output's place.
     const std::optional<FileIdentity> output = OutputFileIdentity(out);
     int status = kExitClean;
-    for (const std::string& file : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
         if (output && InputFileIdentity(file, in) == output) {
             // Reading the output while writing it would check the report it writes, without end.
             std::fprintf(err, "quorvel-check: %s: input file is output file\n", file.c_str());
             status = kExitUnreadable;
             continue;
         }
-        const int fileStatus = CheckOne(file, options, in, err, *format);
+        const int fileStatus = CheckOne(file, options, settings[i], in, err, *format);
         status = std::max(status, fileStatus);
     }
     format->finish();

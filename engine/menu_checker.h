@@ -30,6 +30,8 @@ struct CheckOutcome {
     bool fileOpened = false;
     int openError = 0; // the system's error number when the file could not be opened
     int readError = 0; // the system's error number of a read that failed and so ended the input
+    // With callerEndsCleanReport: the report found nothing and waits for its last line.
+    bool cleanReportLeftOpen = false;
 };
 
 // Lets another thread follow a run over a file and end it early: a window shows the bytes read and stops a
@@ -44,7 +46,13 @@ struct ScanOptions {
     RunControl* control = nullptr; // follows the file a run reads, when given
     // Sees the raw bytes of the whole input, also those after a 0x1A that ends the line check, when given.
     ByteTap* tap = nullptr;
+    // The caller ends a clean report itself (with kNoErrorsFound), once it knows whether another reading
+    // of the file has an error to tell.
+    bool callerEndsCleanReport = false;
 };
+
+// The last line of a report without errors.
+inline constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 
 // One check run over a menu file: the report header, the line blocks, the bracket verdict and the final line,
 // written to `report`. The state is the caller's so that a window can keep one for the whole process;
@@ -127,6 +135,7 @@ private:
     int m_readError = 0;
     int m_lineReadError = 0;          // reading the rest of a shown line back failed
     bool m_unendedLineBroken = false; // the last line, without a line feed, breaks the quote-count rule
+    bool m_cleanReportLeftOpen = false;
     // Follows the braces of the current run's input, when findings are to be placed.
     std::optional<BraceTracker> m_braces;
     // What the current and the previous line hold past the heads in the state.
