@@ -4,7 +4,7 @@
 //   stops
 // Prints one line: what was read, and where the reading ended.
 
-#include "engine/game/game_reader.h"
+#include "quorvel/game/game_reader.h"
 
 #include <cstdio>
 #include <string_view>

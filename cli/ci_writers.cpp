@@ -3,7 +3,7 @@
 #include "cli/help_page.h"
 #include "cli/json_writer.h"
 #include "cli/utf8.h"
-#include "engine/finding_codes.h"
+#include "quorvel/finding_codes.h"
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "unknown"

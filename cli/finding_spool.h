@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/game/game_findings.h"
+#include "quorvel/game/game_findings.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/game/game_reader.h"
+#include "quorvel/game/game_reader.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/finding_codes.h"
+#include "quorvel/finding_codes.h"
 
 #include <optional>
 #include <string>

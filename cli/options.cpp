@@ -1,6 +1,6 @@
 #include "cli/options.h"
 
-#include "engine/verdict/settings_file.h"
+#include "quorvel/verdict/settings_file.h"
 
 #include <algorithm>
 #include <string_view>

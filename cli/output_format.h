@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/findings.h"
-#include "engine/game/game_findings.h"
-#include "engine/report_sink.h"
+#include "quorvel/findings.h"
+#include "quorvel/game/game_findings.h"
+#include "quorvel/report_sink.h"
 
 #include <string_view>
 

@@ -11,12 +11,12 @@
 #include "cli/options.h"
 #include "cli/quiet_writer.h"
 #include "cli/report_writer.h"
-#include "engine/check_state.h"
-#include "engine/game/game_reading_tap.h"
-#include "engine/menu_checker.h"
-#include "engine/verdict/finding_filter.h"
-#include "engine/verdict/settings_file.h"
-#include "engine/verdict/verdict_section.h"
+#include "quorvel/check_state.h"
+#include "quorvel/game/game_reading_tap.h"
+#include "quorvel/menu_checker.h"
+#include "quorvel/verdict/finding_filter.h"
+#include "quorvel/verdict/settings_file.h"
+#include "quorvel/verdict/verdict_section.h"
 
 #include <algorithm>
 #include <cerrno>

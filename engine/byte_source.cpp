@@ -1,4 +1,4 @@
-#include "engine/byte_source.h"
+#include "quorvel/byte_source.h"
 
 #include "engine/reading/open_menu_file.h"
 

@@ -1,7 +1,7 @@
-#include "engine/finding_codes.h"
+#include "quorvel/finding_codes.h"
 
-#include "engine/findings.h"
-#include "engine/game/game_findings.h"
+#include "quorvel/findings.h"
+#include "quorvel/game/game_findings.h"
 
 #include <algorithm>
 #include <cstddef>

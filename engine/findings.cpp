@@ -1,6 +1,6 @@
-#include "engine/findings.h"
+#include "quorvel/findings.h"
 
-#include "engine/finding_codes.h"
+#include "quorvel/finding_codes.h"
 
 namespace quorvel::engine {
 

@@ -1,11 +1,11 @@
-#include "engine/menu_checker.h"
+#include "quorvel/menu_checker.h"
 
 #include "engine/fast_path/fast_scan.h"
 #include "engine/findings/finding_locator.h"
 #include "engine/reading/line_text.h"
-#include "engine/reading/text_mode_reader.h"
+#include "quorvel/reading/text_mode_reader.h"
 #include "engine/rules/char_rules.h"
-#include "engine/rules/lead.h"
+#include "quorvel/rules/lead.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // place or in blocks of any size, and its tree is consistent: every button in exactly one menu, every
 // menu below the one its button stands in.
 
-#include "engine/game/game_reader.h"
+#include "quorvel/game/game_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,12 +4,12 @@
 #
 #   engine      <- cli, window core, the window faces        (standard library only)
 #   platform    <- window core, controls, the window faces
-#   app/core    <- controls, the window faces                (no toolkit)
-#   controls    <- the window faces
+#   app/core    <- the window faces                          (no toolkit)
+#   controls    <- the window faces                          (the link label's state in controls/core)
 #   app/qt, app/win32                                         (neither includes the other)
 #
-# Project headers are included by their path from the source root ("engine/menu_checker.h"), so the first
-# folders of an include name its layer. Tests, benchmarks and fuzz targets may include any layer.
+# Project headers are included by their path from the source root ("platform/desktop.h"), the engine's public
+# ones from engine/include ("quorvel/menu_checker.h"), so the first folders of an include name its layer. Tests, benchmarks and fuzz targets may include any layer.
 #
 #   scripts/check-layers.sh        # from anywhere; prints every wrong include, exits 1 if there is one
 set -euo pipefail
@@ -23,7 +23,7 @@ allowed_layers() { # FILE: sets `allowed`
     res/*) allowed="res" ;;
     cli/*) allowed="cli engine" ;;
     app/core/*) allowed="app/core engine platform res" ;;
-    controls/*) allowed="controls app/core platform res" ;;
+    controls/*) allowed="controls platform res" ;;
     app/qt/*) allowed="app/qt app/core controls engine platform res" ;;
     app/win32/*) allowed="app/win32 app/core controls engine platform res" ;;
     *) allowed="*" ;;
@@ -52,6 +52,7 @@ while IFS=: read -r file line text; do
         allowed_layers "$file"
         [[ $allowed == "*" || $include != */* ]] && continue # any layer, or a file beside this one
         layer=${include%%/*}
+        [[ $layer == quorvel ]] && layer=engine # the engine's public headers, engine/include/quorvel
         if [[ $layer == app ]]; then # app/core, app/qt and app/win32 are layers of their own
             rest=${include#app/}
             layer=app/${rest%%/*}

@@ -1,7 +1,7 @@
 #include "app/core/check_job.h"
 
 #include "app/core/check_progress.h"
-#include "engine/game/game_reading_tap.h"
+#include "quorvel/game/game_reading_tap.h"
 #include "platform/file_info.h"
 
 #include <atomic>

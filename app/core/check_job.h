@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/game/game_reader.h"
-#include "engine/menu_checker.h"
+#include "quorvel/game/game_reader.h"
+#include "quorvel/menu_checker.h"
 
 #include <cstdint>
 #include <memory>

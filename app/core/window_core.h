@@ -4,8 +4,8 @@
 #include "app/core/launch_messages.h"
 #include "app/core/text_encoding.h"
 #include "app/core/window_face.h"
-#include "engine/menu_checker.h"
-#include "engine/report_sink.h"
+#include "quorvel/menu_checker.h"
+#include "quorvel/report_sink.h"
 #include "platform/desktop.h"
 
 #include <chrono>

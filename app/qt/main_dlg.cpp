@@ -10,7 +10,7 @@
 #include "app/qt/report_box.h"
 #include "app/qt/report_text.h"
 #include "app/qt/window_placement.h"
-#include "controls/link_label.h"
+#include "controls/qt/link_label.h"
 #include "res/resource.h"
 #include "res/templates.h"
 

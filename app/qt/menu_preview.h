@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/check_job.h"
-#include "engine/game/game_reader.h"
+#include "quorvel/game/game_reader.h"
 
 #include <QDialog>
 #include <QString>

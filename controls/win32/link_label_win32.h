@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/link_label_core.h"
+#include "controls/core/link_label_core.h"
 #include "platform/desktop.h"
 
 #include <windows.h>

@@ -1,9 +1,9 @@
 #include "engine/fast_path/fast_scan.h"
 
 #include "engine/findings/finding_locator.h"
-#include "engine/menu_checker.h"
+#include "quorvel/menu_checker.h"
 #include "engine/reading/read_ahead.h"
-#include "engine/rules/lead.h"
+#include "quorvel/rules/lead.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/check_state.h"
+#include "quorvel/check_state.h"
 #include "engine/fast_path/block_proof.h"
 #include "engine/fast_path/line_run.h"
 #include "engine/reading/line_text.h"
-#include "engine/reading/text_mode_reader.h"
+#include "quorvel/reading/text_mode_reader.h"
 
 #include <cstddef>
 #include <span>

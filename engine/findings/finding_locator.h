@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fast_path/line_run.h"
-#include "engine/findings.h"
+#include "quorvel/findings.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "engine/game/game_findings.h"
+#include "quorvel/game/game_findings.h"
 
-#include "engine/finding_codes.h"
+#include "quorvel/finding_codes.h"
 
 namespace quorvel::engine::game {
 

@@ -1,4 +1,4 @@
-#include "engine/game/game_reader.h"
+#include "quorvel/game/game_reader.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "engine/game/game_reading_tap.h"
+#include "quorvel/game/game_reading_tap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/game/game_tokenizer.h"
+#include "quorvel/game/game_tokenizer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/game/menu_tree.h"
+#include "quorvel/game/menu_tree.h"
 
 namespace quorvel::engine::game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/reading/text_mode_reader.h"
+#include "quorvel/reading/text_mode_reader.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/check_state.h"
+#include "quorvel/check_state.h"
 #include "engine/rules/line_rules.h"
 
 #include <cstdint>

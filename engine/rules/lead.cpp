@@ -1,4 +1,4 @@
-#include "engine/rules/lead.h"
+#include "quorvel/rules/lead.h"
 
 #include "engine/rules/line_rules.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/menu_checker.h"
+#include "quorvel/menu_checker.h"
 
 namespace quorvel::engine {
 

@@ -1,6 +1,6 @@
 #include "engine/testing/scan_comparison.h"
 
-#include "engine/report_sink.h"
+#include "quorvel/report_sink.h"
 #include "engine/testing/menu_checker_access.h"
 
 namespace quorvel::engine {

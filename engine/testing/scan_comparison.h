@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/check_state.h"
+#include "quorvel/check_state.h"
 #include "engine/fast_path/scan_tuning.h"
-#include "engine/findings.h"
+#include "quorvel/findings.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/verdict/finding_filter.h"
+#include "quorvel/verdict/finding_filter.h"
 
 namespace quorvel::engine {
 

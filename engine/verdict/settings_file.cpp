@@ -1,4 +1,4 @@
-#include "engine/verdict/settings_file.h"
+#include "quorvel/verdict/settings_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "engine/verdict/verdict_section.h"
+#include "quorvel/verdict/verdict_section.h"
 
 namespace quorvel::engine {
 

@@ -7,7 +7,7 @@
 
 #include "cli/quorvel_check.h"
 
-#include "engine/game/game_findings.h"
+#include "quorvel/game/game_findings.h"
 
 #include <gtest/gtest.h>
 

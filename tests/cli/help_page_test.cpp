@@ -4,7 +4,7 @@
 #include "run_capture.h"
 
 #include "cli/help_page.h"
-#include "engine/finding_codes.h"
+#include "quorvel/finding_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The link label's decisions, without a widget: its fit to the caption, its hover and visited states and
 // colours, and what a click opens, in which order.
 #include "app/core/link_address.h"
-#include "app/core/link_label_core.h"
+#include "controls/core/link_label_core.h"
 #include "platform/fake/recording_desktop.h"
 
 #include <gtest/gtest.h>

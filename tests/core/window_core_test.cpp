@@ -4,7 +4,7 @@
 #include "app/core/report_display.h"
 #include "app/core/window_core.h"
 #include "app/core/window_texts.h"
-#include "engine/menu_checker.h"
+#include "quorvel/menu_checker.h"
 #include "support/engine_report.h"
 #include "support/temp_folder.h"
 #include "platform/fake/recording_desktop.h"

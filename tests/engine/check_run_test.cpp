@@ -3,7 +3,7 @@
 #include "real_menus.h"
 #include "report_capture.h"
 
-#include "engine/menu_checker.h"
+#include "quorvel/menu_checker.h"
 #include "engine/testing/menu_checker_access.h"
 #include "support/temp_folder.h"
 

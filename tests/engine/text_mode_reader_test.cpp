@@ -1,4 +1,4 @@
-#include "engine/reading/text_mode_reader.h"
+#include "quorvel/reading/text_mode_reader.h"
 
 #include <gtest/gtest.h>
 

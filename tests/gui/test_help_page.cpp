@@ -1,8 +1,8 @@
 // The help page's examples held to the checker: every broken example gives the message of the section it
 // stands in, and every mended one gives none. The sections on the game's reading are held to the game's
 // reading: a broken example gives the section's code, a mended one does not.
-#include "engine/game/game_reader.h"
-#include "engine/menu_checker.h"
+#include "quorvel/game/game_reader.h"
+#include "quorvel/menu_checker.h"
 #include "support/engine_report.h"
 
 #include <QFile>

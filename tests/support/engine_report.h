@@ -2,9 +2,9 @@
 
 // The engine's own report, for tests of every layer to compare a window or a program with. Header only: a
 // test that includes it links the engine anyway.
-#include "engine/check_state.h"
-#include "engine/menu_checker.h"
-#include "engine/report_sink.h"
+#include "quorvel/check_state.h"
+#include "quorvel/menu_checker.h"
+#include "quorvel/report_sink.h"
 
 #include <string>
 #include <string_view>

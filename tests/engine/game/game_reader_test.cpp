@@ -1,7 +1,7 @@
 // What the game makes of small menus: the findings each gives (code and place) and the tree the game
 // builds, one row for each way a file goes wrong in the game and for what it accepts.
 
-#include "engine/game/game_reader.h"
+#include "quorvel/game/game_reader.h"
 
 #include <gtest/gtest.h>
 

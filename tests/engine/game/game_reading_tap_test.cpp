@@ -1,7 +1,7 @@
-#include "engine/game/game_reading_tap.h"
+#include "quorvel/game/game_reading_tap.h"
 
-#include "engine/game/game_reader.h"
-#include "engine/menu_checker.h"
+#include "quorvel/game/game_reader.h"
+#include "quorvel/menu_checker.h"
 #include "tests/engine/report_capture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "../real_menus.h"
 
-#include "engine/game/game_reader.h"
+#include "quorvel/game/game_reader.h"
 
 #include <gtest/gtest.h>
 

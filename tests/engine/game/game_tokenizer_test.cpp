@@ -1,7 +1,7 @@
 // The tokens of a menu file as the game's token reader cuts them, with their places, read in place and
 // in blocks of every size.
 
-#include "engine/game/game_tokenizer.h"
+#include "quorvel/game/game_tokenizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/byte_source.h"
+#include "quorvel/byte_source.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/game/game_reader.h"
-#include "engine/reading/text_mode_reader.h"
+#include "quorvel/game/game_reader.h"
+#include "quorvel/reading/text_mode_reader.h"
 
 #include <atomic>
 #include <condition_variable>

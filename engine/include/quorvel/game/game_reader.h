@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/game/game_findings.h"
-#include "engine/game/game_tokenizer.h"
-#include "engine/game/menu_tree.h"
+#include "quorvel/game/game_findings.h"
+#include "quorvel/game/game_tokenizer.h"
+#include "quorvel/game/menu_tree.h"
 
 #include <functional>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/byte_source.h"
-#include "engine/finding_codes.h"
+#include "quorvel/byte_source.h"
+#include "quorvel/finding_codes.h"
 
 #include <bitset>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/game/game_tokenizer.h"
+#include "quorvel/game/game_tokenizer.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/rules/lead.h"
+#include "quorvel/rules/lead.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "controls/link_label.h"
+#include "controls/qt/link_label.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "app/core/link_label_core.h"
+#include "controls/core/link_label_core.h"
 
 #include "platform/browser_command.h"
 

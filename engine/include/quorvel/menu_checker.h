@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/byte_source.h"
-#include "engine/check_state.h"
+#include "quorvel/byte_source.h"
+#include "quorvel/check_state.h"
 #include "engine/fast_path/scan_tuning.h"
-#include "engine/findings.h"
+#include "quorvel/findings.h"
 #include "engine/findings/finding_locator.h"
 #include "engine/reading/line_text.h"
-#include "engine/report_sink.h"
+#include "quorvel/report_sink.h"
 
 #include <atomic>
 #include <cstdint>

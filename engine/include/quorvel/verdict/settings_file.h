@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/verdict/finding_filter.h"
+#include "quorvel/verdict/finding_filter.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/finding_codes.h"
-#include "engine/verdict/finding_filter.h"
+#include "quorvel/finding_codes.h"
+#include "quorvel/verdict/finding_filter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/finding_codes.h"
-#include "engine/game/game_tokenizer.h"
+#include "quorvel/finding_codes.h"
+#include "quorvel/game/game_tokenizer.h"
 
 #include <string>
 #include <string_view>
