@@ -15,6 +15,7 @@
 #include "quorvel/game/game_reading_tap.h"
 #include "quorvel/menu_checker.h"
 #include "quorvel/verdict/finding_filter.h"
+#include "quorvel/verdict/mouse_only_menus.h"
 #include "quorvel/verdict/settings_file.h"
 #include "quorvel/verdict/verdict_section.h"
 
@@ -216,13 +217,22 @@ public:
     bool writeTo(OutputFormat& format, std::string_view shownName, const Options& options,
                  const engine::FindingFilter& filter, bool cleanReportLeftOpen) {
         const engine::game::GameReading reading = m_tap.finish();
+        // Every finding as shown: a menu made for the mouse says so once.
+        const auto folded = [&](const std::function<void(const engine::game::GameFinding&)>& write) {
+            engine::MouseOnlyMenus mouseOnly(reading.tree);
+            m_findings.forEach([&](const engine::game::GameFinding& f) {
+                if (const std::optional<engine::game::GameFinding> shown = mouseOnly.fold(f)) {
+                    write(*shown);
+                }
+            });
+        };
         engine::VerdictCounts counts;
-        m_findings.forEach([&](const engine::game::GameFinding& f) {
+        folded([&](const engine::game::GameFinding& f) {
             const engine::FindingCodeInfo& info = engine::CodeInfoOf(f.kind);
             counts.count(info, filter.decide(info, f.place.line));
         });
         const auto shown = [&](const std::function<void(const engine::game::GameFinding&)>& write) {
-            m_findings.forEach([&](const engine::game::GameFinding& f) {
+            folded([&](const engine::game::GameFinding& f) {
                 if (filter.shows(engine::CodeInfoOf(f.kind), f.place.line)) {
                     write(f);
                 }

@@ -169,7 +169,7 @@ TEST_F(Verdict, EachRouteSilencesWhatItNames) {
          {}},
         {"an unknown code in a comment",
          {},
-         "// quorvel: disable=QV999,QV412\n\"*\" \"a\" \"b\"\n\"*\" \"c\" \"d\"",
+         "// quorvel: disable=QV999,QV412\n\"*\" \"a\" \"b\"\n\"a\" \"c\" \"d\"",
          nullptr,
          {"QV412"}},
         {"a line finding", {}, "// quorvel: disable-file=QV103\nTEAM \"1\" \"a\" \"b\"\n", nullptr, {}},
@@ -224,6 +224,24 @@ TEST_F(Verdict, ABadSettingsFileIsAnErrorNeverPassedOver) {
                            Write("limited.txt", "\"1\" \"a\"\n{\n\"1\" \"b\" \"c\"\n}\n\"2\" \"x\" \"y\"\n")})
                         .out),
               std::vector<std::string>{"QV406"});
+}
+
+// A menu whose every button has the key "*" or " " is made for the mouse: one note for it, at its first
+// button; a menu that mixes keys keeps a note for each button that cannot be pressed.
+TEST_F(Verdict, AMenuForTheMouseGetsOneNote) {
+    const std::string menu =
+        "\"1\" \"Say\"\n{\n\"*\" \"Hi\" \"say hi\"\n\" \" \"Bye\" \"say bye\"\n"
+        "\"*\" \"Yes\" \"say yes\"\n}\n\"*\" \"Quit\" \"quit\"\n\"2\" \"Team\" \"chooseteam\"\n";
+    const CheckResult run = Check({"-f", "gcc", "--name=m.txt", "-"}, menu);
+    EXPECT_EQ(
+        run.out,
+        "m.txt:3:1: note: Every button of this menu (3) has the key \"*\" or \" \", which cannot be pressed "
+        "on the keyboard: a menu for the mouse [QV412]\n"
+        "m.txt:7:1: note: The key \"*\" cannot be pressed on the keyboard (only 0 to 9 can): the button "
+        "works "
+        "with the mouse only [QV412]\n");
+    // Silencing the code silences the menu's note too.
+    EXPECT_EQ(Check({"-f", "gcc", "--exclude=QV412", "-"}, menu).out, "");
 }
 
 TEST_F(Verdict, BadUsageOfTheVerdictOptions) {
