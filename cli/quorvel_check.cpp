@@ -15,7 +15,6 @@
 #include "quorvel/game/game_reading_tap.h"
 #include "quorvel/menu_checker.h"
 #include "quorvel/verdict/finding_filter.h"
-#include "quorvel/verdict/mouse_only_menus.h"
 #include "quorvel/verdict/settings_file.h"
 #include "quorvel/verdict/verdict_section.h"
 
@@ -217,26 +216,24 @@ public:
     bool writeTo(OutputFormat& format, std::string_view shownName, const Options& options,
                  const engine::FindingFilter& filter, bool cleanReportLeftOpen) {
         const engine::game::GameReading reading = m_tap.finish();
-        // Every finding as shown: a menu made for the mouse says so once.
-        const auto folded = [&](const std::function<void(const engine::game::GameFinding&)>& write) {
-            engine::MouseOnlyMenus mouseOnly(reading.tree);
-            m_findings.forEach([&](const engine::game::GameFinding& f) {
-                if (const std::optional<engine::game::GameFinding> shown = mouseOnly.fold(f)) {
-                    write(*shown);
-                }
-            });
+        const engine::GameFindingSource all = [this](const engine::GameFindingVisitor& visit) {
+            m_findings.forEach(visit);
         };
-        engine::VerdictCounts counts;
-        folded([&](const engine::game::GameFinding& f) {
-            const engine::FindingCodeInfo& info = engine::CodeInfoOf(f.kind);
-            counts.count(info, filter.decide(info, f.place.line));
-        });
-        const auto shown = [&](const std::function<void(const engine::game::GameFinding&)>& write) {
-            folded([&](const engine::game::GameFinding& f) {
-                if (filter.shows(engine::CodeInfoOf(f.kind), f.place.line)) {
-                    write(f);
-                }
-            });
+        if (options.format == Format::Report && !options.gameReport) {
+            const bool notesHidden = filter.settings().least < engine::Severity::Note;
+            return engine::AppendVerdict(format, cleanReportLeftOpen, format.lastLineEnded(), all, reading.tree,
+                                         filter,
+                                         notesHidden ? "--severity=note lists them" : "--severity=warning lists them")
+                .hasErrors();
+        }
+        const engine::VerdictCounts counts = engine::CountFindings(all, reading.tree, filter);
+        const auto shown = [&](const engine::GameFindingVisitor& write) {
+            engine::VisitFindings(all, reading.tree, filter,
+                                  [&](const engine::game::GameFinding& f, engine::FindingFilter::Decision decision) {
+                                      if (decision == engine::FindingFilter::Decision::Shown) {
+                                          write(f);
+                                      }
+                                  });
         };
         if (options.format != Format::Report) {
             shown([&](const engine::game::GameFinding& f) { format.gameFinding(f); });
@@ -246,19 +243,9 @@ public:
         if (cleanReportLeftOpen && !counts.hasErrors()) {
             format.append(engine::kNoErrorsFound);
         }
-        if (options.gameReport) {
-            format.append(GameReportHeading(shownName));
-            shown([&](const engine::game::GameFinding& f) { format.append(GameReportLine(f)); });
-            format.append(GameReportSummary(reading, options.tree));
-        } else if (counts.showsSection()) {
-            format.append(engine::VerdictHeading(format.lastLineEnded()));
-            shown([&](const engine::game::GameFinding& f) {
-                format.append(engine::VerdictLine(engine::CodeInfoOf(f.kind), f.place.line, f.message));
-            });
-            const bool notesHidden = counts.hidden[static_cast<std::size_t>(engine::Severity::Note)] > 0;
-            format.append(engine::VerdictHiddenLine(counts, notesHidden ? "--severity=note lists them"
-                                                                        : "--severity=warning lists them"));
-        }
+        format.append(GameReportHeading(shownName));
+        shown([&](const engine::game::GameFinding& f) { format.append(GameReportLine(f)); });
+        format.append(GameReportSummary(reading, options.tree));
         return counts.hasErrors();
     }
 

@@ -1,5 +1,10 @@
 #include "quorvel/verdict/verdict_section.h"
 
+#include "quorvel/menu_checker.h"
+#include "quorvel/verdict/mouse_only_menus.h"
+
+#include <optional>
+
 namespace quorvel::engine {
 
 namespace {
@@ -44,6 +49,46 @@ std::string VerdictHiddenLine(const VerdictCounts& counts, std::string_view hint
         what += (what.empty() ? "" : " and ") + Counted(notes, "note", "notes");
     }
     return "Also " + what + ", not listed (" + std::string(hint) + ").\r\n";
+}
+
+void VisitFindings(const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter,
+                   const std::function<void(const game::GameFinding&, FindingFilter::Decision)>& visit) {
+    MouseOnlyMenus mouseOnly(tree);
+    all([&](const game::GameFinding& finding) {
+        if (const std::optional<game::GameFinding> shown = mouseOnly.fold(finding)) {
+            visit(*shown, filter.decide(CodeInfoOf(shown->kind), shown->place.line));
+        }
+    });
+}
+
+VerdictCounts CountFindings(const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter) {
+    VerdictCounts counts;
+    VisitFindings(all, tree, filter, [&](const game::GameFinding& finding, FindingFilter::Decision decision) {
+        counts.count(CodeInfoOf(finding.kind), decision);
+    });
+    return counts;
+}
+
+VerdictCounts AppendVerdict(ReportSink& report, bool cleanReportLeftOpen, bool reportEndsLine,
+                            const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter,
+                            std::string_view hint) {
+    const VerdictCounts counts = CountFindings(all, tree, filter);
+    // "No errors found." never stands above an error of the game.
+    if (cleanReportLeftOpen && !counts.hasErrors()) {
+        report.append(kNoErrorsFound);
+        reportEndsLine = false;
+    }
+    if (counts.showsSection()) {
+        report.append(VerdictHeading(reportEndsLine));
+        VisitFindings(all, tree, filter, [&](const game::GameFinding& finding, FindingFilter::Decision decision) {
+            if (decision == FindingFilter::Decision::Shown) {
+                report.append(VerdictLine(CodeInfoOf(finding.kind), finding.place.line, finding.message));
+            }
+        });
+        report.append(VerdictHiddenLine(counts, hint));
+    }
+    report.refresh();
+    return counts;
 }
 
 } // namespace quorvel::engine

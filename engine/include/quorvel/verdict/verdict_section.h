@@ -1,9 +1,13 @@
 #pragma once
 
 #include "quorvel/finding_codes.h"
+#include "quorvel/game/game_findings.h"
+#include "quorvel/game/menu_tree.h"
+#include "quorvel/report_sink.h"
 #include "quorvel/verdict/finding_filter.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +38,23 @@ std::string VerdictLine(const FindingCodeInfo& info, std::int64_t line, std::str
 // The findings below the least severity, counted in one line with `hint` (where to see them); empty when
 // there are none.
 std::string VerdictHiddenLine(const VerdictCounts& counts, std::string_view hint);
+
+// Every finding of a game reading, in file order, handed to the visitor it is given: findings may be kept
+// anywhere (in memory, in a temporary file), and are read again for each pass.
+using GameFindingVisitor = std::function<void(const game::GameFinding&)>;
+using GameFindingSource = std::function<void(const GameFindingVisitor&)>;
+
+// Hands every finding of `all` as the user sees it (a menu made for the mouse noted once) to `visit`, with
+// what `filter` decides for it.
+void VisitFindings(const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter,
+                   const std::function<void(const game::GameFinding&, FindingFilter::Decision)>& visit);
+VerdictCounts CountFindings(const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter);
+
+// Ends a report after its line report: "No errors found." when the line report left it open
+// (`cleanReportLeftOpen`) and no error of the game is shown, then the section when a finding is shown;
+// `hint` says where the findings not listed are. Returns what was counted.
+VerdictCounts AppendVerdict(ReportSink& report, bool cleanReportLeftOpen, bool reportEndsLine,
+                            const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter,
+                            std::string_view hint);
 
 } // namespace quorvel::engine
