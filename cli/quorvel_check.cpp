@@ -221,19 +221,20 @@ public:
         };
         if (options.format == Format::Report && !options.gameReport) {
             const bool notesHidden = filter.settings().least < engine::Severity::Note;
-            return engine::AppendVerdict(format, cleanReportLeftOpen, format.lastLineEnded(), all, reading.tree,
-                                         filter,
-                                         notesHidden ? "--severity=note lists them" : "--severity=warning lists them")
+            return engine::AppendVerdict(
+                       format, cleanReportLeftOpen, format.lastLineEnded(), all, reading.tree, filter,
+                       notesHidden ? "--severity=note lists them" : "--severity=warning lists them")
                 .hasErrors();
         }
         const engine::VerdictCounts counts = engine::CountFindings(all, reading.tree, filter);
         const auto shown = [&](const engine::GameFindingVisitor& write) {
-            engine::VisitFindings(all, reading.tree, filter,
-                                  [&](const engine::game::GameFinding& f, engine::FindingFilter::Decision decision) {
-                                      if (decision == engine::FindingFilter::Decision::Shown) {
-                                          write(f);
-                                      }
-                                  });
+            engine::VisitFindings(
+                all, reading.tree, filter,
+                [&](const engine::game::GameFinding& f, engine::FindingFilter::Decision decision) {
+                    if (decision == engine::FindingFilter::Decision::Shown) {
+                        write(f);
+                    }
+                });
         };
         if (options.format != Format::Report) {
             shown([&](const engine::game::GameFinding& f) { format.gameFinding(f); });
@@ -412,10 +413,8 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
             const std::u8string path = error->path.u8string();
             std::fprintf(err, "quorvel-check: %.*s", static_cast<int>(path.size()),
                          reinterpret_cast<const char*>(path.data()));
-            if (error->line > 0) {
-                std::fprintf(err, ":%lld", static_cast<long long>(error->line));
-            }
-            std::fprintf(err, ": %s\n", error->reason.c_str());
+            const std::string where = error->line > 0 ? ":" + std::to_string(error->line) : "";
+            std::fprintf(err, "%s: %s\n", where.c_str(), error->reason.c_str());
             return kExitBadUsage;
         }
     }

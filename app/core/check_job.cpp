@@ -1,10 +1,10 @@
 #include "app/core/check_job.h"
 
 #include "app/core/check_progress.h"
+#include "platform/file_info.h"
 #include "quorvel/game/game_reading_tap.h"
 #include "quorvel/verdict/finding_filter.h"
 #include "quorvel/verdict/verdict_section.h"
-#include "platform/file_info.h"
 
 #include <atomic>
 #include <chrono>
@@ -108,8 +108,9 @@ CheckJob::CheckJob(engine::MenuFileNames names)
                         visit(finding);
                     }
                 };
-                engine::AppendVerdict(run->report, outcome.cleanReportLeftOpen, run->report.m_text.ends_with('\n'),
-                                      all, view.reading.tree, filter, "the Menu Preview lists them");
+                engine::AppendVerdict(run->report, outcome.cleanReportLeftOpen,
+                                      run->report.m_text.ends_with('\n'), all, view.reading.tree, filter,
+                                      "the Menu Preview lists them");
                 reportEnded = true;
                 run->game = std::move(view);
             }

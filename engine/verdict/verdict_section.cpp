@@ -61,7 +61,8 @@ void VisitFindings(const GameFindingSource& all, const game::MenuTree& tree, con
     });
 }
 
-VerdictCounts CountFindings(const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter) {
+VerdictCounts CountFindings(const GameFindingSource& all, const game::MenuTree& tree,
+                            const FindingFilter& filter) {
     VerdictCounts counts;
     VisitFindings(all, tree, filter, [&](const game::GameFinding& finding, FindingFilter::Decision decision) {
         counts.count(CodeInfoOf(finding.kind), decision);
@@ -70,8 +71,8 @@ VerdictCounts CountFindings(const GameFindingSource& all, const game::MenuTree& 
 }
 
 VerdictCounts AppendVerdict(ReportSink& report, bool cleanReportLeftOpen, bool reportEndsLine,
-                            const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter,
-                            std::string_view hint) {
+                            const GameFindingSource& all, const game::MenuTree& tree,
+                            const FindingFilter& filter, std::string_view hint) {
     const VerdictCounts counts = CountFindings(all, tree, filter);
     // "No errors found." never stands above an error of the game.
     if (cleanReportLeftOpen && !counts.hasErrors()) {
@@ -80,11 +81,12 @@ VerdictCounts AppendVerdict(ReportSink& report, bool cleanReportLeftOpen, bool r
     }
     if (counts.showsSection()) {
         report.append(VerdictHeading(reportEndsLine));
-        VisitFindings(all, tree, filter, [&](const game::GameFinding& finding, FindingFilter::Decision decision) {
-            if (decision == FindingFilter::Decision::Shown) {
-                report.append(VerdictLine(CodeInfoOf(finding.kind), finding.place.line, finding.message));
-            }
-        });
+        VisitFindings(
+            all, tree, filter, [&](const game::GameFinding& finding, FindingFilter::Decision decision) {
+                if (decision == FindingFilter::Decision::Shown) {
+                    report.append(VerdictLine(CodeInfoOf(finding.kind), finding.place.line, finding.message));
+                }
+            });
         report.append(VerdictHiddenLine(counts, hint));
     }
     report.refresh();

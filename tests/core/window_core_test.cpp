@@ -4,12 +4,12 @@
 #include "app/core/report_display.h"
 #include "app/core/window_core.h"
 #include "app/core/window_texts.h"
-#include "quorvel/menu_checker.h"
-#include "support/engine_report.h"
-#include "support/temp_folder.h"
 #include "platform/fake/recording_desktop.h"
 #include "platform/file_path.h"
+#include "quorvel/menu_checker.h"
 #include "res/resource.h"
+#include "support/engine_report.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -236,7 +236,8 @@ TEST_F(WindowCoreTest, ReportEndsWithWhatTheGameMakesOfTheFile) {
         {Contents(corpus / "pzwboy__Counter-Strike__cstrike__commandmenu.txt"),
          {"Line 204, error: The game crashes here: this } closes a menu where none is open"}},
         {Contents(corpus / "hXR16F__Counter-Strike-1.6-Command-Menu__files__cstrike__commandmenu.txt"),
-         {"Line 464, error: The game makes no submenu here", "Line 467, error: The game stops reading after this }"}},
+         {"Line 464, error: The game makes no submenu here",
+          "Line 467, error: The game stops reading after this }"}},
         {"CUSTOM \"1\" \"Team\" \"!CHOOSETEAM\"\n{\n\"1\" \"T\" \"jointeam 1\"\n}\n",
          {"Line 1, error: The game crashes here: it does not know the CUSTOM button \"!CHOOSETEAM\""}},
     };

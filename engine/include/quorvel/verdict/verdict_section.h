@@ -48,13 +48,14 @@ using GameFindingSource = std::function<void(const GameFindingVisitor&)>;
 // what `filter` decides for it.
 void VisitFindings(const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter,
                    const std::function<void(const game::GameFinding&, FindingFilter::Decision)>& visit);
-VerdictCounts CountFindings(const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter);
+VerdictCounts CountFindings(const GameFindingSource& all, const game::MenuTree& tree,
+                            const FindingFilter& filter);
 
 // Ends a report after its line report: "No errors found." when the line report left it open
 // (`cleanReportLeftOpen`) and no error of the game is shown, then the section when a finding is shown;
 // `hint` says where the findings not listed are. Returns what was counted.
 VerdictCounts AppendVerdict(ReportSink& report, bool cleanReportLeftOpen, bool reportEndsLine,
-                            const GameFindingSource& all, const game::MenuTree& tree, const FindingFilter& filter,
-                            std::string_view hint);
+                            const GameFindingSource& all, const game::MenuTree& tree,
+                            const FindingFilter& filter, std::string_view hint);
 
 } // namespace quorvel::engine
