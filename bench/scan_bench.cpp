@@ -2,9 +2,9 @@
 // menus with no, a few and only broken lines. The figures are bytes of menu per second.
 
 #include "engine/fast_path/line_run.h"
+#include "engine/testing/menu_checker_access.h"
 #include "quorvel/menu_checker.h"
 #include "quorvel/report_sink.h"
-#include "engine/testing/menu_checker_access.h"
 
 #include <benchmark/benchmark.h>
 

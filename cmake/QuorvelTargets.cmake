@@ -32,3 +32,20 @@ function(quorvel_configure_target target)
         target_link_options(${target} PUBLIC -fsanitize=address,undefined)
     endif()
 endfunction()
+
+# Makes a folder of the source tree a target's include folder, reached by its path from the source root
+# ("platform/desktop.h") or by the name given after AS, without the rest of the tree: a link to the folder in
+# a folder of the target's own in the build tree. So a target sees only the folders it or what it links
+# exports, and an include of any other folder does not compile.
+function(quorvel_include_folder target scope folder)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "AS" "")
+    set(name ${folder})
+    if(arg_AS)
+        set(name ${arg_AS})
+    endif()
+    set(root ${PROJECT_BINARY_DIR}/include/${target})
+    get_filename_component(parent ${root}/${name} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${name} SYMBOLIC)
+    target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${root}>)
+endfunction()

@@ -2,9 +2,10 @@
 
 #include "engine/fast_path/fast_scan.h"
 #include "engine/findings/finding_locator.h"
+#include "engine/line_checker.h"
 #include "engine/reading/line_text.h"
-#include "quorvel/reading/text_mode_reader.h"
 #include "engine/rules/char_rules.h"
+#include "quorvel/reading/text_mode_reader.h"
 #include "quorvel/rules/lead.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ std::size_t nextLineFeed(std::string_view text, std::size_t from, std::size_t& l
 
 } // namespace
 
-CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
+CheckOutcome LineChecker::OnStartCheck(const MenuFileNames& names) {
     writeHeader(names.g_menuFileName);
     ScanMenuFile(names.g_menuPath);
     const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
@@ -106,12 +107,7 @@ CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
     return outcome;
 }
 
-CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_view fileBytes) {
-    MemoryByteSource source(fileBytes);
-    return OnStartCheck(fileName, static_cast<ByteSource&>(source));
-}
-
-CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, ByteSource& source) {
+CheckOutcome LineChecker::OnStartCheck(std::string_view fileName, ByteSource& source) {
     writeHeader(fileName);
     m_fileOpened = true;
     m_openError = 0;
@@ -123,7 +119,7 @@ CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, ByteSource& so
     return outcome;
 }
 
-void MenuChecker::writeHeader(std::string_view fileName) {
+void LineChecker::writeHeader(std::string_view fileName) {
     std::string header = "Checking ";
     header += fileName;
     header += " . . .\r\n\r\n";
@@ -131,7 +127,7 @@ void MenuChecker::writeHeader(std::string_view fileName) {
     m_report.refresh();
 }
 
-int MenuChecker::ScanMenuFile(const std::string& menuPath) {
+int LineChecker::ScanMenuFile(const std::string& menuPath) {
     FileByteSource source(menuPath);
     m_fileOpened = source.isOpen();
     m_openError = source.openError();
@@ -147,7 +143,7 @@ int MenuChecker::ScanMenuFile(const std::string& menuPath) {
     return 0;
 }
 
-void MenuChecker::scanFollowed(ByteSource& source) {
+void LineChecker::scanFollowed(ByteSource& source) {
     if (m_options.control == nullptr && m_options.tap == nullptr) {
         scanInput(source);
         return;
@@ -164,13 +160,13 @@ void MenuChecker::scanFollowed(ByteSource& source) {
     m_readError = followed.readError() != 0 ? followed.readError() : m_lineReadError;
 }
 
-void MenuChecker::scanInput(ByteSource& source) {
+void LineChecker::scanInput(ByteSource& source) {
     scanSource(source);
     // The report keeps the rule that a read failure ends the input; the caller hears of it.
     m_readError = source.readError() != 0 ? source.readError() : m_lineReadError;
 }
 
-void MenuChecker::scanSource(ByteSource& source) {
+void LineChecker::scanSource(ByteSource& source) {
     m_lineReadError = 0;
     m_braces.reset();
     if (m_findings != nullptr) {
@@ -196,7 +192,7 @@ void MenuChecker::scanSource(ByteSource& source) {
     }
 }
 
-void MenuChecker::ScanChar(unsigned char c) {
+void LineChecker::ScanChar(unsigned char c) {
     CheckState& s = m_state;
     CharRegisters r = CharRegisters::load(s);
     scanCharRules(r, s, c, [this, &s](unsigned char kept) {
@@ -207,7 +203,7 @@ void MenuChecker::ScanChar(unsigned char c) {
     s.g_prevChar = s.g_curChar;
 }
 
-void MenuChecker::scanChars(std::string_view text) {
+void LineChecker::scanChars(std::string_view text) {
     CheckState& s = m_state;
     std::size_t i = 0;
     std::size_t lineFeedAt = std::string_view::npos; // not looked for yet
@@ -275,7 +271,7 @@ void MenuChecker::scanChars(std::string_view text) {
     }
 }
 
-std::size_t MenuChecker::inertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
+std::size_t LineChecker::inertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
                                      std::int32_t leadHasText, std::int32_t textOutside,
                                      std::size_t& lineFeed) const {
     const char* const begin = text.data();
@@ -304,7 +300,7 @@ std::size_t MenuChecker::inertRunEnd(std::string_view text, std::size_t from, st
     return stop;
 }
 
-void MenuChecker::appendInert(std::string_view run, bool tabsAsSpaces) {
+void LineChecker::appendInert(std::string_view run, bool tabsAsSpaces) {
     CheckState& s = m_state;
     s.g_lineBytes += static_cast<std::int64_t>(run.size());
     if (s.g_curLineCut == 0) {
@@ -319,13 +315,13 @@ void MenuChecker::appendInert(std::string_view run, bool tabsAsSpaces) {
     s.g_prevChar = s.g_curChar;
 }
 
-void MenuChecker::finishLead() {
+void LineChecker::finishLead() {
     CharRegisters r = CharRegisters::load(m_state);
     endLead(r, m_state);
     r.store(m_state);
 }
 
-void MenuChecker::CheckLineEnd() {
+void LineChecker::CheckLineEnd() {
     CheckState& s = m_state;
     if (s.g_curChar != '\n') {
         return;
@@ -355,20 +351,20 @@ void MenuChecker::CheckLineEnd() {
     s.g_leadHasText = 0;
 }
 
-LineColumns MenuChecker::scannedColumns() const {
+LineColumns LineChecker::scannedColumns() const {
     return {m_state.g_lastQuoteColumn, m_state.g_textOutsideColumn, m_state.g_textBeforeColumn};
 }
 
-void MenuChecker::lineCanBeReadAgainAt(const ByteSource& input, std::uint64_t offset) {
+void LineChecker::lineCanBeReadAgainAt(const ByteSource& input, std::uint64_t offset) {
     m_curSpill.readAgainFrom(input, offset);
 }
 
-void MenuChecker::setPrevLine(std::string_view text) {
+void LineChecker::setPrevLine(std::string_view text) {
     m_state.g_prevLine.assign(upToNul(text));
     m_prevSpill.clear();
 }
 
-void MenuChecker::writeLineBlocks(const LineFlags& flags, ShownLine prevLine, ShownLine line,
+void LineChecker::writeLineBlocks(const LineFlags& flags, ShownLine prevLine, ShownLine line,
                                   const LineColumns& columns) {
     if (flags.quoteError || flags.textOutside || flags.textBefore) {
         m_state.g_errorsFound = 1;
@@ -387,7 +383,7 @@ void MenuChecker::writeLineBlocks(const LineFlags& flags, ShownLine prevLine, Sh
     }
 }
 
-void MenuChecker::appendLineBlock(std::string_view header, std::string_view separator, ShownLine prevLine,
+void LineChecker::appendLineBlock(std::string_view header, std::string_view separator, ShownLine prevLine,
                                   ShownLine line) {
     char digits[16];
     const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), m_state.g_lineNumber);
@@ -445,7 +441,7 @@ void MenuChecker::appendLineBlock(std::string_view header, std::string_view sepa
     m_report.refresh();
 }
 
-void MenuChecker::finishInput() {
+void LineChecker::finishInput() {
     // A last line without a line feed is never judged, but its lead still counts as stray text.
     if (m_state.g_quoteCount == 0 && m_state.g_inComment == 0) {
         finishLead();
@@ -459,7 +455,7 @@ void MenuChecker::finishInput() {
     }
 }
 
-void MenuChecker::writeBracketVerdict() {
+void LineChecker::writeBracketVerdict() {
     CheckState& s = m_state;
     const std::int64_t left = count64(s.g_leftBraces, s.g_leftBracesWraps);
     std::int64_t right = count64(s.g_rightBraces, s.g_rightBracesWraps);
@@ -481,13 +477,13 @@ void MenuChecker::writeBracketVerdict() {
     }
 }
 
-void MenuChecker::reportLineFinding(FindingKind kind, std::int64_t column) {
+void LineChecker::reportLineFinding(FindingKind kind, std::int64_t column) {
     if (m_findings != nullptr) {
         m_findings->finding({kind, count64(m_state.g_lineNumber, m_state.g_lineNumberWraps), column});
     }
 }
 
-void MenuChecker::reportUnendedLine() {
+void LineChecker::reportUnendedLine() {
     // The report never names a last line without a line feed, yet its stray text keeps the run from being
     // clean; the findings name it, so that a failed check always says why.
     // An unclosed quotation mark there (a file saved without a last line feed) fails the check the same way.
@@ -508,7 +504,7 @@ void MenuChecker::reportUnendedLine() {
     }
 }
 
-void MenuChecker::reportBracketFinding(FindingKind kind) {
+void LineChecker::reportBracketFinding(FindingKind kind) {
     if (m_findings == nullptr) {
         return;
     }
@@ -521,11 +517,45 @@ void MenuChecker::reportBracketFinding(FindingKind kind) {
     m_findings->finding({kind, where.line, where.column});
 }
 
-void MenuChecker::ResetCheckState() {
+void LineChecker::ResetCheckState() {
     m_state = CheckState{};
     m_curSpill.clear();
     m_prevSpill.clear();
     m_cleanReportLeftOpen = false;
+}
+
+MenuChecker::MenuChecker(CheckState& state, ReportSink& report, FindingSink* findings, ScanOptions options)
+    : m_lines(std::make_unique<LineChecker>(state, report, findings, options)) {}
+
+MenuChecker::~MenuChecker() = default;
+
+CheckOutcome MenuChecker::OnStartCheck(const MenuFileNames& names) {
+    return m_lines->OnStartCheck(names);
+}
+
+CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, std::string_view fileBytes) {
+    MemoryByteSource source(fileBytes);
+    return m_lines->OnStartCheck(fileName, source);
+}
+
+CheckOutcome MenuChecker::OnStartCheck(std::string_view fileName, ByteSource& source) {
+    return m_lines->OnStartCheck(fileName, source);
+}
+
+int MenuChecker::ScanMenuFile(const std::string& menuPath) {
+    return m_lines->ScanMenuFile(menuPath);
+}
+
+void MenuChecker::ScanChar(unsigned char c) {
+    m_lines->ScanChar(c);
+}
+
+void MenuChecker::CheckLineEnd() {
+    m_lines->CheckLineEnd();
+}
+
+void MenuChecker::ResetCheckState() {
+    m_lines->ResetCheckState();
 }
 
 } // namespace quorvel::engine

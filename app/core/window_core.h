@@ -4,9 +4,9 @@
 #include "app/core/launch_messages.h"
 #include "app/core/text_encoding.h"
 #include "app/core/window_face.h"
+#include "platform/desktop.h"
 #include "quorvel/menu_checker.h"
 #include "quorvel/report_sink.h"
-#include "platform/desktop.h"
 
 #include <chrono>
 #include <functional>

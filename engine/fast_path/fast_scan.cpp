@@ -1,7 +1,6 @@
 #include "engine/fast_path/fast_scan.h"
 
 #include "engine/findings/finding_locator.h"
-#include "quorvel/menu_checker.h"
 #include "engine/reading/read_ahead.h"
 #include "quorvel/rules/lead.h"
 
@@ -48,7 +47,7 @@ void assignLineText(std::string& text, const unsigned char* begin, const unsigne
 
 } // namespace
 
-FastScanner::FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel,
+FastScanner::FastScanner(LineSink& checker, CheckState& state, std::size_t blockSize, ByteKernel kernel,
                          BraceTracker* braces)
     : m_checker(checker), m_state(state), m_blockSize(std::max<std::size_t>(blockSize, 1)),
       m_runCleanLines(selectCleanLineRun(kernel, braces != nullptr)),

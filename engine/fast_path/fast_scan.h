@@ -1,9 +1,10 @@
 #pragma once
 
-#include "quorvel/check_state.h"
 #include "engine/fast_path/block_proof.h"
 #include "engine/fast_path/line_run.h"
+#include "engine/fast_path/line_sink.h"
 #include "engine/reading/line_text.h"
+#include "quorvel/check_state.h"
 #include "quorvel/reading/text_mode_reader.h"
 
 #include <cstddef>
@@ -15,7 +16,6 @@
 namespace quorvel::engine {
 
 class BraceTracker;
-class MenuChecker;
 struct ReadAheadBlock;
 
 // Scans a whole input with the same result as text-mode reading and ScanChar on every character, at the
@@ -30,7 +30,7 @@ public:
     static constexpr std::size_t kDefaultBlockSize = 128 * 1024;
 
     // `braces`, when given, is shown every byte of the input, in order.
-    FastScanner(MenuChecker& checker, CheckState& state, std::size_t blockSize = kDefaultBlockSize,
+    FastScanner(LineSink& checker, CheckState& state, std::size_t blockSize = kDefaultBlockSize,
                 ByteKernel kernel = ByteKernel::Best, BraceTracker* braces = nullptr);
 
     // Reads `source` to its end (or its first 0x1A); the state is left as after the last character.
@@ -64,7 +64,7 @@ private:
     std::string_view bufferedPrevLineText();
     void keepPrevLine();
 
-    MenuChecker& m_checker;
+    LineSink& m_checker;
     CheckState& m_state;
     std::size_t m_blockSize;
     std::size_t m_carryLimit = 1; // the longest unfinished line carried into the next block

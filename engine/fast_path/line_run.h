@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/findings/brace_mark.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,14 +14,6 @@ namespace quorvel::engine {
 enum class ByteKernel { Best, Portable, Sse2, Avx2 };
 
 bool isKernelAvailable(ByteKernel kernel);
-
-// A counted brace of a run of clean lines: its line, counted from the run's first line as 0, and its column
-// in bytes from 1. A run starts at a line start, so the column is the brace's own.
-struct BraceMark {
-    std::int64_t column;
-    std::uint32_t line;
-    bool close;
-};
 
 // The counted braces of the runs of clean lines, in file order, for placing a bracket finding without
 // reading the lines again. Up to kLimit are kept (a block's worth in a menu, and a bounded room on every

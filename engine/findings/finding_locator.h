@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/fast_path/line_run.h"
+#include "engine/findings/brace_mark.h"
 #include "quorvel/findings.h"
 
 #include <cstdint>

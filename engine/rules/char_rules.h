@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorvel/check_state.h"
 #include "engine/rules/line_rules.h"
+#include "quorvel/check_state.h"
 
 #include <cstdint>
 

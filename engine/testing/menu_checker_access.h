@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/line_checker.h"
 #include "quorvel/menu_checker.h"
 
 namespace quorvel::engine {
@@ -8,9 +9,11 @@ namespace quorvel::engine {
 // and the reset of a whole run.
 class MenuCheckerTestAccess {
 public:
-    static void setTuning(MenuChecker& checker, const ScanTuning& tuning) { checker.m_tuning = tuning; }
-    static void scanInput(MenuChecker& checker, ByteSource& source) { checker.scanInput(source); }
-    static void finishInput(MenuChecker& checker) { checker.finishInput(); }
+    static void setTuning(MenuChecker& checker, const ScanTuning& tuning) {
+        checker.m_lines->setTuning(tuning);
+    }
+    static void scanInput(MenuChecker& checker, ByteSource& source) { checker.m_lines->scanInput(source); }
+    static void finishInput(MenuChecker& checker) { checker.m_lines->finishInput(); }
 };
 
 } // namespace quorvel::engine

@@ -1,7 +1,7 @@
 #include "engine/testing/scan_comparison.h"
 
-#include "quorvel/report_sink.h"
 #include "engine/testing/menu_checker_access.h"
+#include "quorvel/report_sink.h"
 
 namespace quorvel::engine {
 

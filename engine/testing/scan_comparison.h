@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorvel/check_state.h"
 #include "engine/fast_path/scan_tuning.h"
+#include "quorvel/check_state.h"
 #include "quorvel/findings.h"
 
 #include <string>

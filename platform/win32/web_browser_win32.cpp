@@ -57,8 +57,8 @@ LaunchResult startCommandLine(const std::string& command, const std::string& url
     return error <= 32 ? static_cast<LaunchResult>(error) : kLaunchFailed;
 }
 
-void warningBeep() {
-    MessageBeep(MB_ICONWARNING);
+bool warningBeep() {
+    return MessageBeep(MB_ICONWARNING) != FALSE;
 }
 
 } // namespace quorvel::platform::win32

@@ -19,8 +19,8 @@ std::optional<std::string> registeredWebBrowserCommand();
 // mark, so that it stays one argument), in the manner of WinExec: above 31 when it started, else the
 // system's error code (32 or below).
 LaunchResult startCommandLine(const std::string& command, const std::string& url);
-// MessageBeep with the warning sound.
-void warningBeep();
+// MessageBeep with the warning sound; whether the system took the sound to play.
+bool warningBeep();
 
 // Reads the default (unnamed) value of `root`\`subKey` into `destination`. A value needs at most
 // kRegistryValueSize characters with its terminator. ERROR_SUCCESS, or the system's error code with

@@ -3,8 +3,8 @@
 #include "real_menus.h"
 #include "report_capture.h"
 
-#include "quorvel/menu_checker.h"
 #include "engine/testing/menu_checker_access.h"
+#include "quorvel/menu_checker.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "engine/testing/scan_comparison.h"
 #include "real_menus.h"
 #include "report_capture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -200,14 +201,13 @@ TEST(FastScanOfAFile, MatchesThePerCharacterScanOfItsBytes) {
         }
     }
 
-    const fs::path path = fs::temp_directory_path() / "quorvel-fast-scan-of-a-file.txt";
-    std::ofstream(path, std::ios::binary) << bytes;
+    const quorvel::test::TempFolder folder;
+    const fs::path path = folder.write("commandmenu.txt", bytes);
 
     CheckState fastState;
     testing::ReportCapture fast;
     FindingList fastFindings;
     MenuChecker(fastState, fast, &fastFindings).OnStartCheck(MenuFileNames{path.string(), "commandmenu.txt"});
-    fs::remove(path);
 
     CheckState perCharacterState;
     testing::ReportCapture perCharacter;
@@ -318,7 +318,8 @@ TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
         }
     }
     // From a file by its name, the rest of a shown line is read there again.
-    const fs::path path = fs::temp_directory_path() / "quorvel-long-line.txt";
+    const quorvel::test::TempFolder folder;
+    const fs::path path = folder.path() / "commandmenu.txt";
     for (const auto& input : inputs) {
         SCOPED_TRACE(input.name);
         std::ofstream(path, std::ios::binary) << input.bytes;
@@ -330,7 +331,6 @@ TEST(FastScanOfLongLines, ShowsThemWholeWhereverTheyAreKept) {
         EXPECT_TRUE(fromFile.report == std::string(testing::kHeader) +
                                            scanForComparison(input.bytes, {ScanMode::PerCharacter}).report);
     }
-    fs::remove(path);
     // The text itself, not only the same one each way.
     const std::string shown = scanForComparison(inputs[0].bytes, {}).report;
     EXPECT_NE(shown.find("Previous Line: \t //" + spaced + "\r\nLine 2 >>>: \t\"1\" y \"a\"\r\n"),
@@ -385,7 +385,8 @@ private:
 // Editors check a file on every save and CI checks thousands: a file that fits in one block is read on the
 // caller's thread, without starting a helper; a larger one is still read ahead.
 TEST(FastScanOfAFile, ReadsASmallFileWithoutAHelperThread) {
-    const fs::path path = fs::temp_directory_path() / "quorvel-fast-scan-small-and-large.txt";
+    const quorvel::test::TempFolder folder;
+    const fs::path path = folder.path() / "commandmenu.txt";
     // Also when the run is followed, as by the game's reading of the same bytes in `-f gcc`.
     class Tap final : public ByteTap {
     public:
@@ -405,7 +406,6 @@ TEST(FastScanOfAFile, ReadsASmallFileWithoutAHelperThread) {
             EXPECT_EQ(source.readOnlyBy(std::this_thread::get_id()), lines == 1) << (followedBy != nullptr);
         }
     }
-    fs::remove(path);
 }
 
 using RealMenuFiles = testing::RealMenusTest;

@@ -4,12 +4,12 @@
 #include "real_menus.h"
 #include "report_capture.h"
 
-#include "quorvel/findings.h"
-#include "quorvel/menu_checker.h"
-#include "quorvel/reading/text_mode_reader.h"
 #include "engine/rules/line_rules.h"
 #include "engine/testing/menu_checker_access.h"
 #include "engine/testing/scan_comparison.h"
+#include "quorvel/findings.h"
+#include "quorvel/menu_checker.h"
+#include "quorvel/reading/text_mode_reader.h"
 
 #include <gtest/gtest.h>
 

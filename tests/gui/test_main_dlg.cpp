@@ -9,11 +9,11 @@
 #include "app/qt/main_dlg.h"
 #include "app/qt/report_text.h"
 #include "controls/qt/link_label.h"
-#include "quorvel/menu_checker.h"
-#include "support/engine_report.h"
 #include "platform/fake/recording_desktop.h"
+#include "quorvel/menu_checker.h"
 #include "res/resource.h"
 #include "res/templates.h"
+#include "support/engine_report.h"
 
 #include <QAbstractItemView>
 #include <QAction>

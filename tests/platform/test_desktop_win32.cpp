@@ -25,10 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
-using win32::Utf8;
-using win32::Wide;
 using test::RecordedLaunch;
 using test::ScopedEnvironment;
+using win32::Utf8;
+using win32::Wide;
 
 // What command lines get wrong: spaces, non-ASCII letters, &, ^ and %.
 constexpr std::string_view kAwkwardFolderName = "quorvel Menüs Меню & ^ %USERNAME%";
@@ -282,7 +282,8 @@ TEST(SystemMenuWin32, AboutItemAtTheEndAndItsCommand) {
     win32::appendSystemMenuItem(reinterpret_cast<std::uintptr_t>(window), 16, "&About Quorvel...");
     win32::appendSystemMenuItem(reinterpret_cast<std::uintptr_t>(window), 17, "");
     ASSERT_EQ(GetMenuItemCount(menu), before + 2);
-    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(before), MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(before), MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
     wchar_t text[64] = {};
     GetMenuStringW(menu, 16, text, 64, MF_BYCOMMAND);
     EXPECT_STREQ(text, L"&About Quorvel...");
@@ -297,8 +298,8 @@ TEST(SystemMenuWin32, AboutItemAtTheEndAndItsCommand) {
     EXPECT_EQ(win32::systemCommandOf(nullptr), -1);
 }
 
-TEST(WarningBeepWin32, SoundsWithoutFailing) {
-    systemDesktop().warningBeep();
+TEST(WarningBeepWin32, TheSystemTakesTheWarningSound) {
+    EXPECT_TRUE(win32::warningBeep());
 }
 
 } // namespace

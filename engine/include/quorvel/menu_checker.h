@@ -2,15 +2,12 @@
 
 #include "quorvel/byte_source.h"
 #include "quorvel/check_state.h"
-#include "engine/fast_path/scan_tuning.h"
 #include "quorvel/findings.h"
-#include "engine/findings/finding_locator.h"
-#include "engine/reading/line_text.h"
 #include "quorvel/report_sink.h"
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,6 +51,8 @@ struct ScanOptions {
 // The last line of a report without errors.
 inline constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 
+class LineChecker;
+
 // One check run over a menu file: the report header, the line blocks, the bracket verdict and the final line,
 // written to `report`. The state is the caller's so that a window can keep one for the whole process;
 // every run leaves it at its start values. `findings`, when given, receives each problem the report names,
@@ -61,8 +60,10 @@ inline constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 class MenuChecker {
 public:
     MenuChecker(CheckState& state, ReportSink& report, FindingSink* findings = nullptr,
-                ScanOptions options = {})
-        : m_state(state), m_report(report), m_findings(findings), m_options(options) {}
+                ScanOptions options = {});
+    ~MenuChecker();
+    MenuChecker(const MenuChecker&) = delete;
+    MenuChecker& operator=(const MenuChecker&) = delete;
 
     // The whole run: header, ScanMenuFile, ResetCheckState.
     CheckOutcome OnStartCheck(const MenuFileNames& names);
@@ -78,72 +79,10 @@ public:
     void ResetCheckState();
 
 private:
-    // The fast scan hands the lines it cannot prove, and the blocks of the lines it judged, back to the
-    // checker.
-    friend class FastScanner;
     friend class MenuCheckerTestAccess;
 
-    // The scan loop: every character of `source`, after text-mode translation, through the rules.
-    void scanInput(ByteSource& source);
-    // The input ended: what a line cut off without a line feed leaves behind, then the bracket verdict and,
-    // when nothing was found, the final line.
-    void finishInput();
-    // ScanChar on each character of `text` in turn, with the same effect, including every CheckLineEnd;
-    // for runs of characters, it keeps the state in registers between them.
-    void scanChars(std::string_view text);
-    // The blocks CheckLineEnd writes for a line whose flags were found without ScanChar; sets g_errorsFound
-    // when the line broke a rule, and leaves the line number and the line texts to the caller. `columns`
-    // place the line's findings.
-    void writeLineBlocks(const LineFlags& flags, ShownLine prevLine, ShownLine line,
-                         const LineColumns& columns);
-    // The previous line as the state holds it, and a new one for it (shown up to its first NUL).
-    ShownLine shownPrevLine() const { return {m_state.g_prevLine, m_prevSpill}; }
-    void setPrevLine(std::string_view text);
-    // The current line, which has no text yet, starts at `offset` of `input`, which can be read there again.
-    void lineCanBeReadAgainAt(const ByteSource& input, std::uint64_t offset);
-    // Findings are wanted beside the report.
-    bool placesFindings() const { return m_findings != nullptr; }
-    void scanSource(ByteSource& source);
-    void scanFollowed(ByteSource& source);
-    void writeHeader(std::string_view fileName);
-    void appendLineBlock(std::string_view header, std::string_view separator, ShownLine prevLine,
-                         ShownLine line);
-    void finishLead();
-    void writeBracketVerdict();
-    LineColumns scannedColumns() const;
-    // Where the run of bytes from `from` on ends that, in the state given, only add to the line: the
-    // start of the run when there is none. `lineFeed` is where the first line feed of `text` at or after
-    // `from` is (its size when there is none, npos before it was looked for), found again only once `from`
-    // has passed it: a line with many quotation marks asks at every one of them, and searching the rest of
-    // the text each time would make it quadratic.
-    std::size_t inertRunEnd(std::string_view text, std::size_t from, std::int32_t q, std::int32_t m,
-                            std::int32_t leadHasText, std::int32_t textOutside, std::size_t& lineFeed) const;
-    void appendInert(std::string_view run, bool tabsAsSpaces);
-    // Shorter runs are cheaper a byte at a time.
-    static constexpr std::size_t kInertRunMin = 16;
-    void reportLineFinding(FindingKind kind, std::int64_t column);
-    void reportUnendedLine();
-    void reportBracketFinding(FindingKind kind);
-
-    CheckState& m_state;
-    ReportSink& m_report;
-    FindingSink* m_findings;
-    ScanOptions m_options;
-    ScanTuning m_tuning; // set only by tests and benchmarks
-    bool m_fileOpened = false;
-    int m_openError = 0;
-    int m_readError = 0;
-    int m_lineReadError = 0;          // reading the rest of a shown line back failed
-    bool m_unendedLineBroken = false; // the last line, without a line feed, breaks the quote-count rule
-    bool m_cleanReportLeftOpen = false;
-    // Follows the braces of the current run's input, when findings are to be placed.
-    std::optional<BraceTracker> m_braces;
-    // What the current and the previous line hold past the heads in the state.
-    LineSpill m_curSpill;
-    LineSpill m_prevSpill;
-    std::string m_block; // one line block, kept to reuse its memory
-    // A longer block is appended piece by piece instead.
-    static constexpr std::size_t kLongBlock = 64 * 1024;
+    // The scans, the rules and the report blocks, kept out of this header.
+    std::unique_ptr<LineChecker> m_lines;
 };
 
 } // namespace quorvel::engine

@@ -1,8 +1,8 @@
 #include "quorvel/game/game_reading_tap.h"
 
+#include "../report_capture.h"
 #include "quorvel/game/game_reader.h"
 #include "quorvel/menu_checker.h"
-#include "tests/engine/report_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 namespace quorvel::engine::game {
 namespace {
 
-// A menu of `entries` buttons in one submenu, with a surplus } after the top level is closed: findings at both
-// ends of the input, so a reading that lost or reordered bytes shows.
+// A menu of `entries` buttons in one submenu, with a surplus } after the top level is closed: findings at
+// both ends of the input, so a reading that lost or reordered bytes shows.
 std::string MenuOf(int entries) {
     std::string menu = "\"1\" \"Say\" {\n";
     for (int i = 0; i < entries; ++i) {
