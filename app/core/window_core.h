@@ -19,7 +19,7 @@
 namespace quorvel::app::core {
 
 // The keys a dialog handles itself, as a face forwards them.
-enum class DialogKey { Enter, Escape, F1 };
+enum class DialogKey { Enter, Escape, F1, AltF4 };
 
 // What the main window decides, whatever toolkit shows it: the commands and their handlers, the report and
 // its refreshes, the selected menu file, the check with its progress and cancel, the launches it follows,

@@ -91,6 +91,7 @@ private:
     void RunErrorBox(std::u16string_view text) override;
     void EndDialog(int result) override;
     std::string InstalledHelpPage() const override;
+    std::vector<std::string> HelpPagePlaces() const override;
     bool OpenMenuPreview() override;
     void SetGameView(const std::string& fileName, const core::GameView& view) override;
 

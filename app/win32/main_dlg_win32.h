@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 namespace quorvel::app::win32 {
 
@@ -41,6 +42,7 @@ private:
     void RunErrorBox(std::u16string_view text) override;
     void EndDialog(int result) override;
     std::string InstalledHelpPage() const override;
+    std::vector<std::string> HelpPagePlaces() const override;
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
