@@ -156,6 +156,7 @@ std::string EffectOf(int id, bool (*issue)(WindowCore&, int)) {
 // A button and a menu item with the same handler behave alike; before any selection both editor commands
 // name commandmenu.txt. F1's ID_HELP is the application's, not the window's.
 TEST_F(WindowCoreTest, CommandTable) {
+    WriteFile(folder / "readme.html", "<p>pack</p>");
     const std::string helpPage = core.HelpPage();
     const std::pair<int, std::string> table[] = {
         {res::IDOK, "check"},
@@ -360,6 +361,7 @@ struct LaunchCase {
 // Every launch that fails shows an error box, also one whose failure is known only a moment later; while
 // an outcome is open the face ticks the launch timer.
 TEST_F(WindowCoreTest, FailedLaunchShowsAnErrorBox) {
+    WriteFile(folder / "readme.html", "<p>pack</p>");
     const LaunchCase cases[] = {
         {"button, no launcher", res::IDC_OPEN_IN_NOTEPAD, 0, LaunchFailure::NotStarted("xdg-open", ENOENT),
          LaunchPurpose::TextEditor},
