@@ -6,6 +6,7 @@
 
 #ifdef _WIN32
 #include "cli/windows_console.h"
+#include "cli/windows_console_text.h"
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
     quorvel::cli::windows::UseBinaryStandardStreams();
+    // Until main returns, which waits for the last text to reach the console.
+    const quorvel::cli::windows::ConsoleText consoleText;
     const std::vector<std::string> arguments = quorvel::cli::windows::CommandLineArguments();
 #else
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -20,6 +20,9 @@ std::optional<Format> FormatNamed(std::string_view name) {
     if (name == "quiet") {
         return Format::Quiet;
     }
+    if (name == "diff") {
+        return Format::Diff;
+    }
     return std::nullopt;
 }
 
@@ -92,7 +95,7 @@ bool IsShortOptions(const std::string& argument) {
 bool SetFormat(const std::string& name, Options& options, ParseResult& result) {
     const std::optional<Format> format = FormatNamed(name);
     if (!format) {
-        result.error = "unknown format '" + name + "' (choose report, gcc, json or quiet)";
+        result.error = "unknown format '" + name + "' (choose report, gcc, json, quiet or diff)";
         return false;
     }
     options.format = *format;
@@ -147,7 +150,7 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
             const std::string formatOption = "-" + argument.substr(at);
             const std::optional<std::string> value = cursor.valueOf(formatOption, 2);
             if (!value) {
-                result.error = "option '-f' needs a value (report, gcc, json or quiet)";
+                result.error = "option '-f' needs a value (report, gcc, json, quiet or diff)";
                 return result;
             }
             if (!SetFormat(*value, options, result)) {
@@ -156,12 +159,18 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
         } else if (IsOption(argument, "--format")) {
             const std::optional<std::string> value = cursor.valueOf(argument, 8);
             if (!value) {
-                result.error = "option '--format' needs a value (report, gcc, json or quiet)";
+                result.error = "option '--format' needs a value (report, gcc, json, quiet or diff)";
                 return result;
             }
             if (!SetFormat(*value, options, result)) {
                 return result;
             }
+        } else if (argument == "--fix") {
+            options.fix = true;
+        } else if (argument == "--no-backup") {
+            options.backup = false;
+        } else if (argument == "--lsp") {
+            options.lsp = true;
         } else if (argument == "--lines-only") {
             options.linesOnly = true;
         } else if (argument == "--game-report") {
@@ -203,8 +212,16 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
     } else if (options.name && options.files.size() > 1) {
         result.error = "option '--name' names one file, but " + std::to_string(options.files.size()) +
                        " FILEs are given";
+    } else if (options.lsp && !options.files.empty()) {
+        result.error = "option '--lsp' checks the documents an editor sends, never a FILE";
     } else if (std::count(options.files.begin(), options.files.end(), kStandardInput) > 1) {
         result.error = "standard input ('-') can be checked only once";
+    } else if (options.fix && options.format == Format::Diff) {
+        result.error = "option '--fix' writes the fixes that '-f diff' prints: choose one";
+    } else if (options.fix && std::count(options.files.begin(), options.files.end(), kStandardInput) > 0) {
+        result.error = "option '--fix' writes into files; standard input ('-') cannot be written";
+    } else if (!options.backup && !options.fix) {
+        result.error = "option '--no-backup' goes with '--fix'";
     }
     return result;
 }

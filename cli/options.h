@@ -11,6 +11,7 @@ enum class Format {
     Gcc,    // FILE:LINE:COLUMN: error: MESSAGE [CODE]
     Json,   // one document with every file's findings
     Quiet,  // nothing; the exit status alone
+    Diff,   // a unified diff of the fixes of the findings
 };
 
 enum class ColorMode { Auto, Always, Never };
@@ -29,6 +30,9 @@ struct Options {
     bool gameReport = false; // report format: a second section with the game's findings
     bool tree = false;       // ...and the menu tree as the game builds it
     int menuLimit = 80;      // the most menus the game keeps
+    bool fix = false;        // write the fixes of the findings into the files, then check them again
+    bool backup = true;      // with fix: keep the old text as FILE.bak
+    bool lsp = false; // serve the language server protocol on standard input and output instead
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -3,9 +3,11 @@
 #include "cli/color.h"
 #include "cli/file_identity.h"
 #include "cli/finding_spool.h"
+#include "cli/fix_writer.h"
 #include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
 #include "cli/json_writer.h"
+#include "cli/lsp/run_language_server.h"
 #include "cli/options.h"
 #include "cli/quiet_writer.h"
 #include "cli/report_writer.h"
@@ -49,14 +51,21 @@ constexpr const char* kHelp =
     "                         gcc     FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one line per finding\n"
     "                         json    one JSON document with the findings of every file\n"
     "                         quiet   nothing; the exit status alone\n"
+    "                         diff    a unified diff of the fixes of the findings, for git apply or\n"
+    "                                 patch -p1; nothing when there is nothing to fix\n"
     "      --color[=WHEN]   colour the gcc format: auto (the default: on a terminal unless NO_COLOR is\n"
     "                       set), always (a bare --color) or never\n"
     "      --name=NAME      show the file under NAME (at most one FILE); standard input shows as -\n"
     "      --lines-only     only the line rules; gcc, json and quiet carry the game's findings otherwise\n"
     "      --game-report    report format: add what the game makes of the file after the report\n"
     "      --tree           report format: add the game's findings and the menu tree as the game builds it\n"
+    "      --fix            write the fixes of the findings into the files (the old text kept as\n"
+    "                       FILE.bak), then check them again and print what remains\n"
+    "      --no-backup      with --fix: keep no FILE.bak\n"
     "      --menu-limit=N   the most menus the game keeps: 80 (the default) in the published client code,\n"
     "                       40 in older Counter-Strike headers\n"
+    "      --lsp            serve the language server protocol on standard input and output, for editors:\n"
+    "                       findings as the text is typed, hover, outline, folding\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -111,6 +120,7 @@ std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out)
     case Format::Json:
         return std::make_unique<JsonWriter>(out);
     case Format::Quiet:
+    case Format::Diff: // printed apart, from the whole file
         return std::make_unique<QuietWriter>();
     case Format::Report:
         break;
@@ -261,13 +271,23 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     }
     const Options& options = parsed.options;
     if (options.showHelp) {
-        std::fputs(kUsage, out);
-        std::fputs(kHelp, out);
-        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
+        // The help is longer than a stream's buffer, so a write can fail inside fputs: keep its reason.
+        errno = 0;
+        int writeError = 0;
+        for (const char* text : {kUsage, kHelp}) {
+            if (std::fputs(text, out) == EOF && writeError == 0) {
+                writeError = errno;
+            }
+        }
+        return WroteAll(out, err, writeError) ? kExitClean : kExitUnreadable;
     }
     if (options.showVersion) {
         std::fputs("quorvel-check " QUORVEL_VERSION "\n", out);
         return WroteAll(out, err) ? kExitClean : kExitUnreadable;
+    }
+
+    if (options.lsp) {
+        return lsp::RunLanguageServer(in, out, err, {options.linesOnly, options.menuLimit});
     }
 
     const std::vector<std::string> files =
@@ -282,6 +302,14 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
             std::fprintf(err, "quorvel-check: %s: input file is output file\n", file.c_str());
             status = kExitUnreadable;
             continue;
+        }
+        if (options.format == Format::Diff) {
+            status = std::max(status, PrintFixDiff(file, options, in, out, err));
+            continue;
+        }
+        if (options.fix) {
+            // The check that follows reads the fixed file and says what remains.
+            status = std::max(status, WriteFixes(file, options, err));
         }
         const int fileStatus = CheckOne(file, options, in, err, *format);
         status = std::max(status, fileStatus);

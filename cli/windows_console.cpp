@@ -1,10 +1,12 @@
 #include "cli/windows_console.h"
 
+#include "cli/windows_arguments.h"
+#include "cli/windows_console_text.h"
+
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 namespace quorvel::cli::windows {
 
@@ -21,20 +23,38 @@ std::string Utf8(const wchar_t* wide) {
     return text;
 }
 
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) {
+        return {};
+    }
+    const int length = static_cast<int>(utf8.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, text.data(), size);
+    return text;
+}
+
+// The files a pattern matches, as the system lists them; folders are no menus to check.
+std::vector<std::string> ListFiles(const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(Wide(pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.push_back(Utf8(found.cFileName));
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
 } // namespace
 
 std::vector<std::string> CommandLineArguments() {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> converted;
-    if (arguments == nullptr) {
-        return converted;
-    }
-    for (int i = 1; i < count; ++i) {
-        converted.push_back(Utf8(arguments[i]));
-    }
-    LocalFree(arguments);
-    return converted;
+    return expandWildcards(splitWindowsCommandLine(Utf8(GetCommandLineW())), ListFiles);
 }
 
 void UseBinaryStandardStreams() {
@@ -43,7 +63,7 @@ void UseBinaryStandardStreams() {
 }
 
 bool EnableConsoleColor(std::FILE* out) {
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out)));
+    const HANDLE handle = ConsoleText::HandleBehind(out);
     DWORD mode = 0;
     if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
         return false;

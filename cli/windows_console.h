@@ -9,7 +9,7 @@
 namespace quorvel::cli::windows {
 
 // The program's arguments without its name, converted from UTF-16 to UTF-8, so that a file name keeps
-// letters outside the system's code page.
+// letters outside the system's code page, and with their wildcards expanded (no one else does on Windows).
 std::vector<std::string> CommandLineArguments();
 
 // Binary mode for standard input and output: the engine translates the input's line ends itself and the

@@ -8,9 +8,23 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Checks the command menu files of Half-Lif
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# The values reach CPack as written here: the NSIS lines below carry backslashes and $ of their own, which
+# would otherwise be read once more as CMake escapes (a "\r" in "$INSTDIR\readme.html" became a line break).
+set(CPACK_VERBATIM_VARIABLES ON)
 
 if(WIN32)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+    # The read-me describes the programs the package holds.
+    set(QUORVEL_README_WINDOW "")
+    if(TARGET quorvel)
+        string(JOIN "\n" QUORVEL_README_WINDOW
+               ""
+               "quorvel.exe is the window. Start it in the folder of a menu pack (or drop"
+               "a menu file on it) and press Enter: the report box shows what is broken,"
+               "line by line. Open Menu in Notepad opens the file to mend it, and Help (F1)"
+               "opens readme.html. The window closes itself when Counter-Strike starts."
+               "")
+    endif()
     configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/README.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY
                    NEWLINE_STYLE CRLF)
     install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
@@ -33,12 +47,26 @@ if(WIN32)
     set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/app_icon.ico)
     set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/app_icon.ico)
     set(CPACK_NSIS_INSTALLED_ICON_NAME quorvel-check.exe)
+    # Apps & features shows the entry with its icon, publisher, version and (above) where it lies, its size
+    # and a link: the address of the window's link label when the build has one, else the help page.
+    if(QUORVEL_LINK_URL)
+        set(CPACK_NSIS_URL_INFO_ABOUT "${QUORVEL_LINK_URL}")
+    else()
+        set(CPACK_NSIS_URL_INFO_ABOUT "$INSTDIR\\readme.html")
+    endif()
+    set(quorvel_uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvel")
+    string(JOIN "\n" quorvel_uninstall_entry_commands
+           "  WriteRegStr SHCTX '${quorvel_uninstall_key}' 'InstallLocation' '$INSTDIR'"
+           "  \${GetSize} '$INSTDIR' '/S=0K' $0 $1 $2"
+           "  WriteRegDWORD SHCTX '${quorvel_uninstall_key}' 'EstimatedSize' $0")
+    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "${quorvel_uninstall_entry_commands}")
     # An administrator installs for all users; anyone else for themselves, without being asked to elevate.
     # The installer keeps its settings in Software\Quorvel\Quorvel; the uninstaller removes that key, and
     # here the then empty Software\Quorvel too, so that nothing is left behind.
     string(JOIN "\n" CPACK_NSIS_DEFINES
            "${quorvel_nsis_target}"
            "RequestExecutionLevel highest"
+           "!include FileFunc.nsh"
            "Function un.onUninstSuccess"
            "  DeleteRegKey /ifempty SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}'"
            "FunctionEnd")
@@ -54,6 +82,7 @@ if(WIN32)
         set(quorvel_app_key "Software\\Classes\\Applications\\quorvel.exe")
         set(quorvel_open_with_key "Software\\Classes\\.txt\\OpenWithList\\quorvel.exe")
         string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+               "${quorvel_uninstall_entry_commands}"
                "  WriteRegStr SHCTX '${quorvel_app_key}' 'FriendlyAppName' 'Quorvel'"
                "  WriteRegStr SHCTX '${quorvel_app_key}\\DefaultIcon' '' '$INSTDIR\\quorvel.exe,0'"
                "  WriteRegStr SHCTX '${quorvel_app_key}\\SupportedTypes' '.txt' ''"

@@ -28,16 +28,20 @@ struct LaunchFailure {
     int error = 0;      // why it could not be started at all (an errno value), else 0
     int exitStatus = 0; // the status it ended with, when that was not 0
     int signal = 0;     // the signal that ended it, else 0
+    std::string reason; // the system's own words why it could not be started, where no errno value says it
     bool operator==(const LaunchFailure&) const = default;
 
     static LaunchFailure NotStarted(std::string program, int error) {
-        return {std::move(program), error, 0, 0};
+        return {std::move(program), error, 0, 0, {}};
+    }
+    static LaunchFailure NotStarted(std::string program, std::string reason) {
+        return {std::move(program), 0, 0, 0, std::move(reason)};
     }
     static LaunchFailure Ended(std::string program, int exitStatus) {
-        return {std::move(program), 0, exitStatus, 0};
+        return {std::move(program), 0, exitStatus, 0, {}};
     }
     static LaunchFailure Stopped(std::string program, int signal) {
-        return {std::move(program), 0, 0, signal};
+        return {std::move(program), 0, 0, signal, {}};
     }
 };
 
@@ -93,7 +97,7 @@ public:
     virtual void warningBeep() = 0;
 
     // The same requests, followed until their outcome is known. A desktop whose launches report their
-    // failures themselves (the Windows shell shows its own message) keeps these defaults.
+    // failures themselves keeps these defaults.
     virtual std::unique_ptr<Launch> startTextEditor(const std::string& file) {
         openInTextEditor(file);
         return std::make_unique<DecidedLaunch>();

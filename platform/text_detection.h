@@ -10,4 +10,8 @@ namespace quorvel::platform {
 // ("WINDOWS-1251", "ISO-8859-2"...); nothing when no detector is at hand or it cannot tell.
 std::optional<std::string> detectLegacyEncoding(std::string_view text);
 
+// The legacy code page of the system's own programs, by the same kind of name: the ANSI code page on
+// Windows ("WINDOWS-1251" on a Russian system); nothing elsewhere.
+std::optional<std::string> systemLegacyEncoding();
+
 } // namespace quorvel::platform

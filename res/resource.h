@@ -39,6 +39,7 @@ inline constexpr int ID_FILE_OPENINNOTEPAD = 32774;
 inline constexpr int ID_FILE_EXIT = 32775;
 inline constexpr int ID_FILE_SELECTMENUTOCHECK = 32777;
 inline constexpr int ID_VIEW_MENUPREVIEW = 32778;
+inline constexpr int ID_FILE_FIXMENU = 32779;
 
 // F1, handled by the application object.
 inline constexpr int ID_HELP = 57670;

@@ -46,11 +46,12 @@ inline constexpr int kReportTabStop = 32;
 
 } // namespace main_dialog
 
-// The menu bar, in order: three menus, no separators, no mnemonics.
-inline constexpr std::array<MenuItem, 7> kMainMenu{{
+// The menu bar, in order: three menus, no separators, no mnemonics (the window adds Encoding before Help).
+inline constexpr std::array<MenuItem, 8> kMainMenu{{
     {"File", "Start Check", ID_FILE_STARTCHECK, "ID_FILE_STARTCHECK"},
     {"File", "Select Menu to Check", ID_FILE_SELECTMENUTOCHECK, "ID_FILE_SELECTMENUTOCHECK"},
     {"File", "Open in Notepad", ID_FILE_OPENINNOTEPAD, "ID_FILE_OPENINNOTEPAD"},
+    {"File", "Fix Menu...", ID_FILE_FIXMENU, "ID_FILE_FIXMENU"},
     {"File", "Exit", ID_FILE_EXIT, "ID_FILE_EXIT"},
     {"View", "Menu Preview", ID_VIEW_MENUPREVIEW, "ID_VIEW_MENUPREVIEW"},
     {"Help", "About", ID_HELP_ABOUT, "ID_HELP_ABOUT"},

@@ -2,7 +2,8 @@
 # Builds the differential fuzz target with clang (preset "fuzz") and runs it for a bounded time: the fast
 # scan against the per-character scan, under AddressSanitizer and UndefinedBehaviorSanitizer. Any
 # difference or sanitizer report fails. Then the game's reading for the same time: no crash, no read past
-# the input, the same result in blocks of any size, a consistent tree.
+# the input, the same result in blocks of any size, a consistent tree. Then, for half that time,
+# the fixes: made together they remove what they mend and add no finding.
 #
 #   scripts/fuzz-smoke.sh            # about a minute (what ./test runs)
 #   scripts/fuzz-smoke.sh 3600       # an hour; new inputs are kept in build/fuzz/corpus
@@ -11,7 +12,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target quorvel_fast_scan_fuzzer quorvel_game_reader_fuzzer
+cmake --build --preset fuzz --target quorvel_fast_scan_fuzzer quorvel_game_reader_fuzzer quorvel_lsp_fuzzer \
+    quorvel_fix_fuzzer
 
 corpus=build/fuzz/corpus
 mkdir -p "$corpus"
@@ -32,4 +34,11 @@ echo "fuzz-smoke: the game's reading for ${seconds}s"
 mkdir -p build/fuzz/game-corpus
 build/fuzz/fuzz/quorvel_game_reader_fuzzer build/fuzz/game-corpus "${seed_dirs[@]}" \
     -artifact_prefix=build/fuzz/game- -dict=fuzz/menu.dict -max_len=4096 -timeout=20 -max_total_time="$seconds" \
+    -print_final_stats=1 -close_fd_mask=1
+
+fix_seconds=$(((seconds + 1) / 2))
+echo "fuzz-smoke: the fixes for ${fix_seconds}s"
+mkdir -p build/fuzz/fix-corpus
+build/fuzz/fuzz/quorvel_fix_fuzzer build/fuzz/fix-corpus "${seed_dirs[@]}" \
+    -artifact_prefix=build/fuzz/fix- -dict=fuzz/menu.dict -max_len=4096 -timeout=20 -max_total_time="$fix_seconds" \
     -print_final_stats=1 -close_fd_mask=1

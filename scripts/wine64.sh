@@ -8,8 +8,10 @@ set -euo pipefail
 export WINEPREFIX=$1
 shift
 export WINEDEBUG=-all
-# No Mono or Gecko installer dialogs when the prefix is created; the tests need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer dialogs when the prefix is created; the tests need neither. No menu builder:
+# it would copy the prefix's Start menu entries, file types and icons into the user's own desktop menus
+# (~/.local/share/applications, ~/.config/menus), outside the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine64=${QUORVEL_WINE64:-/usr/lib/wine/wine64}
 if [[ ! -x $wine64 ]]; then
     wine64=$(command -v wine64 || true)

@@ -37,6 +37,10 @@ std::string Reason(const platform::LaunchFailure& failure) {
     if (failure.error != 0) {
         return program + " could not be started: " + std::strerror(failure.error) + ".";
     }
+    if (!failure.reason.empty()) {
+        return program + " could not be started: " + failure.reason +
+               (failure.reason.ends_with('.') ? "" : ".");
+    }
     if (failure.signal != 0) {
         return program + " was stopped by signal " + std::to_string(failure.signal) + ".";
     }

@@ -248,4 +248,44 @@ TextEncoding EncodingFromDetectorName(std::string_view name) {
     return TextEncoding::Windows1252;
 }
 
+namespace {
+
+// Whether every word of Cyrillic letters (bytes 0xC0-0xFF, letters in both code pages) is in one case or
+// capitalised, with the capitals at 0xC0-0xDF (Windows-1251) or at 0xE0-0xFF (KOI8-R).
+bool WordsRead(std::string_view lines, bool capitalsHigh) {
+    const auto isCapital = [&](unsigned char c) { return (c >= 0xE0) == capitalsHigh; };
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        if (static_cast<unsigned char>(lines[i]) < 0xC0) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < lines.size() && static_cast<unsigned char>(lines[i]) >= 0xC0) {
+            ++i;
+        }
+        std::size_t capitals = 0;
+        for (std::size_t k = start + 1; k < i; ++k) {
+            capitals += isCapital(static_cast<unsigned char>(lines[k])) ? 1u : 0u;
+        }
+        const std::size_t rest = i - start - 1;
+        const bool allCapitals = isCapital(static_cast<unsigned char>(lines[start])) && capitals == rest;
+        if (capitals != 0 && !allCapitals) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TextEncoding DetectedEncoding(std::string_view lines, std::string_view detectorName,
+                              std::string_view systemName) {
+    const TextEncoding found = EncodingFromDetectorName(detectorName.empty() ? systemName : detectorName);
+    if (found == TextEncoding::Koi8R && WordsRead(lines, false) && WordsRead(lines, true)) {
+        return TextEncoding::Windows1251;
+    }
+    return found;
+}
+
 } // namespace quorvel::app::core

@@ -65,4 +65,11 @@ std::string NonUtf8Lines(std::string_view report, std::size_t limit = 64 * 1024)
 // ASCII or a name outside the choices gives Windows-1252, the code page of most menus.
 TextEncoding EncodingFromDetectorName(std::string_view name);
 
+// The code page of `lines` (bytes that are not UTF-8): the detector's answer `detectorName` (empty when it
+// cannot tell), else the system's own legacy code page `systemName` (empty where there is none). KOI8-R gives
+// way to Windows-1251 when both read the words as words, in capitals, in small letters or capitalised: the
+// detector tells them apart by letter frequencies alone, and menus are saved on Windows.
+TextEncoding DetectedEncoding(std::string_view lines, std::string_view detectorName,
+                              std::string_view systemName);
+
 } // namespace quorvel::app::core

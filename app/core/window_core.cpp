@@ -2,9 +2,12 @@
 
 #include "app/core/check_progress.h"
 #include "app/core/display_line.h"
+#include "app/core/menu_bar.h"
+#include "app/core/menu_fix.h"
 #include "app/core/menu_selection.h"
 #include "app/core/report_display.h"
 #include "app/core/window_texts.h"
+#include "quorvel/fixes/file_rewrite.h"
 #include "platform/file_path.h"
 #include "platform/memory.h"
 #include "platform/text_detection.h"
@@ -12,6 +15,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace quorvel::app::core {
 
@@ -29,12 +34,14 @@ constexpr CommandEntry kCommandMap[] = {
     {res::ID_FILE_STARTCHECK, &WindowCore::OnStartCheck},
     {res::ID_FILE_SELECTMENUTOCHECK, &WindowCore::OnSelectMenuToCheck},
     {res::ID_FILE_OPENINNOTEPAD, &WindowCore::OnFileOpenInNotepad},
+    {res::ID_FILE_FIXMENU, &WindowCore::OnFileFixMenu},
     {res::IDC_OPEN_IN_NOTEPAD, &WindowCore::OnOpenMenuInNotepad},
     {res::IDCANCEL, &WindowCore::OnExit},
     {res::ID_FILE_EXIT, &WindowCore::OnExit},
     {res::ID_HELP_ABOUT, &WindowCore::OnHelpAbout},
     {res::ID_HELP_HELP, &WindowCore::OnHelpReadme},
     {res::IDC_SHOW_HELP, &WindowCore::OnHelpReadme},
+    {res::ID_HELP, &WindowCore::OnHelpReadme},
     {res::ID_VIEW_MENUPREVIEW, &WindowCore::OnViewMenuPreview},
     {res::IDC_MENU_PREVIEW, &WindowCore::OnViewMenuPreview},
 };
@@ -69,6 +76,8 @@ bool WindowCore::HandlesCommand(int id) {
 }
 
 bool WindowCore::OnCmdMsg(int id) {
+    // A command of the mouse or the menus ends whatever the keyboard was about.
+    m_bMenuKeyFailed = false;
     for (const CommandEntry& entry : kCommandMap) {
         if (entry.id == id) {
             (this->*entry.handler)();
@@ -87,6 +96,7 @@ bool WindowCore::OnSysCommand(unsigned id) {
 }
 
 void WindowCore::OnKeyDown(DialogKey key) {
+    const bool menuKeyFailed = std::exchange(m_bMenuKeyFailed, false);
     switch (key) {
     case DialogKey::Enter:
         OnCmdMsg(res::IDOK);
@@ -95,12 +105,14 @@ void WindowCore::OnKeyDown(DialogKey key) {
         // While a check runs, Escape stops the check, not the program.
         if (m_job) {
             CancelCheck();
-        } else {
+        } else if (!menuKeyFailed) {
             OnCmdMsg(res::IDCANCEL);
         }
         break;
     case DialogKey::F1:
-        OnHelpReadme();
+        OnCmdMsg(res::ID_HELP);
+        break;
+    case DialogKey::Other:
         break;
     case DialogKey::AltF4:
         // Where no window manager binds Alt+F4 (twm, a bare X server) the key reaches the window, which
@@ -108,6 +120,12 @@ void WindowCore::OnKeyDown(DialogKey key) {
         OnCancel();
         break;
     }
+}
+
+std::optional<std::size_t> WindowCore::OnMenuKey(char32_t letter) {
+    const std::optional<std::size_t> menu = MenuForAccessKey(letter);
+    m_bMenuKeyFailed = !menu;
+    return menu;
 }
 
 void WindowCore::OnTimer(WindowTimer timer) {
@@ -168,12 +186,13 @@ void WindowCore::FinishCheck() {
     m_face.StopTimer(WindowTimer::CheckProgress);
     m_strReport = m_job->TakeReport();
     m_gameView = m_job->TakeGameView();
+    m_gameViewLegacyLines = m_gameView ? NonUtf8Lines(m_gameView->head) : std::string();
     m_job.reset();
     m_face.HideCheckProgress();
     UpdateData();
     // The preview shows the reading of the last check that read the file to its end.
     if (m_gameView) {
-        m_face.SetGameView(m_menuFiles.g_menuFileName, *m_gameView);
+        m_face.SetGameView(m_menuFiles.g_menuFileName, *m_gameView, m_textEncoding);
     }
 }
 
@@ -185,7 +204,7 @@ void WindowCore::CancelCheck() {
 
 void WindowCore::OnViewMenuPreview() {
     if (m_face.OpenMenuPreview() && m_gameView) {
-        m_face.SetGameView(m_menuFiles.g_menuFileName, *m_gameView);
+        m_face.SetGameView(m_menuFiles.g_menuFileName, *m_gameView, m_textEncoding);
     }
     // The preview is filled by a check, which reads the file once for both readings.
     if (!m_gameView) {
@@ -209,6 +228,7 @@ void WindowCore::SelectMenu(const std::string& path) {
         m_job.reset();
     }
     m_gameView.reset();
+    m_gameViewLegacyLines.clear();
     m_face.HideCheckProgress();
     const MenuSelection selection = SelectMenuFile(path);
     m_menuFiles.g_menuPath = selection.path;
@@ -231,6 +251,48 @@ void WindowCore::OnOpenMenuInNotepad() {
 void WindowCore::OnFileOpenInNotepad() {
     Follow(m_desktop.startTextEditor(m_menuFiles.g_menuFileName), LaunchPurpose::TextEditor,
            m_menuFiles.g_menuFileName);
+}
+
+void WindowCore::OnFileFixMenu() {
+    // A running check may report the text about to change; the user waits for it or cancels it first.
+    if (m_job) {
+        return;
+    }
+    int error = 0;
+    const std::optional<FixProposal> proposal = ProposeFixes(m_menuFiles.g_menuPath, error);
+    if (!proposal) {
+        const std::u16string text =
+            Utf16("Cannot read " + m_menuFiles.g_menuPath + ": " + std::generic_category().message(error));
+        RunNestedModal([&] { m_face.RunErrorBox(text); });
+        return;
+    }
+    const std::string listing = FixProposalText(*proposal, m_menuFiles.g_menuFileName);
+    TextEncoding detected = TextEncoding::Automatic;
+    if (const std::string legacyLines = NonUtf8Lines(listing); !legacyLines.empty()) {
+        detected = EncodingFromDetectorName(platform::detectLegacyEncoding(legacyLines).value_or(""));
+    }
+    const std::u16string text =
+        ReportDisplayText(listing, ResolveEncoding(m_encodingChoice, detected), m_face.ReportLineBreak());
+    const bool canWrite = !proposal->changes.empty();
+    bool agreed = false;
+    RunNestedModal([&] { agreed = m_face.RunFixDialog(text, canWrite); });
+    if (!agreed || !canWrite || m_bEndPending) {
+        return;
+    }
+    const engine::fixes::RewriteResult written =
+        engine::fixes::RewriteFile(m_menuFiles.g_menuPath, proposal->bytes, proposal->fixedBytes);
+    if (written.status != engine::fixes::RewriteStatus::Written) {
+        const std::string why =
+            written.status == engine::fixes::RewriteStatus::ChangedSinceRead
+                ? m_menuFiles.g_menuFileName + " changed since Fix Menu read it; nothing was written."
+                : "The fixes were not written to " + m_menuFiles.g_menuPath + ": " + written.step + ": " +
+                      std::generic_category().message(written.error) + ".\nThe file is as it was.";
+        const std::u16string message = Utf16(why);
+        RunNestedModal([&] { m_face.RunErrorBox(message); });
+        return;
+    }
+    // The report says what remains.
+    OnStartCheck();
 }
 
 void WindowCore::OnExit() {
@@ -349,10 +411,13 @@ void WindowCore::UpdateData() {
     // A report too long for a text box shows its beginning; the report itself stays whole for a copy.
     view.shown = std::string_view(m_strReport.data(), DisplayedReportBytes(m_strReport));
 
+    // One reading for every view of menu text: the code page is detected in the report's lines and the
+    // menu's own that are not UTF-8, so that a menu whose report quotes none of its lines still shows in it.
     TextEncoding detected = TextEncoding::Automatic;
-    const std::string legacyLines = NonUtf8Lines(view.shown);
+    const std::string legacyLines = NonUtf8Lines(view.shown) + m_gameViewLegacyLines;
     if (!legacyLines.empty()) {
-        detected = EncodingFromDetectorName(platform::detectLegacyEncoding(legacyLines).value_or(""));
+        detected = DetectedEncoding(legacyLines, platform::detectLegacyEncoding(legacyLines).value_or(""),
+                                    platform::systemLegacyEncoding().value_or(""));
     }
     // Automatic names the code page it found, for a report that has lines in one.
     std::string automatic = "Automatic";
@@ -364,6 +429,10 @@ void WindowCore::UpdateData() {
     view.automatic = Utf16(automatic);
 
     view.encoding = ResolveEncoding(m_encodingChoice, detected);
+    if (view.encoding != m_textEncoding) {
+        m_textEncoding = view.encoding;
+        m_face.SetMenuTextEncoding(m_textEncoding);
+    }
     const std::u16string_view lineBreak = m_face.ReportLineBreak();
     view.text = ReportDisplayText(view.shown, view.encoding, lineBreak);
     if (view.shown.size() < m_strReport.size()) {

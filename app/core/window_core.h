@@ -18,8 +18,8 @@
 
 namespace quorvel::app::core {
 
-// The keys a dialog handles itself, as a face forwards them.
-enum class DialogKey { Enter, Escape, F1, AltF4 };
+// The keys a dialog handles itself, as a face forwards them; Other is any further key the user pressed.
+enum class DialogKey { Enter, Escape, F1, AltF4, Other };
 
 // What the main window decides, whatever toolkit shows it: the commands and their handlers, the report and
 // its refreshes, the selected menu file, the check with its progress and cancel, the launches it follows,
@@ -46,8 +46,12 @@ public:
     // The system menu's commands: the About item (any identifier whose low four bits cleared give it) opens
     // the About box; false for every other, which the system handles.
     bool OnSysCommand(unsigned id);
-    // Enter starts a check; Escape cancels a running check, else ends the window; F1 opens the help page.
+    // Enter starts a check; Escape cancels a running check, else ends the window, except right after an Alt
+    // key that opened no menu (the user backs out of the menu they meant, not out of the program); F1 opens
+    // the help page.
     void OnKeyDown(DialogKey key);
+    // Alt with `letter`: the index in MenuBarTitles() of the menu to open, or nothing.
+    std::optional<std::size_t> OnMenuKey(char32_t letter);
     void OnTimer(WindowTimer timer);
 
     // The handlers of the command table.
@@ -55,6 +59,9 @@ public:
     void OnSelectMenuToCheck();
     void OnOpenMenuInNotepad();
     void OnFileOpenInNotepad();
+    // Shows the fixes of the selected menu's findings, writes them (the old text kept as FILE.bak) when the
+    // user agrees, and checks the file again.
+    void OnFileFixMenu();
     void OnExit();
     void OnHelpAbout();
     void OnHelpReadme();
@@ -68,9 +75,12 @@ public:
     void SelectMenu(const std::string& path);
     bool IsChecking() const { return m_job != nullptr; }
     void CancelCheck();
-    // How the report box reads bytes that are not UTF-8: Automatic (the detected code page) or a choice.
+    // How the report box, the preview and every other view of menu text read bytes that are not UTF-8:
+    // Automatic (the code page detected in the report and the menu) or a choice.
     void OnEncoding(TextEncoding encoding);
     TextEncoding EncodingChoice() const { return m_encodingChoice; }
+    // The reading every view uses now.
+    const ReportEncoding& MenuTextEncoding() const { return m_textEncoding; }
 
     // The report: bytes with CR LF line breaks, shown in the report box at each refresh.
     void replace(std::string_view text) override;
@@ -110,9 +120,12 @@ private:
     std::string m_strReport;
     engine::MenuFileNames m_menuFiles;
     TextEncoding m_encodingChoice = TextEncoding::Automatic;
+    ReportEncoding m_textEncoding;
+    bool m_bMenuKeyFailed = false;
 
     std::unique_ptr<CheckJob> m_job;
     std::optional<GameView> m_gameView;
+    std::string m_gameViewLegacyLines; // the lines of the menu's head that are not UTF-8, for detection
     std::chrono::steady_clock::time_point m_checkStart;
     Clock m_clock;
 

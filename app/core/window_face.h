@@ -59,6 +59,11 @@ public:
     // A warning box with an OK button, over the window; its lines are separated by line feeds.
     virtual void RunErrorBox(std::u16string_view text) = 0;
 
+    // File/Fix Menu...: shows what the fixes change (`text`, with the face's line breaks) and asks whether to
+    // write them; true when the user agrees. With `canWrite` false there is nothing to write and the dialog
+    // only informs.
+    virtual bool RunFixDialog(std::u16string_view text, bool canWrite) = 0;
+
     // Ends the window's modal loop with `result`.
     virtual void EndDialog(int result) = 0;
 
@@ -68,13 +73,17 @@ public:
     virtual std::vector<std::string> HelpPagePlaces() const { return {}; }
 
     // The Menu Preview, for a face that has one: opened (or raised) on request, and given the game's
-    // reading of each finished check while it exists. True when the preview was made just now and so
-    // waits for the reading the core has.
+    // reading of each finished check while it exists, with the reading of menu text every view uses. True
+    // when the preview was made just now and so waits for the reading the core has.
     virtual bool OpenMenuPreview() { return false; }
-    virtual void SetGameView(const std::string& fileName, const GameView& view) {
+    virtual void SetGameView(const std::string& fileName, const GameView& view,
+                             const ReportEncoding& encoding) {
         (void)fileName;
         (void)view;
+        (void)encoding;
     }
+    // The reading of menu text changed (a choice under Encoding, or another code page found).
+    virtual void SetMenuTextEncoding(const ReportEncoding& encoding) { (void)encoding; }
 };
 
 } // namespace quorvel::app::core

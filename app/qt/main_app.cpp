@@ -2,7 +2,6 @@
 
 #include "app/qt/app_icon.h"
 #include "app/qt/main_dlg.h"
-#include "res/resource.h"
 
 #include <QApplication>
 
@@ -18,7 +17,6 @@ bool CMainApp::InitInstance() {
     QGuiApplication::setWindowIcon(AppIcon());
 
     CMainDlg dlg(m_desktop != nullptr ? *m_desktop : platform::systemDesktop());
-    dlg.SetNextCommandTarget(this);
     if (!m_strStartMenu.empty()) {
         dlg.SelectMenu(m_strStartMenu);
     }
@@ -26,20 +24,6 @@ bool CMainApp::InitInstance() {
     dlg.DoModal();
     m_pMainWnd = nullptr;
     return false;
-}
-
-bool CMainApp::OnCmdMsg(int id) {
-    if (id == res::ID_HELP) {
-        OnHelp();
-        return true;
-    }
-    return false;
-}
-
-void CMainApp::OnHelp() {
-    if (m_pMainWnd != nullptr) {
-        m_pMainWnd->OnHelpReadme();
-    }
 }
 
 } // namespace quorvel::app

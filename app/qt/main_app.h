@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/qt/cmd_target.h"
 #include "platform/desktop.h"
 
 #include <string>
@@ -9,9 +8,8 @@ namespace quorvel::app {
 
 class CMainDlg;
 
-// The application object: runs the main window as a modal dialog and handles the help key, the one
-// command the main window passes on. The program's whole life is InitInstance.
-class CMainApp : public CCmdTarget {
+// The application object: runs the main window as a modal dialog. The program's whole life is InitInstance.
+class CMainApp {
 public:
     CMainApp() = default;
     explicit CMainApp(platform::Desktop& desktop) : m_desktop(&desktop) {}
@@ -19,10 +17,6 @@ public:
     // Shows the main window and returns when it has ended. Returns false: there is nothing left to run.
     // A QApplication must exist.
     bool InitInstance();
-
-    bool OnCmdMsg(int id) override;
-    // F1: the program's help page, the same one Help/Help opens.
-    void OnHelp();
 
     // A menu file named on the command line, as the bytes the system gave, selected before the window
     // shows; empty for none.

@@ -1,10 +1,13 @@
 #include "app/qt/main_dlg.h"
 
 #include "app/core/link_address.h"
+#include "app/core/menu_bar.h"
+#include "app/core/progress_panel.h"
 #include "app/core/text_encoding.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/app_icon.h"
 #include "app/qt/dialog_units.h"
+#include "app/qt/fix_dlg.h"
 #include "app/qt/help_page.h"
 #include "app/qt/menu_preview.h"
 #include "app/qt/report_box.h"
@@ -86,10 +89,6 @@ std::string SystemPathOf(const QUrl& url) {
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
-QString FromLocalPath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 // The link label's address: the one the build names, else the program's own help page, wherever this
 // copy of the program finds it, so that the link always opens something real.
 QString LinkAddress() {
@@ -135,16 +134,20 @@ void CMainDlg::CreateMenuBar() {
     CreateEncodingMenu(m_menuBar->actions().back());
 
     // The titles carry no mnemonic mark; as on the system the window was made for, Alt and the first letter
-    // of a title open that menu, whatever has the focus.
+    // of a title open that menu, whatever has the focus. Which menu a letter opens is the core's decision.
+    QList<QChar> letters;
     for (QAction* title : m_menuBar->actions()) {
         const QString text = title->text();
-        if (text.isEmpty()) {
+        if (text.isEmpty() || letters.contains(text.front().toUpper())) {
             continue;
         }
-        auto* open = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(text.front().toUpper().unicode())), this);
-        connect(open, &QShortcut::activated, this, [this, title] {
-            m_menuBar->setFocus(Qt::MenuBarFocusReason);
-            m_menuBar->setActiveAction(title);
+        const QChar letter = text.front().toUpper();
+        letters.append(letter);
+        auto* open = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(letter.unicode())), this);
+        connect(open, &QShortcut::activated, this, [this, letter] {
+            if (const auto menu = m_core.OnMenuKey(letter.unicode())) {
+                OpenMenu(*menu);
+            }
         });
     }
     // F10 takes the keyboard to the menu bar, its first title highlighted, as a tap of Alt does.
@@ -161,7 +164,7 @@ void CMainDlg::CreateMenuBar() {
 // Encoding: how bytes that are not UTF-8 are shown, for menus saved in a legacy code page. Automatic asks a
 // detector about the report's lines that are not UTF-8.
 void CMainDlg::CreateEncodingMenu(QAction* before) {
-    auto* menu = new QMenu(tr("Encoding"), m_menuBar);
+    auto* menu = new QMenu(FromUtf8(core::kEncodingMenuTitle), m_menuBar);
     menu->setObjectName(QStringLiteral("EncodingMenu"));
     auto* group = new QActionGroup(menu);
     for (const core::EncodingChoice& choice : core::kEncodingChoices) {
@@ -222,7 +225,7 @@ void CMainDlg::CreateControls() {
     connect(m_btnMenuPreview, &QPushButton::clicked, this, [this] { OnCommand(res::IDC_MENU_PREVIEW); });
 
     CreateLinkLabel(units.toPixels(t::kLink));
-    CreateProgressPanel(units.toPixels(t::kReport));
+    CreateProgressPanel(units);
 
     auto* tip = new QLabel(FromUtf8(t::kTipText), m_client);
     tip->setTextFormat(Qt::PlainText);
@@ -241,7 +244,7 @@ void CMainDlg::CreateControls() {
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     connect(altF4, &QShortcut::activated, this, [this] { m_core.OnKeyDown(core::DialogKey::AltF4); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { OnCommand(res::ID_HELP); });
+    connect(help, &QShortcut::activated, this, [this] { m_core.OnKeyDown(core::DialogKey::F1); });
     connect(&m_timer, &QTimer::timeout, this, [this] { m_core.OnTimer(core::WindowTimer::GameWatch); });
     connect(&m_checkTimer, &QTimer::timeout, this,
             [this] { m_core.OnTimer(core::WindowTimer::CheckProgress); });
@@ -249,28 +252,26 @@ void CMainDlg::CreateControls() {
             [this] { m_core.OnTimer(core::WindowTimer::LaunchFollow); });
 }
 
-// A panel over the middle of the report box, shown while a long check runs.
-void CMainDlg::CreateProgressPanel(const QRect& reportRect) {
+// A panel over the middle of the report box, shown while a long check runs, where the core places it.
+void CMainDlg::CreateProgressPanel(const DialogUnits& units) {
+    const core::ProgressPanelPlace place = core::ProgressPanelIn(res::main_dialog::kReport);
     m_progressPanel = new QFrame(m_client);
     m_progressPanel->setObjectName(QStringLiteral("CheckProgress"));
     m_progressPanel->setFrameShape(QFrame::StyledPanel);
     m_progressPanel->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(m_progressPanel);
+    m_progressPanel->setGeometry(units.toPixels(place.panel));
+    const QPoint origin = m_progressPanel->pos();
     m_progressText = new QLabel(m_progressPanel);
     m_progressText->setTextFormat(Qt::PlainText);
+    m_progressText->setGeometry(units.toPixels(place.text).translated(-origin));
     m_progressBar = new QProgressBar(m_progressPanel);
     m_progressBar->setRange(0, 1000);
     m_progressBar->setTextVisible(false);
+    m_progressBar->setGeometry(units.toPixels(place.bar).translated(-origin));
     m_btnCancelCheck = new QPushButton(tr("Cancel"), m_progressPanel);
     m_btnCancelCheck->setObjectName(QStringLiteral("CancelCheck"));
+    m_btnCancelCheck->setGeometry(units.toPixels(place.cancel).translated(-origin));
     connect(m_btnCancelCheck, &QPushButton::clicked, this, [this] { m_core.CancelCheck(); });
-    layout->addWidget(m_progressText);
-    layout->addWidget(m_progressBar);
-    layout->addWidget(m_btnCancelCheck, 0, Qt::AlignRight);
-    const QSize size(reportRect.width() * 2 / 3, m_progressPanel->sizeHint().height());
-    m_progressPanel->setGeometry(
-        QRect(QPoint(reportRect.center().x() - size.width() / 2, reportRect.center().y() - size.height() / 2),
-              size));
     m_progressPanel->hide();
 }
 
@@ -287,20 +288,14 @@ void CMainDlg::CreateLinkLabel(const QRect& geometry) {
 }
 
 void CMainDlg::OnCommand(int id) {
-    if (!OnCmdMsg(id) && m_pNextTarget != nullptr) {
-        m_pNextTarget->OnCmdMsg(id);
-    }
-}
-
-bool CMainDlg::OnCmdMsg(int id) {
-    return m_core.OnCmdMsg(id);
+    m_core.OnCmdMsg(id);
 }
 
 void CMainDlg::accept() {
     OnCommand(res::IDOK);
 }
 
-// Escape and every close request of the frame arrive here.
+// Every close request of the frame arrives here; Escape goes to the core first (keyPressEvent).
 void CMainDlg::reject() {
     OnCommand(res::IDCANCEL);
 }
@@ -402,6 +397,12 @@ void CMainDlg::RunErrorBox(std::u16string_view text) {
     box.exec();
 }
 
+bool CMainDlg::RunFixDialog(std::u16string_view text, bool canWrite) {
+    CFixDlg dialog(FromCoreText(text), canWrite, this);
+    PlaceWhenShown(&dialog, this);
+    return dialog.DoModal();
+}
+
 void CMainDlg::EndDialog(int result) {
     done(result);
 }
@@ -429,11 +430,38 @@ bool CMainDlg::OpenMenuPreview() {
     return made;
 }
 
-void CMainDlg::SetGameView(const std::string& fileName, const core::GameView& view) {
+void CMainDlg::SetGameView(const std::string& fileName, const core::GameView& view,
+                           const core::ReportEncoding& encoding) {
     // A copy: a later opening of the preview shows the reading again.
     if (m_menuPreview != nullptr) {
-        m_menuPreview->SetGameView(FromLocalPath(fileName), view);
+        m_menuPreview->SetGameView(fileName, view, encoding);
     }
+}
+
+void CMainDlg::SetMenuTextEncoding(const core::ReportEncoding& encoding) {
+    if (m_menuPreview != nullptr) {
+        m_menuPreview->SetEncoding(encoding);
+    }
+}
+
+void CMainDlg::OpenMenu(std::size_t index) {
+    const QList<QAction*> titles = m_menuBar->actions();
+    if (index < static_cast<std::size_t>(titles.size())) {
+        m_menuBar->setFocus(Qt::MenuBarFocusReason);
+        m_menuBar->setActiveAction(titles[static_cast<qsizetype>(index)]);
+    }
+}
+
+bool CMainDlg::OnAltKey(const QKeyEvent& event) {
+    // Alt with a letter; AltGr, which types characters, is not Alt here.
+    if (!(event.modifiers() & Qt::AltModifier) || (event.modifiers() & Qt::ControlModifier) ||
+        event.key() < Qt::Key_A || event.key() > Qt::Key_Z) {
+        return false;
+    }
+    if (const auto menu = m_core.OnMenuKey(static_cast<char32_t>(event.key()))) {
+        OpenMenu(*menu);
+    }
+    return true;
 }
 
 // ---- Events ---------------------------------------------------------------------------------------------
@@ -462,11 +490,15 @@ void CMainDlg::dropEvent(QDropEvent* event) {
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
-    // While a check runs, Escape stops the check, not the program.
-    if (m_core.IsChecking() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // What Escape does is the core's: cancel a check, end the window, or nothing right after an Alt key
+    // that opened no menu.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         m_core.OnKeyDown(core::DialogKey::Escape);
         event->accept();
         return;
+    }
+    if (!OnAltKey(*event) && event->key() != Qt::Key_Alt) {
+        m_core.OnKeyDown(core::DialogKey::Other);
     }
     QDialog::keyPressEvent(event);
 }
@@ -482,6 +514,7 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
         // Alt with a key is a command, never text; AltGr, which types characters, is not Alt here.
         if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
             key->key() != Qt::Key_Alt) {
+            OnAltKey(*key);
             return true;
         }
     }

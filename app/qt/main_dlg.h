@@ -2,7 +2,6 @@
 
 #include "app/core/window_core.h"
 #include "app/core/window_face.h"
-#include "app/qt/cmd_target.h"
 #include "platform/desktop.h"
 
 #include <QDialog>
@@ -30,11 +29,12 @@ namespace quorvel::app {
 
 class CReportBox;
 class CMenuPreview;
+class DialogUnits;
 
 // The main window's Qt face: the controls of the main template, the menu bar and the keys. What the window
 // does is the window core's; this face shows what the core decides and forwards the user's commands, the
 // keys and its timers' ticks to it. It ends only through OnCancel, with the result IDCANCEL.
-class CMainDlg : public QDialog, public CCmdTarget, private core::WindowFace {
+class CMainDlg : public QDialog, private core::WindowFace {
     Q_OBJECT
 public:
     // Answers the file dialog of Select Menu to Check: the chosen file's path, or nothing when cancelled.
@@ -49,11 +49,8 @@ public:
     core::WindowCore& Core() { return m_core; }
     const core::WindowCore& Core() const { return m_core; }
 
-    // Commands by identifier, as the buttons, the menu bar and the keys issue them. A command this window
-    // does not handle goes on to the next target.
+    // Commands by identifier, as the buttons, the menu bar and the keys issue them; the core handles them.
     void OnCommand(int id);
-    bool OnCmdMsg(int id) override;
-    void SetNextCommandTarget(CCmdTarget* target) { m_pNextTarget = target; }
 
     bool IsChecking() const { return m_core.IsChecking(); }
     // What a confirmed selection does; also reached by `quorvel FILE` and by dropping a file on the window.
@@ -89,14 +86,20 @@ private:
     std::optional<std::string> RunFileDialog() override;
     void RunAboutBox() override;
     void RunErrorBox(std::u16string_view text) override;
+    bool RunFixDialog(std::u16string_view text, bool canWrite) override;
     void EndDialog(int result) override;
     std::string InstalledHelpPage() const override;
     std::vector<std::string> HelpPagePlaces() const override;
     bool OpenMenuPreview() override;
-    void SetGameView(const std::string& fileName, const core::GameView& view) override;
+    void SetGameView(const std::string& fileName, const core::GameView& view,
+                     const core::ReportEncoding& encoding) override;
+    void SetMenuTextEncoding(const core::ReportEncoding& encoding) override;
+    // Alt with a letter: the menu the core names for it opens, if any; false for every other key.
+    bool OnAltKey(const QKeyEvent& event);
+    void OpenMenu(std::size_t index);
 
     void CreateControls();
-    void CreateProgressPanel(const QRect& reportRect);
+    void CreateProgressPanel(const DialogUnits& units);
     void CreateMenuBar();
     void CreateEncodingMenu(QAction* before);
     void CreateLinkLabel(const QRect& geometry);
@@ -119,7 +122,6 @@ private:
     QTimer m_timer;
     QTimer m_checkTimer;
     QTimer m_launchTimer;
-    CCmdTarget* m_pNextTarget = nullptr;
     FileDialogAnswer m_fileDialogAnswer;
 
     QFrame* m_progressPanel = nullptr;

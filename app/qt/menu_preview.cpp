@@ -1,5 +1,7 @@
 #include "app/qt/menu_preview.h"
 
+#include "app/qt/report_text.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -7,47 +9,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace quorvel::app {
 
 namespace {
-
-using engine::game::GameFinding;
-using engine::game::MenuButton;
-
-// Menu texts are bytes; most files are UTF-8, older ones a Windows code page, shown byte for byte then.
-QString FromBytes(std::string_view bytes) {
-    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (!text.contains(QChar::ReplacementCharacter)) {
-        return text;
-    }
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// The label as the game draws it: two spaces, the key, two spaces, the text it shows; five spaces for no
-// key, and the text alone for a key byte of 255.
-QString Label(const MenuButton& button) {
-    const unsigned char key = button.keyByte();
-    QString label = key == 0     ? QStringLiteral("     ")
-                    : key == 255 ? QString()
-                                 : QStringLiteral("  %1  ").arg(QChar(key));
-    label += FromBytes(engine::game::ShownText(button));
-    if (button.submenu >= 0) {
-        label += QStringLiteral("  \u25B8");
-    }
-    return label;
-}
-
-QString FindingText(const GameFinding& finding) {
-    return QStringLiteral("Line %1: %2 %3: %4")
-        .arg(finding.place.line)
-        .arg(QString::fromLatin1(engine::game::SeverityName(engine::game::GameFindingSeverity(finding.kind))))
-        .arg(QString::fromLatin1(engine::game::GameFindingCode(finding.kind)))
-        .arg(FromBytes(finding.message));
-}
 
 constexpr char kButtonIndex[] = "quorvelButton";
 
@@ -60,6 +28,7 @@ CMenuPreview::CMenuPreview(QWidget* parent) : QDialog(parent) {
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
     layout->addWidget(m_summary);
 
@@ -68,15 +37,18 @@ CMenuPreview::CMenuPreview(QWidget* parent) : QDialog(parent) {
     m_columns->setContentsMargins(0, 0, 0, 0);
     m_columns->setSpacing(0);
     m_columns->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(m_columnsArea);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumSize(560, 300);
-    layout->addWidget(scroll, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("columns"));
+    m_scroll->setWidget(m_columnsArea);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setMinimumSize(560, 300);
+    layout->addWidget(m_scroll, 1);
 
+    // Long texts wrap rather than widen the window past the screen.
     m_command = new QLabel(this);
     m_command->setObjectName(QStringLiteral("command"));
     m_command->setTextFormat(Qt::PlainText);
+    m_command->setWordWrap(true);
     m_command->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_command);
 
@@ -84,6 +56,11 @@ CMenuPreview::CMenuPreview(QWidget* parent) : QDialog(parent) {
     m_findingList = new QListWidget(this);
     m_findingList->setObjectName(QStringLiteral("findings"));
     m_findingList->setMinimumHeight(120);
+    // A finding's line never runs off the window: it wraps, and the whole text shows on hover.
+    m_findingList->setWordWrap(true);
+    m_findingList->setTextElideMode(Qt::ElideRight);
+    m_findingList->setResizeMode(QListView::Adjust);
+    m_findingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_findingList, &QListWidget::currentRowChanged, this, [this](int row) { OnFindingClicked(row); });
     connect(m_findingList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OnFindingClicked(m_findingList->row(item)); });
@@ -92,96 +69,100 @@ CMenuPreview::CMenuPreview(QWidget* parent) : QDialog(parent) {
     m_line = new QLabel(this);
     m_line->setObjectName(QStringLiteral("line"));
     m_line->setTextFormat(Qt::PlainText);
+    m_line->setWordWrap(true);
     m_line->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_line);
 }
 
-void CMenuPreview::SetMenuFile(const QString& fileName, std::string bytes) {
+void CMenuPreview::SetMenuFile(const std::string& fileName, std::string bytes) {
     core::GameView view;
-    view.reading = engine::game::ReadAsGame(bytes, [&](const GameFinding& finding) {
+    view.reading = engine::game::ReadAsGame(bytes, [&](const engine::game::GameFinding& finding) {
         if (view.findings.size() < core::GameView::kShownFindings) {
             view.findings.push_back(finding);
         }
     });
     view.head = std::move(bytes);
-    SetGameView(fileName, std::move(view));
+    SetGameView(fileName, std::move(view), {});
 }
 
-void CMenuPreview::SetGameView(const QString& fileName, core::GameView view) {
-    m_fileName = fileName;
-    m_head = std::move(view.head);
-    m_headIsWhole = view.headIsWhole;
-    m_reading = std::move(view.reading);
-    m_findings = std::move(view.findings);
-    Rebuild();
+void CMenuPreview::SetGameView(const std::string& fileName, core::GameView view,
+                               const core::ReportEncoding& encoding) {
+    m_model.SetView(fileName, std::move(view), encoding);
+    ShowAll();
 }
 
-void CMenuPreview::Rebuild() {
-    m_selected = -1;
-    int errors = 0;
-    int findings = 0;
-    for (int kind = 0; kind < engine::game::kGameFindingKindCount; ++kind) {
-        findings += m_reading.findingCounts[kind];
-        if (engine::game::GameFindingSeverity(static_cast<engine::game::GameFindingKind>(kind)) ==
-            engine::game::Severity::Error) {
-            errors += m_reading.findingCounts[kind];
-        }
-    }
-    m_summary->setText(tr("%1 as the game shows it: %2 buttons in %3 menus, %4 findings (%5 errors).")
-                           .arg(m_fileName)
-                           .arg(m_reading.tree.buttons.size())
-                           .arg(m_reading.tree.menus.size())
-                           .arg(findings)
-                           .arg(errors));
+void CMenuPreview::SetEncoding(const core::ReportEncoding& encoding) {
+    m_model.SetEncoding(encoding);
+    const int row = m_findingList->currentRow();
+    ShowAll();
+    m_findingList->blockSignals(true);
+    m_findingList->setCurrentRow(row);
+    m_findingList->blockSignals(false);
+}
+
+void CMenuPreview::ShowAll() {
+    m_summary->setText(FromCoreText(m_model.Summary()));
     m_findingList->blockSignals(true);
     m_findingList->clear();
-    for (const GameFinding& finding : m_findings) {
-        m_findingList->addItem(FindingText(finding));
+    for (std::size_t row = 0; row < m_model.FindingCount(); ++row) {
+        const QString text = FromCoreText(m_model.FindingText(row));
+        auto* item = new QListWidgetItem(text, m_findingList);
+        item->setToolTip(text);
     }
     m_findingList->blockSignals(false);
-    m_command->clear();
-    m_line->clear();
-    ShowColumns({0});
+    ShowColumns();
+    ShowTexts();
 }
 
-void CMenuPreview::ShowColumns(const std::vector<int>& menus) {
+void CMenuPreview::ShowTexts() {
+    m_command->setText(FromCoreText(m_model.CommandText()));
+    m_line->setText(FromCoreText(m_model.LineText()));
+}
+
+void CMenuPreview::ShowColumns() {
     // Later, not now: the button under the pointer may be the one whose event asked for new columns.
     while (QLayoutItem* item = m_columns->takeAt(0)) {
         item->widget()->hide();
         item->widget()->deleteLater();
         delete item;
     }
-    m_buttonWidgets.assign(m_reading.tree.buttons.size(), nullptr);
-    m_openMenus = menus;
-    for (int menu : menus) {
-        auto* column = new QWidget(m_columnsArea);
-        column->setObjectName(QStringLiteral("menu-%1").arg(menu));
-        auto* columnLayout = new QVBoxLayout(column);
+    m_buttonWidgets.assign(m_model.Reading().tree.buttons.size(), nullptr);
+    int rowHeight = 0;
+    for (const core::PreviewColumn& column : m_model.Columns()) {
+        auto* widget = new QWidget(m_columnsArea);
+        widget->setObjectName(QStringLiteral("menu-%1").arg(column.menu));
+        auto* columnLayout = new QVBoxLayout(widget);
         columnLayout->setContentsMargins(0, 0, 0, 0);
         columnLayout->setSpacing(0);
         columnLayout->setAlignment(Qt::AlignTop);
-        for (int index : m_reading.tree.menus[static_cast<std::size_t>(menu)].buttons) {
-            const MenuButton& button = m_reading.tree.buttons[static_cast<std::size_t>(index)];
-            auto* widget = new QPushButton(Label(button), column);
-            widget->setObjectName(QStringLiteral("button-%1").arg(index));
-            widget->setProperty(kButtonIndex, index);
-            widget->setCheckable(true);
-            widget->setChecked(index == m_selected ||
-                               std::find(menus.begin(), menus.end(), button.submenu) != menus.end());
-            widget->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 8px;"));
-            widget->setMinimumWidth(200);
-            widget->installEventFilter(this);
-            connect(widget, &QPushButton::clicked, this, [this, index] {
+        // Beside the button that opens it: every row is a button of the same height.
+        columnLayout->addSpacing(column.firstRow * rowHeight);
+        for (const core::PreviewButton& row : column.buttons) {
+            auto* button = new QPushButton(FromCoreText(row.Caption()), widget);
+            button->setObjectName(QStringLiteral("button-%1").arg(row.index));
+            button->setProperty(kButtonIndex, row.index);
+            button->setCheckable(true);
+            button->setChecked(row.lit);
+            button->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 8px;"));
+            // The column is as wide as its widest label: a label the game shows whole is never cut here.
+            button->setMinimumWidth(std::max(200, button->sizeHint().width()));
+            if (!row.shownWhen.empty()) {
+                button->setToolTip(tr("Shown only: %1").arg(FromCoreText(row.shownWhen)));
+            }
+            button->installEventFilter(this);
+            const int index = row.index;
+            connect(button, &QPushButton::clicked, this, [this, index] {
                 PointAt(index);
                 if (QPushButton* shown = ButtonWidget(index)) {
                     shown->setChecked(true);
                 }
             });
-            columnLayout->addWidget(widget);
-            m_buttonWidgets[static_cast<std::size_t>(index)] = widget;
+            columnLayout->addWidget(button);
+            rowHeight = std::max(rowHeight, button->sizeHint().height());
+            m_buttonWidgets[static_cast<std::size_t>(row.index)] = button;
         }
-        m_columns->addWidget(column);
+        m_columns->addWidget(widget);
     }
 }
 
@@ -193,83 +174,48 @@ QPushButton* CMenuPreview::ButtonWidget(int button) const {
 }
 
 void CMenuPreview::PointAt(int index) {
-    const MenuButton& button = m_reading.tree.buttons[static_cast<std::size_t>(index)];
-    ShowCommand(index);
-    // As in the game, pointing at a button closes the submenus of its menu's other buttons and opens its own.
-    std::vector<int> menus = m_openMenus;
-    const auto own = std::find(menus.begin(), menus.end(), button.menu);
-    if (own == menus.end()) {
-        return;
+    if (m_model.PointAt(index)) {
+        ShowColumns();
     }
-    menus.erase(own + 1, menus.end());
-    if (button.submenu >= 0) {
-        menus.push_back(button.submenu);
-    }
-    if (menus != m_openMenus) {
-        ShowColumns(menus);
-    }
+    ShowTexts();
 }
 
 void CMenuPreview::SelectButton(int index) {
-    std::vector<int> menus = engine::game::MenusOpenedFor(m_reading.tree, index);
-    if (menus.empty()) {
+    if (!m_model.SelectButton(index)) {
         return;
     }
-    m_selected = index;
-    ShowColumns(menus);
+    ShowColumns();
+    ShowTexts();
     if (QPushButton* widget = ButtonWidget(index)) {
-        widget->setChecked(true);
         widget->setFocus();
     }
-    ShowCommand(index);
+    ScrollToTarget();
 }
 
-void CMenuPreview::ShowCommand(int index) {
-    const MenuButton& button = m_reading.tree.buttons[static_cast<std::size_t>(index)];
-    QString text =
-        button.submenu >= 0 ? tr("Opens a submenu") : tr("Command: %1").arg(FromBytes(button.command));
-    text += tr("  (line %1)").arg(button.place.line);
-    m_command->setText(text);
-}
-
-void CMenuPreview::ShowLine(std::int64_t line) {
-    std::size_t start = 0;
-    for (std::int64_t at = 1; at < line; ++at) {
-        start = m_head.find('\n', start);
-        if (start == std::string::npos) {
-            // Beyond the beginning kept of a large file, the line is named without its text.
-            m_headIsWhole ? m_line->clear() : m_line->setText(tr("Line %1").arg(line));
-            return;
-        }
-        ++start;
-    }
-    const std::size_t end = m_head.find('\n', start);
-    if (end == std::string::npos && !m_headIsWhole) {
-        // Only the beginning of a large file is kept for this.
-        m_line->setText(tr("Line %1").arg(line));
+void CMenuPreview::ScrollToTarget() {
+    const int target = m_model.TakeScrollTarget();
+    QPushButton* widget = ButtonWidget(target);
+    if (widget == nullptr) {
         return;
     }
-    std::string text = m_head.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!text.empty() && text.back() == '\r') {
-        text.pop_back();
-    }
-    constexpr std::size_t kShownBytes = 400;
-    if (text.size() > kShownBytes) {
-        text.resize(kShownBytes);
-        text += "...";
-    }
-    m_line->setText(tr("Line %1: %2").arg(line).arg(FromBytes(text)));
+    // The new columns are laid out first, so that the button has its place.
+    m_columnsArea->layout()->activate();
+    m_scroll->ensureWidgetVisible(widget);
+    QTimer::singleShot(0, this, [this, target] {
+        if (QPushButton* shown = ButtonWidget(target)) {
+            m_scroll->ensureWidgetVisible(shown);
+        }
+    });
 }
 
 void CMenuPreview::OnFindingClicked(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_findings.size()) {
+    if (row < 0) {
         return;
     }
-    const GameFinding& finding = m_findings[static_cast<std::size_t>(row)];
-    if (finding.button >= 0) {
-        SelectButton(finding.button);
-    }
-    ShowLine(finding.place.line);
+    m_model.ClickFinding(static_cast<std::size_t>(row));
+    ShowColumns();
+    ShowTexts();
+    ScrollToTarget();
 }
 
 bool CMenuPreview::eventFilter(QObject* watched, QEvent* event) {

@@ -1,9 +1,12 @@
 #include "app/win32/main_dlg_win32.h"
 
 #include "app/core/link_address.h"
+#include "app/core/menu_bar.h"
 #include "app/core/placement.h"
+#include "app/core/progress_panel.h"
 #include "app/core/report_display.h"
 #include "app/win32/about_dlg_win32.h"
+#include "app/win32/dialog_scaler_win32.h"
 #include "app/win32/files_win32.h"
 #include "platform/win32/system_menu_win32.h"
 #include "platform/win32/wide_text.h"
@@ -84,6 +87,7 @@ INT_PTR CMainDlg::DoModal() {
             break;
         }
         if (PreTranslateMessage(message) || TranslateAcceleratorW(m_hWnd, m_hAccel, &message) ||
+            (m_menuPreview && m_menuPreview->TranslateDialogKey(message)) ||
             IsDialogMessageW(m_hWnd, &message)) {
             continue;
         }
@@ -103,11 +107,14 @@ bool CMainDlg::PreTranslateMessage(MSG& message) {
         SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
         return true;
     }
-    // Escape cancels a running check before it closes the window; the core tells which.
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
-        (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd))) {
-        m_core.OnKeyDown(core::DialogKey::Escape);
-        return true;
+    // What Escape does is the core's: cancel a running check, close the window, or nothing right after an
+    // Alt key that opened no menu. Every other key ends that moment.
+    if (message.message == WM_KEYDOWN && (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd))) {
+        if (message.wParam == VK_ESCAPE) {
+            m_core.OnKeyDown(core::DialogKey::Escape);
+            return true;
+        }
+        m_core.OnKeyDown(core::DialogKey::Other);
     }
     return false;
 }
@@ -155,6 +162,19 @@ INT_PTR CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return TRUE;
+    case WM_MENUCHAR:
+        // Alt and a letter: the titles carry no mnemonic mark, and Wine, unlike Windows, does not fall back
+        // to their first letters. The core names the menu; the menu bar then opens it.
+        if (reinterpret_cast<HMENU>(lParam) == GetMenu(m_hWnd)) {
+            if (const auto menu = m_core.OnMenuKey(LOWORD(wParam))) {
+                SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, MAKELONG(*menu, MNC_EXECUTE));
+                return TRUE;
+            }
+        }
+        return FALSE;
+    case WM_DPICHANGED:
+        PlaceOnScreen(reinterpret_cast<const RECT*>(lParam), HIWORD(wParam));
+        return TRUE;
     default:
         return FALSE;
     }
@@ -168,6 +188,7 @@ BOOL CMainDlg::OnInitDialog() {
                       reinterpret_cast<DWORD_PTR>(this));
     CreateEncodingMenu();
     CreateProgressPanel();
+    m_menuPreview = std::make_unique<CMenuPreview>(m_hInstance, m_hWnd);
 
     wchar_t aboutText[256] = {};
     LoadStringW(m_hInstance, res::IDS_ABOUTBOX, aboutText, static_cast<int>(std::size(aboutText)));
@@ -203,57 +224,59 @@ void CMainDlg::CreateEncodingMenu() {
         ++index;
     }
     InsertMenuW(bar, static_cast<UINT>(GetMenuItemCount(bar) - 1), MF_BYPOSITION | MF_POPUP,
-                reinterpret_cast<UINT_PTR>(m_encodingMenu), L"Encoding");
+                reinterpret_cast<UINT_PTR>(m_encodingMenu), Wide(core::kEncodingMenuTitle).c_str());
     CheckMenuRadioItem(m_encodingMenu, EncodingCommand(0), EncodingCommand(index - 1), EncodingCommand(0),
                        MF_BYCOMMAND);
     DrawMenuBar(m_hWnd);
 }
 
-// A panel over the middle of the report box, shown while a long check runs.
+// A panel over the middle of the report box, shown while a long check runs, where the core places it.
 void CMainDlg::CreateProgressPanel() {
-    RECT report{};
-    GetWindowRect(GetDlgItem(m_hWnd, res::IDC_REPORT), &report);
-    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&report), 2);
-    RECT unit{0, 0, 4, 8};
-    MapDialogRect(m_hWnd, &unit); // one average character across, one line down
-    const int width = (report.right - report.left) * 2 / 3;
-    const int line = unit.bottom;
-    const int margin = unit.right;
-    const int height = line * 6;
-    const int left = (report.left + report.right - width) / 2;
-    const int top = (report.top + report.bottom - height) / 2;
+    const core::ProgressPanelPlace place = core::ProgressPanelIn(res::main_dialog::kReport);
     const HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
-    auto make = [&](const wchar_t* windowClass, const wchar_t* text, DWORD style, int id, RECT place) {
+    auto make = [&](const wchar_t* windowClass, const wchar_t* text, DWORD style, int id,
+                    const res::DialogRect& units) {
+        RECT rect{units.x, units.y, units.x + units.cx, units.y + units.cy};
+        MapDialogRect(m_hWnd, &rect);
         HWND control =
-            CreateWindowExW(0, windowClass, text, WS_CHILD | style, place.left, place.top,
-                            place.right - place.left, place.bottom - place.top, m_hWnd,
+            CreateWindowExW(0, windowClass, text, WS_CHILD | style, rect.left, rect.top,
+                            rect.right - rect.left, rect.bottom - rect.top, m_hWnd,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_hInstance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };
-    const int buttonWidth = unit.right * 12;
-    m_progressPanel =
-        make(L"Static", L"", SS_ETCHEDFRAME, kIdProgressPanel, {left, top, left + width, top + height});
-    m_progressText = make(L"Static", L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kIdProgressText,
-                          {left + margin, top + line / 2, left + width - margin, top + line * 3 / 2});
-    m_progressBar = make(PROGRESS_CLASSW, L"", 0, kIdProgressBar,
-                         {left + margin, top + line * 2, left + width - margin, top + line * 3});
-    m_btnCancelCheck = make(L"Button", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kIdCancelCheck,
-                            {left + width - margin - buttonWidth, top + line * 7 / 2, left + width - margin,
-                             top + line * 11 / 2});
+    m_progressPanel = make(L"Static", L"", SS_ETCHEDFRAME, kIdProgressPanel, place.panel);
+    m_progressText =
+        make(L"Static", L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kIdProgressText, place.text);
+    m_progressBar = make(PROGRESS_CLASSW, L"", 0, kIdProgressBar, place.bar);
+    m_btnCancelCheck = make(L"Button", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kIdCancelCheck, place.cancel);
     SendMessageW(m_progressBar, PBM_SETRANGE32, 0, 1000);
 }
 
-void CMainDlg::PlaceOnScreen() {
+void CMainDlg::PlaceOnScreen(const RECT* suggested, UINT dpi) {
+    if (!m_scaler) {
+        m_scaler = std::make_unique<DialogScaler>(m_hWnd);
+    }
     RECT frame{};
     GetWindowRect(m_hWnd, &frame);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    GetMonitorInfoW(suggested != nullptr ? MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)
+                                         : MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY),
+                    &monitor);
     const RECT& work = monitor.rcWork;
-    const core::ScreenRect place =
-        core::PlaceWindow(frame.right - frame.left, frame.bottom - frame.top,
-                          {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+    // A new DPI lays the template out in its font at that DPI; a window wider or taller than the work area
+    // in a smaller one, so that its caption and its close button can be reached.
+    if (suggested != nullptr || size.cx > work.right - work.left || size.cy > work.bottom - work.top) {
+        size = m_scaler->Relayout(suggested != nullptr ? dpi : m_scaler->Dpi(), work);
+    }
+    std::optional<core::ScreenRect> around;
+    if (suggested != nullptr) {
+        around = core::ScreenRect{suggested->left, suggested->top, size.cx, size.cy};
+    }
+    const core::ScreenRect place = core::PlaceWindow(
+        size.cx, size.cy, {work.left, work.top, work.right - work.left, work.bottom - work.top}, around);
     SetWindowPos(m_hWnd, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -278,10 +301,7 @@ void CMainDlg::OnCommand(int id, int notification, HWND control) {
         OnEncoding(core::kEncodingChoices[encodingIndex].encoding);
         return;
     }
-    // F1's command is the application's when the window has none of its own: the help page.
-    if (!m_core.OnCmdMsg(id) && id == res::ID_HELP) {
-        m_core.OnKeyDown(core::DialogKey::F1);
-    }
+    m_core.OnCmdMsg(id);
 }
 
 void CMainDlg::OnEncoding(core::TextEncoding encoding) {
@@ -448,6 +468,13 @@ void CMainDlg::RunErrorBox(std::u16string_view text) {
     MessageBoxW(m_hWnd, WideText(message), L"Quorvel", MB_OK | MB_ICONWARNING);
 }
 
+bool CMainDlg::RunFixDialog(std::u16string_view text, bool canWrite) {
+    const std::u16string message(text);
+    const UINT buttons = canWrite ? MB_OKCANCEL | MB_ICONQUESTION : MB_OK | MB_ICONINFORMATION;
+    // The box answers with the system's IDOK, which the resource header names as the dialogs' OK button.
+    return MessageBoxW(m_hWnd, WideText(message), L"Fix Menu", buttons) == res::IDOK && canWrite;
+}
+
 void CMainDlg::EndDialog(int) {
     m_bEnded = true;
     // Wakes the window's loop, which then ends.
@@ -460,6 +487,19 @@ std::vector<std::string> CMainDlg::HelpPagePlaces() const {
 
 std::string CMainDlg::InstalledHelpPage() const {
     return win32::InstalledHelpPage();
+}
+
+bool CMainDlg::OpenMenuPreview() {
+    return m_menuPreview->Open();
+}
+
+void CMainDlg::SetGameView(const std::string& fileName, const core::GameView& view,
+                           const core::ReportEncoding& encoding) {
+    m_menuPreview->SetGameView(fileName, view, encoding);
+}
+
+void CMainDlg::SetMenuTextEncoding(const core::ReportEncoding& encoding) {
+    m_menuPreview->SetEncoding(encoding);
 }
 
 } // namespace quorvel::app::win32

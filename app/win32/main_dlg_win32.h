@@ -2,6 +2,7 @@
 
 #include "app/core/window_core.h"
 #include "app/core/window_face.h"
+#include "app/win32/menu_preview_win32.h"
 #include "controls/win32/link_label_win32.h"
 #include "platform/desktop.h"
 
@@ -9,14 +10,18 @@
 
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quorvel::app::win32 {
 
+class DialogScaler;
+
 // The main window, made from dialog template 102: it creates and shows what the window core decides and
 // forwards the commands, keys and timer ticks to it. Besides the template's controls it has the Encoding
-// menu and a progress panel over the report box for a long check. It ends only through the core's OnCancel.
+// menu, a progress panel over the report box for a long check and the Menu Preview. It ends only through
+// the core's OnCancel.
 class CMainDlg final : private core::WindowFace {
 public:
     CMainDlg(HINSTANCE instance, platform::Desktop& desktop);
@@ -40,9 +45,14 @@ private:
     std::optional<std::string> RunFileDialog() override;
     void RunAboutBox() override;
     void RunErrorBox(std::u16string_view text) override;
+    bool RunFixDialog(std::u16string_view text, bool canWrite) override;
     void EndDialog(int result) override;
     std::string InstalledHelpPage() const override;
     std::vector<std::string> HelpPagePlaces() const override;
+    bool OpenMenuPreview() override;
+    void SetGameView(const std::string& fileName, const core::GameView& view,
+                     const core::ReportEncoding& encoding) override;
+    void SetMenuTextEncoding(const core::ReportEncoding& encoding) override;
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -52,7 +62,9 @@ private:
     BOOL OnInitDialog();
     void CreateEncodingMenu();
     void CreateProgressPanel();
-    void PlaceOnScreen();
+    // Centred on the work area of its monitor at first, or where the system suggests after a change of DPI
+    // (`suggested`, for `dpi`), laid out again when the template would not fit there.
+    void PlaceOnScreen(const RECT* suggested = nullptr, UINT dpi = 0);
     void OnCommand(int id, int notification, HWND control);
     void OnPaint();
     void OnDropFiles(HDROP drop);
@@ -75,7 +87,9 @@ private:
     HWND m_progressText = nullptr;
     HWND m_progressBar = nullptr;
     HWND m_btnCancelCheck = nullptr;
+    std::unique_ptr<CMenuPreview> m_menuPreview;
     bool m_bEnded = false;
+    std::unique_ptr<DialogScaler> m_scaler;
 };
 
 } // namespace quorvel::app::win32

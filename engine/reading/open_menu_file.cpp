@@ -62,6 +62,11 @@ std::FILE* openMenuFile(const std::string& path, int& error) {
         if (error == EACCES && ::_wstat64(wide.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) {
             error = EISDIR;
         }
+        // A wildcard that matched no file comes as its pattern, which Windows calls an invalid name; for
+        // the user no such file exists.
+        if (error == EINVAL && wide.find_first_of(L"*?") != std::wstring::npos) {
+            error = ENOENT;
+        }
 #endif
         return nullptr;
     }

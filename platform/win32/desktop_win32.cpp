@@ -7,6 +7,9 @@
 
 #include <shellapi.h>
 
+#include <cerrno>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,16 +17,53 @@ namespace quorvel::platform {
 
 namespace {
 
-// The shell starts the program and shows its own message box when it cannot; the result is not needed.
-void shellStart(const std::wstring& file, const std::string& parameters, int show) {
+// Why `program` could not be started, in the words the window uses on every system: an errno value where
+// one says the same, else the system's own message.
+LaunchFailure notStarted(const std::wstring& program, DWORD error) {
+    const std::string name = win32::Utf8(program);
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+        return LaunchFailure::NotStarted(name, ENOENT);
+    case ERROR_ACCESS_DENIED:
+        return LaunchFailure::NotStarted(name, EACCES);
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+        return LaunchFailure::NotStarted(name, ENOEXEC);
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return LaunchFailure::NotStarted(name, ENOMEM);
+    default:
+        break;
+    }
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason = length != 0 ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' ')) {
+        reason.pop_back();
+    }
+    return LaunchFailure::NotStarted(name, win32::Utf8(reason));
+}
+
+// The shell starts the program without a message box of its own when it cannot, so that the window says
+// which program failed and why, as on every system.
+std::optional<LaunchFailure> shellStart(const std::wstring& file, const std::string& parameters, int show) {
     const std::wstring wideParameters = win32::Wide(parameters);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = 0;
+    info.fMask = SEE_MASK_FLAG_NO_UI;
     info.lpFile = file.c_str();
     info.lpParameters = wideParameters.c_str();
     info.nShow = show;
-    ShellExecuteExW(&info);
+    if (ShellExecuteExW(&info)) {
+        return std::nullopt;
+    }
+    return notStarted(file, GetLastError());
 }
 
 std::wstring expandEnvironment(const wchar_t* text) {
@@ -46,12 +86,15 @@ class Win32Desktop final : public Desktop {
 public:
     bool findTopLevelWindow(std::string_view title) override { return platform::findTopLevelWindow(title); }
 
-    void openInTextEditor(const std::string& file) override {
-        shellStart(expandEnvironment(L"%WINDIR%\\notepad.exe"), quoteWindowsArgument(file), SW_SHOWNORMAL);
+    void openInTextEditor(const std::string& file) override { startTextEditor(file); }
+    void openHelpPage(const std::string& page) override { startHelpPage(page); }
+    std::unique_ptr<Launch> startTextEditor(const std::string& file) override {
+        return std::make_unique<DecidedLaunch>(shellStart(expandEnvironment(L"%WINDIR%\\notepad.exe"),
+                                                          quoteWindowsArgument(file), SW_SHOWNORMAL));
     }
-
-    void openHelpPage(const std::string& page) override {
-        shellStart(L"explorer.exe", quoteWindowsArgument(page), SW_SHOWMAXIMIZED);
+    std::unique_ptr<Launch> startHelpPage(const std::string& page) override {
+        return std::make_unique<DecidedLaunch>(
+            shellStart(L"explorer.exe", quoteWindowsArgument(page), SW_SHOWMAXIMIZED));
     }
 
     LaunchResult openUrl(const std::string& url) override { return win32::openUrl(url); }

@@ -72,7 +72,10 @@ TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
                                                       {"--color=sometimes"},
                                                       {"-", "-"},
                                                       {"-hx"},
-                                                      {"-Vf"}}) {
+                                                      {"-Vf"},
+                                                      {"--fix", "-f", "diff", "a.txt"},
+                                                      {"--fix", "-"},
+                                                      {"--no-backup", "a.txt"}}) {
         const CheckResult run = Check(arguments);
         EXPECT_EQ(run.status, kExitBadUsage);
         EXPECT_EQ(run.out, "");
@@ -88,7 +91,7 @@ TEST_F(QuorvelCheck, HelpAndVersion) {
     EXPECT_EQ(help.status, kExitClean);
     EXPECT_TRUE(help.out.starts_with("Usage: quorvel-check")) << help.out;
     for (const char* topic :
-         {"--format", "report", "gcc", "json", "quiet", "--color", "NO_COLOR", "--name", "QV101", "QV102",
+         {"--format", "report", "gcc", "json", "quiet", "diff", "--fix", "--no-backup", "--color", "NO_COLOR", "--name", "QV101", "QV102",
           "QV103", "QV201", "QV202", "QV301", "readme.html", "Exit status"}) {
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
     }

@@ -79,6 +79,32 @@ TEST(Encodings, ChoicesAndDetectorNames) {
     EXPECT_EQ(NonUtf8Lines("ascii\r\ncaf\xC3\xA9\r\n\xC8\xCD\xD4\xCE\r\nend"), "\xC8\xCD\xD4\xCE\r\n");
 }
 
+struct DetectionCase {
+    const char* lines;
+    const char* detector;
+    const char* system;
+    TextEncoding expected;
+};
+
+// The detector's answer first, the system's code page when it has none; KOI8-R only where Windows-1251 would
+// not read the words as words.
+TEST(Encodings, DetectedCodePage) {
+    const DetectionCase cases[] = {
+        // ПОСТРОИТЬ ВХОД in Windows-1251, in KOI8-R small letters
+        {"\xCF\xCE\xD1\xD2\xD0\xCE\xC8\xD2\xDC \xC2\xD5\xCE\xC4", "KOI8-R", "", TextEncoding::Windows1251},
+        // Привет, мир in KOI8-R: mixed case in Windows-1251
+        {"\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2", "KOI8-R", "", TextEncoding::Koi8R},
+        // Бросить in Windows-1251, which the detector could not tell
+        {"\xC1\xF0\xEE\xF1\xE8\xF2\xFC", "", "WINDOWS-1251", TextEncoding::Windows1251},
+        {"\xC1\xF0\xEE\xF1\xE8\xF2\xFC", "", "", TextEncoding::Windows1252},
+        {"\xE8\xB9", "WINDOWS-1250", "WINDOWS-1251", TextEncoding::Windows1250},
+        {"\xE8\xB9", "", "WINDOWS-874", TextEncoding::Windows1252},
+    };
+    for (const DetectionCase& c : cases) {
+        EXPECT_EQ(DetectedEncoding(c.lines, c.detector, c.system), c.expected) << c.lines;
+    }
+}
+
 // A report too long for a text box shows whole lines up to the limit; long lines count as they are shown.
 TEST(DisplayedBytes, ReportIsCutAtWholeLines) {
     EXPECT_EQ(DisplayedReportBytes("a\r\nb"), 4u);

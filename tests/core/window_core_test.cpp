@@ -1,11 +1,14 @@
 // The main window's decisions, driven through a recording face as a Qt or Win32 window would drive them:
 // the command table, the report, the selection, the check, launches, the help page and the watch.
 #include "app/core/launch_messages.h"
+#include "app/core/menu_bar.h"
+#include "app/core/progress_panel.h"
 #include "app/core/report_display.h"
 #include "app/core/window_core.h"
 #include "app/core/window_texts.h"
 #include "platform/fake/recording_desktop.h"
 #include "platform/file_path.h"
+#include "platform/text_detection.h"
 #include "quorvel/menu_checker.h"
 #include "res/resource.h"
 #include "support/engine_report.h"
@@ -15,10 +18,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 #ifndef _WIN32
@@ -47,6 +52,8 @@ public:
     std::vector<std::string> helpPagePlaces;
     std::function<std::optional<std::string>()> fileDialog = [] { return std::nullopt; };
     std::function<void()> aboutBox = [] {};
+    std::function<bool()> fixDialog = [] { return false; };
+    std::vector<std::pair<std::u16string, bool>> fixDialogs; // text, whether it could write
 
     std::optional<ReportView> report; // the last shown, its views into the report dropped
     std::optional<CheckProgressView> progress;
@@ -73,11 +80,20 @@ public:
         aboutBox();
     }
     void RunErrorBox(std::u16string_view text) override { errorBoxes.emplace_back(text); }
+    bool RunFixDialog(std::u16string_view text, bool canWrite) override {
+        fixDialogs.emplace_back(text, canWrite);
+        return fixDialog();
+    }
     void EndDialog(int result) override { ends.push_back(result); }
     std::string InstalledHelpPage() const override { return installedHelpPage; }
     std::vector<std::string> HelpPagePlaces() const override { return helpPagePlaces; }
     bool OpenMenuPreview() override { return ++previewsOpened == 1; }
-    void SetGameView(const std::string& fileName, const GameView&) override { gameViews.push_back(fileName); }
+    void SetGameView(const std::string& fileName, const GameView&, const ReportEncoding& encoding) override {
+        gameViews.push_back(fileName);
+        previewEncoding = encoding;
+    }
+    void SetMenuTextEncoding(const ReportEncoding& encoding) override { previewEncoding = encoding; }
+    ReportEncoding previewEncoding;
 };
 
 using test::EngineReport;
@@ -150,11 +166,14 @@ std::string EffectOf(int id, bool (*issue)(WindowCore&, int)) {
     if (face.previewsOpened > 0) {
         effect += " preview";
     }
+    if (!face.errorBoxes.empty()) {
+        effect += "error box";
+    }
     return effect;
 }
 
 // A button and a menu item with the same handler behave alike; before any selection both editor commands
-// name commandmenu.txt. F1's ID_HELP is the application's, not the window's.
+// name commandmenu.txt. F1's ID_HELP is the window's own, on every face.
 TEST_F(WindowCoreTest, CommandTable) {
     WriteFile(folder / "readme.html", "<p>pack</p>");
     const std::string helpPage = core.HelpPage();
@@ -164,6 +183,7 @@ TEST_F(WindowCoreTest, CommandTable) {
         {res::ID_FILE_SELECTMENUTOCHECK, ""}, // the file dialog was cancelled
         {res::IDC_OPEN_IN_NOTEPAD, "openInTextEditor commandmenu.txt"},
         {res::ID_FILE_OPENINNOTEPAD, "openInTextEditor commandmenu.txt"},
+        {res::ID_FILE_FIXMENU, "error box"}, // there is no commandmenu.txt to read
         {res::IDCANCEL, "end 2"},
         {res::ID_FILE_EXIT, "end 2"},
         {res::ID_HELP_ABOUT, "about"},
@@ -171,7 +191,7 @@ TEST_F(WindowCoreTest, CommandTable) {
         {res::IDC_SHOW_HELP, "openHelpPage " + helpPage},
         {res::ID_VIEW_MENUPREVIEW, "check preview"},
         {res::IDC_MENU_PREVIEW, "check preview"},
-        {res::ID_HELP, "not handled"},
+        {res::ID_HELP, "openHelpPage " + helpPage},
         {res::IDC_REPORT, "not handled"},
     };
     for (const auto& [id, effect] : table) {
@@ -208,6 +228,68 @@ TEST_F(WindowCoreTest, EnterChecksAndEscapeEnds) {
     EXPECT_EQ(desktop.calls.back(), (RecordingDesktop::Call{"openHelpPage", core.HelpPage()}));
     core.OnKeyDown(DialogKey::Escape);
     EXPECT_EQ(face.ends, std::vector<int>{res::IDCANCEL});
+}
+
+// Escape right after an Alt key that opened no menu backs out of that key, not out of the program; any
+// other key, a command, or a second Escape, and Escape ends the window again.
+TEST_F(WindowCoreTest, EscapeAfterAnAltKeyThatOpenedNoMenu) {
+    struct Case {
+        const char* name;
+        std::vector<std::optional<char32_t>> before; // Alt with a letter, or nothing for another key
+        int escapes;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"Escape alone", {}, 1, true},
+        {"after Alt+X", {U'x'}, 1, false},
+        {"twice after Alt+X", {U'x'}, 2, true},
+        {"after Alt+F, which opened File", {U'f'}, 1, true},
+        {"after Alt+X and another key", {U'x', std::nullopt}, 1, true},
+    };
+    for (const Case& c : cases) {
+        RecordingFace caseFace;
+        WindowCore caseCore(caseFace, desktop);
+        for (const auto& key : c.before) {
+            if (key) {
+                caseCore.OnMenuKey(*key);
+            } else {
+                caseCore.OnKeyDown(DialogKey::Other);
+            }
+        }
+        for (int i = 0; i < c.escapes; ++i) {
+            caseCore.OnKeyDown(DialogKey::Escape);
+        }
+        EXPECT_EQ(!caseFace.ends.empty(), c.ends) << c.name;
+    }
+}
+
+// The menu bar every face builds, and the menu each Alt key opens.
+TEST(MenuBarTest, TitlesAndAccessKeys) {
+    EXPECT_EQ(MenuBarTitles(), (std::vector<std::string_view>{"File", "View", "Encoding", "Help"}));
+    const std::pair<char32_t, std::optional<std::size_t>> keys[] = {
+        {U'f', 0}, {U'F', 0}, {U'v', 1}, {U'E', 2}, {U'h', 3}, {U'x', std::nullopt}, {U'1', std::nullopt},
+    };
+    for (const auto& [letter, menu] : keys) {
+        EXPECT_EQ(MenuForAccessKey(letter), menu) << static_cast<char>(letter);
+    }
+}
+
+// The progress panel lies inside the report box, its parts inside it, one below the other.
+TEST(ProgressPanelTest, PartsInsideThePanelOverTheReport) {
+    const res::DialogRect report = res::main_dialog::kReport;
+    const ProgressPanelPlace place = ProgressPanelIn(report);
+    const auto inside = [](const res::DialogRect& inner, const res::DialogRect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
+               inner.y + inner.cy <= outer.y + outer.cy && inner.cx > 0 && inner.cy > 0;
+    };
+    EXPECT_TRUE(inside(place.panel, report));
+    for (const res::DialogRect& part : {place.text, place.bar, place.cancel}) {
+        EXPECT_TRUE(inside(part, place.panel));
+    }
+    EXPECT_LE(place.text.y + place.text.cy, place.bar.y);
+    EXPECT_LE(place.bar.y + place.bar.cy, place.cancel.y);
+    // Centred over the box.
+    EXPECT_LE(std::abs((place.panel.x * 2 + place.panel.cx) - (report.x * 2 + report.cx)), 1);
 }
 
 TEST_F(WindowCoreTest, CheckShowsTheEnginesReport) {
@@ -445,6 +527,40 @@ TEST_F(WindowCoreTest, EncodingChoiceRereadsTheReport) {
     EXPECT_EQ(core.EncodingChoice(), TextEncoding::Utf8);
 }
 
+// A menu in Windows-1251 with nothing to report quotes none of its lines: the code page is found in the
+// menu itself, and the preview reads its texts as the report box would.
+TEST_F(WindowCoreTest, PreviewReadsTheMenuInTheCodePageFoundForIt) {
+    constexpr char kRussianMenu[] =
+        "\"1\" \"\xCA\xF3\xEF\xE8\xF2\xFC \xEE\xF0\xF3\xE6\xE8\xE5\" \"buy\"\n"
+        "\"2\" \"\xC1\xF0\xEE\xED\xE5\xE6\xE8\xEB\xE5\xF2 \xE8 \xF8\xEB\xE5\xEC\" \"vesthelm\"\n"
+        "\"3\" \"\xC2\xFB\xE1\xF0\xE0\xF2\xFC \xEA\xEE\xEC\xE0\xED\xE4\xF3\" \"chooseteam\"\n"
+        "\"4\" \"\xD1\xEA\xE0\xE7\xE0\xF2\xFC \xE2\xF1\xE5\xEC \xEF\xF0\xE8\xE2\xE5\xF2\" \"say privet\"\n";
+    if (platform::detectLegacyEncoding(kRussianMenu) != "WINDOWS-1251") {
+        GTEST_SKIP() << "no detector of code pages on this system";
+    }
+    WriteFile(folder / "commandmenu.txt", kRussianMenu);
+    core.OnViewMenuPreview();
+    WaitForCheck();
+    ASSERT_EQ(face.gameViews.size(), 1u);
+    EXPECT_EQ(face.previewEncoding, (ReportEncoding{true, TextEncoding::Windows1251}));
+    EXPECT_EQ(face.report->encoding, face.previewEncoding);
+    EXPECT_EQ(core.MenuTextEncoding(), face.previewEncoding);
+    // A choice under Encoding reaches the preview too.
+    core.OnEncoding(TextEncoding::Koi8R);
+    EXPECT_EQ(face.previewEncoding, (ReportEncoding{false, TextEncoding::Koi8R}));
+}
+
+// A Russian line in capitals, saved in Windows-1251, with no choice made: the detector takes such bytes
+// for KOI8-R, and Windows-1251 is what they read as, whatever the system's code page.
+TEST_F(WindowCoreTest, CyrillicCapitalsReadAsWindows1251) {
+    core.replace("Line 1 >>>: \"1\" \"\xCF\xCE\xD1\xD2\xD0\xCE\xC8\xD2\xDC \xC2\xD5\xCE\xC4\"");
+    core.refresh();
+    EXPECT_EQ(face.report->text,
+              u"Line 1 >>>: \"1\" \"\u041F\u041E\u0421\u0422\u0420\u041E\u0418\u0422\u042C "
+              u"\u0412\u0425\u041E\u0414\"");
+    EXPECT_EQ(face.report->automatic, u"Automatic (Windows-1251)");
+}
+
 TEST_F(WindowCoreTest, MenuPreviewIsFilledByACheck) {
     WriteFile(folder / "commandmenu.txt", kBrokenMenu);
     core.OnViewMenuPreview();
@@ -460,6 +576,64 @@ TEST_F(WindowCoreTest, MenuPreviewIsFilledByACheck) {
 #ifndef _WIN32
 // A check of a pipe nobody writes to shows its progress after half a second; Escape cancels the check, not
 // the window, and the report says it was cancelled.
+// File/Fix Menu...: the changes line by line, written only when the user agrees, the old text kept, and the
+// report of a new check of the fixed file.
+TEST_F(WindowCoreTest, FixMenuShowsTheChangesWritesThemAndChecksAgain) {
+    const std::string broken = "\"1\" \"Hi\" \"say hi\n\"2\" \"Bye\" \"say bye\"\n";
+    WriteFile(folder / "commandmenu.txt", broken);
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    ASSERT_EQ(face.fixDialogs.size(), 1U);
+    EXPECT_TRUE(face.fixDialogs[0].second);
+    EXPECT_EQ(face.fixDialogs[0].first, ReportDisplayText("1 fix for commandmenu.txt. Write them? The old text is kept "
+                                                          "as commandmenu.txt.bak.\r\n\r\n"
+                                                          "Line 1: Close the quotation mark\r\n"
+                                                          "    before: \"1\" \"Hi\" \"say hi\r\n"
+                                                          "    after:  \"1\" \"Hi\" \"say hi\"\r\n"));
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), broken); // not agreed: nothing written
+    EXPECT_FALSE(fs::exists(folder / "commandmenu.txt.bak"));
+    EXPECT_FALSE(core.IsChecking());
+
+    face.fixDialog = [] { return true; };
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), "\"1\" \"Hi\" \"say hi\"\n\"2\" \"Bye\" \"say bye\"\n");
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt.bak"), broken);
+    WaitForCheck();
+    EXPECT_EQ(core.ReportText(), EngineReport(Bytes(folder / "commandmenu.txt"), "commandmenu.txt"));
+    EXPECT_TRUE(face.errorBoxes.empty());
+
+    // Nothing left to fix: the dialog only informs, and nothing is written whatever the answer.
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    ASSERT_EQ(face.fixDialogs.size(), 3U);
+    EXPECT_FALSE(face.fixDialogs[2].second);
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt.bak"), broken);
+    EXPECT_FALSE(core.IsChecking());
+}
+
+TEST_F(WindowCoreTest, FixMenuWritesNothingOverAChangedOrUnwritableFile) {
+    const std::string broken = "\"1\" \"Hi\" \"say hi\n";
+    WriteFile(folder / "commandmenu.txt", broken);
+    // An editor saves the file while the dialog is open.
+    face.fixDialog = [&] {
+        WriteFile(folder / "commandmenu.txt", "\"1\" \"Hi\" \"say hello\n");
+        return true;
+    };
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), "\"1\" \"Hi\" \"say hello\n");
+    ASSERT_EQ(face.errorBoxes.size(), 1U);
+    EXPECT_EQ(face.errorBoxes[0], u"commandmenu.txt changed since Fix Menu read it; nothing was written.");
+
+    WriteFile(folder / "commandmenu.txt", broken);
+    fs::create_directory(folder / "commandmenu.txt.bak"); // the old text cannot be kept
+    face.fixDialog = [] { return true; };
+    core.OnCmdMsg(res::ID_FILE_FIXMENU);
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), broken);
+    ASSERT_EQ(face.errorBoxes.size(), 2U);
+    EXPECT_TRUE(face.errorBoxes[1].starts_with(u"The fixes were not written to commandmenu.txt: cannot keep the old "
+                                               u"text in commandmenu.txt.bak"));
+    EXPECT_TRUE(face.errorBoxes[1].ends_with(u"The file is as it was."));
+    EXPECT_FALSE(core.IsChecking());
+}
+
 TEST_F(WindowCoreTest, LongCheckShowsProgressAndEscapeCancelsIt) {
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     auto now = std::chrono::steady_clock::now();

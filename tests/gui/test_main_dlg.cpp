@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
@@ -38,6 +39,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +124,7 @@ private slots:
     void gameWindowWatch();
     void gameWindowWhileAboutBoxIsOpen();
     void aboutBox();
+    void fixMenu();
     void aboutNoteAgreesWithTheLink();
     void helpPage();
     void helpKeyThroughTheApplication();
@@ -130,6 +134,8 @@ private slots:
     void encodings();
     void menuKeys_data();
     void menuKeys();
+    void escapeAfterAnAltKeyThatOpenedNoMenu();
+    void keyboardTableOfTheHelpPage();
     void namesKeepTheirBytes_data();
     void namesKeepTheirBytes();
 
@@ -193,7 +199,7 @@ void TestMainDlg::startState() {
     QTest::keyClick(reportBox(), Qt::Key_Tab);
     QCOMPARE(shown(), quorvel::app::ReportToDisplayText(kIntroduction));
 
-    // The menu bar: File with four items, View with one, Help with two, nothing else.
+    // The menu bar: File with five items, View with one, Help with two, nothing else.
     QStringList menus;
     for (QAction* menu : m_dlg->findChild<QMenuBar*>()->actions()) {
         QStringList items;
@@ -204,7 +210,7 @@ void TestMainDlg::startState() {
     }
     QCOMPARE(
         menus,
-        (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Exit", "View: Menu Preview",
+        (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Fix Menu..., Exit", "View: Menu Preview",
                      "Encoding: Automatic, , UTF-8, Windows-1250 (Central European), Windows-1251 "
                      "(Cyrillic), Windows-1252 (Western), Windows-1253 (Greek), Windows-1254 "
                      "(Turkish), Windows-1257 (Baltic), KOI8-R (Cyrillic)",
@@ -648,6 +654,38 @@ void TestMainDlg::gameWindowWhileAboutBoxIsOpen() {
     QVERIFY(!m_dlg->isVisible());
 }
 
+// File/Fix Menu...: the dialog lists the change before and after; Write Fixes writes it, keeps the old
+// text and checks the fixed file.
+void TestMainDlg::fixMenu() {
+    WriteFile(QStringLiteral("commandmenu.txt"), kBrokenMenu);
+    QString listed;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        const auto closeModal = RejectModalAtExit();
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QStringLiteral("FixDialog")) {
+            return;
+        }
+        parent = dialog->parentWidget();
+        listed = dialog->findChild<QPlainTextEdit*>("FixChanges")->toPlainText();
+        QTest::keyClick(dialog->findChild<QPushButton*>("WriteFixes"), Qt::Key_Return);
+    });
+    menuItem("ID_FILE_FIXMENU")->trigger();
+    QCOMPARE(parent, static_cast<QWidget*>(m_dlg.get()));
+    QVERIFY2(listed.contains(QStringLiteral("Line 3: Close the quotation mark\n"
+                                            "    before: \t\"1\" \"Hello\" \"say hello\n"
+                                            "    after:  \t\"1\" \"Hello\" \"say hello\"\n")),
+             qPrintable(listed));
+    WaitForCheck(m_dlg.get());
+    QFile fixed(QStringLiteral("commandmenu.txt"));
+    QVERIFY(fixed.open(QIODevice::ReadOnly));
+    QCOMPARE(fixed.readAll(), QByteArray("\"1\" \"Chat\"\r\n{\r\n\t\"1\" \"Hello\" \"say hello\"\r\n}\r\n"));
+    QFile backup(QStringLiteral("commandmenu.txt.bak"));
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), QByteArray(kBrokenMenu));
+    QVERIFY2(shown().contains(QStringLiteral("No errors found.")), qPrintable(shown()));
+}
+
 void TestMainDlg::aboutBox() {
     QString version;
     bool modal = false;
@@ -729,7 +767,7 @@ void TestMainDlg::helpPage() {
     QCOMPARE(calls[1].argument, QDir(m_folder->path()).absoluteFilePath("readme.html").toStdString());
 }
 
-// F1 goes through the application object, which the program runs modally.
+// F1 opens the help page while the application runs the window modally.
 void TestMainDlg::helpKeyThroughTheApplication() {
     m_dlg.reset();
     RecordingDesktop desktop;
@@ -879,6 +917,8 @@ void TestMainDlg::menuKeys_data() {
     QTest::addColumn<QString>("menu"); // the title whose menu opens, or "bar" for the bar alone
     for (const char* focus : {"IDC_REPORT", "IDOK", "IDC_OPEN_IN_NOTEPAD"}) {
         QTest::addRow("Alt+F, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_F) << "File";
+        QTest::addRow("Alt+V, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_V) << "View";
+        QTest::addRow("Alt+E, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_E) << "Encoding";
         QTest::addRow("Alt+H, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_H) << "Help";
         QTest::addRow("F10, focus on %s", focus) << focus << QKeyCombination(Qt::Key_F10) << "bar";
         QTest::addRow("Alt+X, focus on %s", focus) << focus << (Qt::ALT | Qt::Key_X) << "";
@@ -910,6 +950,137 @@ void TestMainDlg::menuKeys() {
     // The titles show no mnemonic mark.
     for (QAction* title : bar->actions()) {
         QVERIFY(!title->text().contains(u'&'));
+    }
+}
+
+// Alt with a letter no menu begins with opens nothing; the Escape that follows backs out of it, not out of
+// the program, and the next Escape ends the window.
+void TestMainDlg::escapeAfterAnAltKeyThatOpenedNoMenu() {
+    QSignalSpy finished(m_dlg.get(), &QDialog::finished);
+    for (const char* focus : {"IDOK", "IDC_REPORT"}) {
+        QWidget* focused = m_dlg->findChild<QWidget*>(focus);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QCOMPARE(finished.size(), 0);
+    }
+    QTest::keyClick(m_dlg->focusWidget(), Qt::Key_Escape);
+    QCOMPARE(finished.size(), 1);
+}
+
+// Every key of the help page's keyboard table does what its row says. The table is read from the page, so
+// a key added there without a check here fails.
+void TestMainDlg::keyboardTableOfTheHelpPage() {
+    QFile page(QStringLiteral(QUORVEL_HELP_PAGE));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const qsizetype table = html.indexOf(QStringLiteral("<h2 id=\"keyboard\">"));
+    QVERIFY(table >= 0);
+    const QString rows = html.mid(table, html.indexOf(QStringLiteral("</table>"), table) - table);
+    QStringList keys;
+    static const QRegularExpression firstCell(QStringLiteral("<tr><td>([^<]*)</td>"));
+    for (auto match = firstCell.globalMatch(rows); match.hasNext();) {
+        for (QString key : match.next().captured(1).split(QRegularExpression(QStringLiteral(",|\\bor\\b")))) {
+            key = key.trimmed();
+            if (!key.isEmpty()) {
+                keys.append(key);
+            }
+        }
+    }
+    QVERIFY(keys.size() >= 10);
+
+    auto* bar = m_dlg->findChild<QMenuBar*>();
+    const auto widget = [&](const char* name) { return m_dlg->findChild<QWidget*>(name); };
+    const auto press = [&](const char* focus, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        widget(focus)->setFocus();
+        QTest::keyClick(widget(focus), key, modifiers);
+    };
+    const auto openMenu = [&](Qt::Key letter, const QString& title) {
+        press("IDOK", letter, Qt::AltModifier);
+        QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY2(open != nullptr && open->title() == title, qPrintable(title));
+        open->close();
+    };
+    const auto ends = [&](const std::function<void()>& act) {
+        QSignalSpy finished(m_dlg.get(), &QDialog::finished);
+        act();
+        QCOMPARE(finished.size(), 1);
+        // A new window for the keys after it.
+        m_dlg = std::make_unique<CMainDlg>(m_desktop);
+        m_dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+        bar = m_dlg->findChild<QMenuBar*>();
+    };
+    const std::map<QString, std::function<void()>> checks = {
+        {"Enter",
+         [&] {
+             press("IDC_REPORT", Qt::Key_Return);
+             QVERIFY(m_dlg->IsChecking() || m_dlg->ReportText().starts_with("Checking"));
+             QTRY_VERIFY(!m_dlg->IsChecking());
+         }},
+        {"Space",
+         [&] {
+             press("IDC_OPEN_IN_NOTEPAD", Qt::Key_Space);
+             QTRY_COMPARE(CallsOf(m_desktop, "openInTextEditor").size(), std::size_t(1));
+         }},
+        {"Tab",
+         [&] {
+             press("IDOK", Qt::Key_Tab);
+             QCOMPARE(QApplication::focusWidget(), widget("IDC_REPORT"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QCOMPARE(QApplication::focusWidget(), widget("IDC_OPEN_IN_NOTEPAD"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QCOMPARE(QApplication::focusWidget(), widget("IDC_MENU_PREVIEW"));
+         }},
+        {"Shift+Tab",
+         [&] {
+             press("IDC_REPORT", Qt::Key_Backtab, Qt::ShiftModifier);
+             QCOMPARE(QApplication::focusWidget(), widget("IDOK"));
+         }},
+        {"Escape", [&] { ends([&] { press("IDOK", Qt::Key_Escape); }); }},
+        // The desktop turns Alt+F4 into a close request of the window.
+        {"Alt+F4", [&] { ends([&] { QVERIFY(m_dlg->close()); }); }},
+        {"F1",
+         [&] {
+             press("IDOK", Qt::Key_F1);
+             QCOMPARE(CallsOf(m_desktop, "openHelpPage").size(), std::size_t(1));
+         }},
+        {"Alt+F", [&] { openMenu(Qt::Key_F, "File"); }},
+        {"Alt+V", [&] { openMenu(Qt::Key_V, "View"); }},
+        {"Alt+E", [&] { openMenu(Qt::Key_E, "Encoding"); }},
+        {"Alt+H", [&] { openMenu(Qt::Key_H, "Help"); }},
+        {"F10",
+         [&] {
+             press("IDOK", Qt::Key_F10);
+             QVERIFY(bar->activeAction() != nullptr);
+             // Escape leaves the bar, and only the bar.
+             QTest::keyClick(bar, Qt::Key_Escape);
+             QVERIFY(bar->activeAction() == nullptr);
+             QVERIFY(m_dlg->isVisible());
+         }},
+        {"Alt alone",
+         [&] {
+             widget("IDOK")->setFocus();
+             // A tap of Alt, as the window hears it.
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+             QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+             for (QKeyEvent* event : {&down, &up}) {
+                 QApplication::sendEvent(m_dlg.get(), event);
+             }
+             QVERIFY(bar->activeAction() != nullptr);
+             // Escape leaves the bar, and only the bar.
+             QTest::keyClick(bar, Qt::Key_Escape);
+             QVERIFY(bar->activeAction() == nullptr);
+             QVERIFY(m_dlg->isVisible());
+         }},
+    };
+    for (const QString& key : keys) {
+        const auto check = checks.find(key);
+        QVERIFY2(check != checks.end(), qPrintable("the table names a key this test does not know: " + key));
+        check->second();
+        if (QTest::currentTestFailed()) {
+            QFAIL(qPrintable("the key " + key + " does not do what the table says"));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +40,9 @@ private slots:
     void showsTheTopLevelAsTheGameDraws();
     void submenuOpensBesideItsButton();
     void findingSelectsItsButtonAndShowsItsLine();
+    void submenuStartsAtItsButtonsRow();
+    void findingScrollsItsButtonIntoView();
+    void findingLinesStayInsideTheWindow();
     void followsStartCheck();
     void fillsFromTheCheckOfAPipe();
 };
@@ -104,6 +108,70 @@ void TestMenuPreview::findingSelectsItsButtonAndShowsItsLine() {
     QVERIFY(preview.ButtonWidget(1));
     QVERIFY(preview.ButtonWidget(1)->isChecked());
     QVERIFY(preview.ButtonWidget(0)->isChecked()); // the button whose submenu is open
+}
+
+// A submenu opened from the third button starts level with that button, not at the top row.
+void TestMenuPreview::submenuStartsAtItsButtonsRow() {
+    CMenuPreview preview;
+    preview.SetMenuFile("commandmenu.txt", "\"1\" \"A\" \"say a\"\n\"2\" \"B\" \"say b\"\n\"3\" \"Sub\"\n{\n"
+                                           "\"1\" \"X\" \"say x\"\n}\n");
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.PointAt(2);
+    QPushButton* opener = preview.ButtonWidget(2);
+    QPushButton* first = preview.ButtonWidget(3);
+    QVERIFY(opener && first);
+    QTRY_VERIFY(first->isVisible());
+    QTRY_COMPARE(first->mapTo(&preview, QPoint()).y(), opener->mapTo(&preview, QPoint()).y());
+    QVERIFY(first->mapTo(&preview, QPoint()).x() >= opener->mapTo(&preview, QPoint(opener->width(), 0)).x());
+    // Its label is drawn whole: the column is as wide as the label.
+    QVERIFY(opener->fontMetrics().horizontalAdvance(opener->text()) < opener->width());
+}
+
+// A finding of a button far down a long menu brings the button into view.
+void TestMenuPreview::findingScrollsItsButtonIntoView() {
+    std::string menu;
+    for (int i = 0; i < 60; ++i) {
+        menu += "\"" + std::to_string(i % 9 + 1) + "\" \"Button " + std::to_string(i) + "\" \"say " +
+                std::to_string(i) + "\"\n";
+    }
+    menu += "\"*\" \"Last\" \"say last\"\n";
+    CMenuPreview preview;
+    preview.SetMenuFile("commandmenu.txt", menu);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto* findings = preview.findChild<QListWidget*>("findings");
+    auto* scroll = preview.findChild<QScrollArea*>("columns");
+    QPushButton* last = preview.ButtonWidget(60);
+    QVERIFY(last);
+    const auto inView = [&] {
+        QPushButton* button = preview.ButtonWidget(60);
+        const QRect shown(button->mapTo(scroll->viewport(), QPoint()), button->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    QVERIFY(!inView());
+    findings->setCurrentRow(findings->count() - 1);
+    QCOMPARE(preview.SelectedButton(), 60);
+    QTRY_VERIFY(inView());
+}
+
+// A finding's line wraps inside the list, never past it, and shows whole on hover.
+void TestMenuPreview::findingLinesStayInsideTheWindow() {
+    CMenuPreview preview;
+    preview.SetMenuFile("commandmenu.txt", "\"1\" \"" + std::string(40, 'x') + "\" \"say " +
+                                               std::string(300, 'y') + "\"\n\"1\" \"b\" \"say b\"\n");
+    preview.resize(400, 500);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto* findings = preview.findChild<QListWidget*>("findings");
+    QVERIFY(findings->count() > 0);
+    QCOMPARE(findings->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    for (int row = 0; row < findings->count(); ++row) {
+        QListWidgetItem* item = findings->item(row);
+        QCOMPARE(item->toolTip(), item->text());
+        QVERIFY(findings->visualItemRect(item).right() <= findings->viewport()->width());
+    }
+    QVERIFY(preview.width() < 600);
 }
 
 void TestMenuPreview::followsStartCheck() {

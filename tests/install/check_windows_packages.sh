@@ -43,7 +43,7 @@ done
 zip=$(ls "$work"/packages/*.zip)
 installer=$(ls "$work"/packages/*.exe)
 
-expected=(quorvel-check.exe readme.html LICENSE.txt README.txt)
+expected=(quorvel-check.exe readme.html LICENSE.txt LICENSE-uchardet.txt README.txt)
 window=false
 if [[ -e "$build_dir"/app/quorvel.exe ]]; then
     window=true
@@ -54,6 +54,11 @@ echo "$(basename "$zip"):"
 sed 's/^/  /' <<<"$listing"
 for file in "${expected[@]}"; do
     grep -qE "^[^/]+/$file\$" <<<"$listing" || fail "not in the zip: $file"
+done
+# The read-me describes every program the zip holds.
+readme=$(unzip -p "$zip" '*/README.txt')
+for file in "${expected[@]}"; do
+    [[ $file != *.exe ]] || grep -qF "$file is" <<<"$readme" || fail "README.txt does not describe $file"
 done
 
 # The program .txt files open with: the key's default value. A key without one (made by Open with in a fresh
@@ -78,8 +83,27 @@ for file in "${expected[@]}" Uninstall.exe; do
     [[ -f "$target/$file" ]] || fail "not installed: $file"
 done
 [[ -f "$start_menu/Quorvel Help.lnk" ]] || fail "no Start menu entry for the help page"
-"${emulator[@]}" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvel' >/dev/null 2>&1 ||
-    fail "the installer wrote no uninstall entry"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvel'
+"${emulator[@]}" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the installer wrote no uninstall entry"
+# What Apps & features shows of the entry: each value as reg prints it ("    NAME    TYPE    DATA").
+entry_value() {
+    "${emulator[@]}" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
+        sed -n "s/^ *$1 \{1,\}REG_[A-Z_]* \{1,\}//p"
+}
+# The folder's name as reg prints it is in the console's code page: its ASCII beginning is compared.
+location=$(entry_value InstallLocation)
+LC_ALL=C grep -qxE "$(windows_path "$work" | sed 's/[\\.]/\\&/g')\\\\Programme\\\\Quorvel-[^\\]+" <<<"$location" ||
+    fail "InstallLocation: $location"
+icon=$(entry_value DisplayIcon)
+[[ $icon == "$location\quorvel.exe" || $icon == "$location\quorvel-check.exe" ]] ||
+    fail "DisplayIcon is not one of the programs: $icon"
+[[ -n $(entry_value Publisher) ]] || fail "the uninstall entry names no publisher"
+[[ $(entry_value DisplayVersion) =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "DisplayVersion: $(entry_value DisplayVersion)"
+[[ -n $(entry_value URLInfoAbout) ]] || fail "the uninstall entry has no URLInfoAbout"
+# The size in KiB, near what the folder holds.
+size=$(($(entry_value EstimatedSize)))
+actual=$(du -sk "$target" | cut -f1)
+((size > 0 && size * 2 >= actual && size <= actual * 2)) || fail "EstimatedSize $size KiB for $actual KiB installed"
 if $window; then
     [[ -f "$start_menu/Quorvel.lnk" ]] || fail "no Start menu entry for the window"
     command=$("${emulator[@]}" reg query "$app_key\shell\open\command" /ve 2>/dev/null | tr -d '\r')

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -140,6 +142,18 @@ TEST(SystemDesktopWin32, OpensTheMenuFileInNotepad) {
     const std::optional<Args> argv = folder.waitForRecord();
     ASSERT_TRUE(argv.has_value()) << "Notepad was not started";
     EXPECT_EQ(Args(argv->begin() + 1, argv->end()), Args{menu});
+}
+
+// Without Notepad the window learns which program could not start and why; the shell shows no box of its
+// own that would name neither.
+TEST(SystemDesktopWin32, SaysWhichEditorCouldNotStart) {
+    RecordedLaunch folder("quorvel no Notepad", RecordedLaunch::OnPath::No);
+    const ScopedEnvironment windir("WINDIR", Utf8Path(folder.folder()));
+    const std::unique_ptr<Launch> launch = systemDesktop().startTextEditor("commandmenu.txt");
+    ASSERT_TRUE(launch->decided());
+    EXPECT_EQ(launch->failure(),
+              LaunchFailure::NotStarted(Utf8Path(folder.folder()) + "\\notepad.exe", ENOENT));
+    EXPECT_FALSE(folder.waitForRecord(std::chrono::milliseconds(200)).has_value());
 }
 
 TEST(WebBrowserWin32, ShellOpensTheAddressWithItsRegisteredProgram) {

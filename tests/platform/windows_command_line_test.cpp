@@ -1,5 +1,7 @@
 #include "platform/windows_command_line.h"
 
+#include "cli/windows_arguments.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,59 +15,13 @@ struct Quoting {
     std::string written;
 };
 
-// Splits a command line as the Microsoft C runtime does for argv: white space outside quotation marks
-// separates arguments; 2n backslashes before a quotation mark give n and the mark opens or closes a quoted
-// part, 2n+1 give n and a literal mark; backslashes before anything else stay as they are.
-std::vector<std::string> ReadWindowsArguments(const std::string& line) {
-    std::vector<std::string> arguments;
-    std::string current;
-    bool inArgument = false;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size();) {
-        const char c = line[i];
-        if (c == '\\') {
-            std::size_t backslashes = 0;
-            while (i < line.size() && line[i] == '\\') {
-                ++backslashes;
-                ++i;
-            }
-            inArgument = true;
-            if (i < line.size() && line[i] == '"') {
-                current.append(backslashes / 2, '\\');
-                if (backslashes % 2 == 1) {
-                    current += '"';
-                    ++i;
-                }
-            } else {
-                current.append(backslashes, '\\');
-            }
-        } else if (c == '"') {
-            inArgument = true;
-            // A doubled mark inside a quoted part is a literal mark.
-            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                current += '"';
-                i += 2;
-                continue;
-            }
-            quoted = !quoted;
-            ++i;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (inArgument) {
-                arguments.push_back(current);
-                current.clear();
-                inArgument = false;
-            }
-            ++i;
-        } else {
-            current += c;
-            inArgument = true;
-            ++i;
-        }
+// The arguments a program started with `line` reads.
+std::vector<std::string> ArgumentTexts(const std::string& line) {
+    std::vector<std::string> texts;
+    for (const cli::windows::WindowsArgument& argument : cli::windows::splitWindowsCommandLine(line)) {
+        texts.push_back(argument.text);
     }
-    if (inArgument) {
-        arguments.push_back(current);
-    }
-    return arguments;
+    return texts;
 }
 
 class WindowsCommandLine : public ::testing::TestWithParam<Quoting> {};
@@ -74,8 +30,8 @@ TEST_P(WindowsCommandLine, ArgumentReadsBackUnchanged) {
     const std::string written = quoteWindowsArgument(GetParam().argument);
     EXPECT_EQ(written, GetParam().written);
     // The program started with it reads the argument back as it was, next to others.
-    EXPECT_EQ(ReadWindowsArguments("notepad.exe " + written + " next"),
-              (std::vector<std::string>{"notepad.exe", GetParam().argument, "next"}));
+    EXPECT_EQ(ArgumentTexts("notepad.exe " + written + " next"),
+              (std::vector<std::string>{GetParam().argument, "next"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,8 +2,8 @@
 # Drives the real quorvel.exe under Wine as a user would, with xdotool on its X window, and reads back what
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
-# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout. Every wait has a
-# time limit.
+# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout, fit, preview,
+# keyboard. Every wait has a time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$2
@@ -118,6 +118,44 @@ wait_for_clipboard() {
     fail "the copy ($(wc -c <"$work/copied") bytes) is not the report ($(wc -c <"$1") bytes)"
 }
 
+# Waits until the visible top-level window titled $1 is shown ($2 = 1) or hidden ($2 = 0).
+wait_visible() {
+    for _ in $(seq 100); do
+        if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
+            [[ $2 == 1 ]] && return 0
+        else
+            [[ $2 == 0 ]] && return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# Waits until control $2 of the window titled $1 holds the text $3.
+wait_text() {
+    local text=
+    for _ in $(seq 100); do
+        text=$(probe text "$1" "$2" 2>/dev/null || true)
+        [[ $text == "$3" ]] && return 0
+        sleep 0.2
+    done
+    fail "control $2 of '$1' holds '$text', not '$3'"
+}
+
+# Points at the middle of control $2 of the window titled $1, and clicks it when $3 is "click".
+point_at() {
+    local left top right bottom
+    read -r left top right bottom < <(probe rect "$1" "$2")
+    # Two moves: a pointer that already stood there would tell the window nothing.
+    xdotool mousemove $((left + 2)) $((top + 2))
+    sleep 0.1
+    xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2))
+    if [[ ${3:-} == click ]]; then
+        sleep 0.2
+        xdotool click 1
+    fi
+}
+
 broken_menu() {
     printf '"1" "Chat"\r\n{\r\n\t"1" "Hi" "say hi\r\n' >"$1"
 }
@@ -184,7 +222,7 @@ about)
     # The About box from the Help menu and from the system menu, each over the main window.
     start_quorvel "$work"
     # F10 reaches the menu bar; the system menu's last item is the About item.
-    for open in "F10 Right Right Down Return" "alt+space Up Return"; do
+    for open in "F10 Right Right Right Down Return" "alt+space Up Return"; do
         focus "$title"
         # shellcheck disable=SC2086
         keys $open
@@ -325,10 +363,211 @@ link)
     xdotool mousemove $(((report_box[0] + report_box[2]) / 2)) $(((report_box[1] + report_box[3]) / 2))
     wait_for_colour '#551A8B' "visited"
     ;;
+preview)
+    # The Menu Preview from View and from its button: the top level as the game draws it, a submenu that
+    # opens beside its button under the pointer, the command of the button pointed at, and a finding that
+    # selects its button and shows its line.
+    mkdir "$work/pack"
+    printf '"1" "Alpha" "say a"\r\n"2" "Bravo" "say b"\r\n"3" "Chat"\r\n{\r\n\t"1" "Hello" "say hello"\r\n' >"$work/pack/commandmenu.txt"
+    printf '\t"*" "Bye" "say bye"\r\n}\r\nTEAM2 "4" "Defuse kit" "buy_defuser"\r\n' >>"$work/pack/commandmenu.txt"
+    start_quorvel "$work/pack"
+    preview="Menu Preview"
+    focus "$title"
+    keys F10 Right Down Return
+    wait_visible "$preview" 1 || fail "View, Menu Preview opened no preview"
+    # Filled by the check the preview started.
+    wait_text "$preview" 2000 "  1  Alpha"
+    wait_text "$preview" 2002 $'  3  Chat  \u25B8'
+    wait_text "$preview" 2005 "  4  Defuse kit   (team 2 only)"
+    probe text "$preview" 1101 | grep -q "6 buttons in 2 menus" || fail "summary: $(probe text "$preview" 1101)"
+    point_at "$preview" 2002
+    wait_text "$preview" 2003 "  1  Hello"
+    read -r _ chat_top chat_right _ < <(probe rect "$preview" 2002)
+    read -r hello_left hello_top _ _ < <(probe rect "$preview" 2003)
+    [[ $hello_left -ge $chat_right && $hello_top -eq $chat_top ]] ||
+        fail "the submenu opens at $hello_left,$hello_top, not beside its button ($chat_right,$chat_top)"
+    wait_text "$preview" 1103 "Opens a submenu  (line 3)"
+    point_at "$preview" 2003
+    wait_text "$preview" 1103 "Command: say hello  (line 5)"
+    # The first finding: the key * of Bye, inside the submenu.
+    read -r list_left list_top _ _ < <(probe rect "$preview" 1104)
+    xdotool mousemove $((list_left + 20)) $((list_top + 12))
+    sleep 0.1
+    xdotool mousemove $((list_left + 30)) $((list_top + 10))
+    sleep 0.2
+    xdotool click 1
+    for _ in $(seq 50); do
+        [[ $(probe checked "$preview" 2004 2>/dev/null) == 1 ]] && break
+        sleep 0.2
+    done
+    [[ $(probe checked "$preview" 2004) == 1 ]] || fail "the finding did not select its button"
+    wait_text "$preview" 1105 $'Line 6: \t"*" "Bye" "say bye"'
+    if [[ -n ${QUORVEL_SCREENSHOT:-} ]]; then
+        point_at "$preview" 2002
+        sleep 1
+        import -window root "$QUORVEL_SCREENSHOT"
+    fi
+    # Closed, it comes back from the button beside Open Menu in Notepad.
+    probe close "$preview"
+    wait_visible "$preview" 0 || fail "the preview did not close"
+    focus "$title"
+    point_at "$title" 1007 click
+    wait_visible "$preview" 1 || fail "the Menu Preview button opened no preview"
+    ;;
+keyboard)
+    # Every key of the help page's keyboard table does what its row says, read from the page itself.
+    mapfile -t table_keys < <(sed -n '/<h2 id="keyboard">/,/<\/table>/p' "$source_dir/res/readme.html" |
+        grep -o '<tr><td>[^<]*</td>' | sed 's/<tr><td>//; s/<\/td>//; s/, or /\n/g; s/, /\n/g')
+    [[ ${#table_keys[@]} -ge 10 ]] || fail "the keyboard table names only ${#table_keys[@]} keys"
+    running() { [[ -n $quorvel_pid ]] && kill -0 "$quorvel_pid" 2>/dev/null; }
+    fresh() {
+        running || start_quorvel "$work"
+        focus "$title"
+        # A window just made takes a moment before its first key.
+        sleep 0.5
+    }
+    expect_focus() {
+        local at
+        for _ in $(seq 20); do
+            at=$(probe focus "$title" || true)
+            [[ $at == "$1" ]] && return 0
+            sleep 0.2
+        done
+        fail "after $2 the focus is on $at, not $1"
+    }
+    # The pop-up menu an Alt key opens: "left height" of its window, then the menu left with Escape.
+    declare -A menu_at
+    open_menu() {
+        fresh
+        keys "$1"
+        local shown
+        for _ in $(seq 20); do
+            shown=$(probe menu "$title" || true)
+            [[ $shown == *" "* ]] && break
+            sleep 0.2
+        done
+        read -r left top _ bottom <<<"$shown"
+        [[ -n ${bottom:-} ]] || fail "$1 opened no menu ($shown)"
+        menu_at[$1]="$left $((bottom - top))"
+        keys Escape Escape
+        [[ $(probe menu "$title" || true) == none ]] || fail "Escape did not leave the menu of $1"
+        running || fail "Escape after $1 closed the window"
+    }
+    for key in "${table_keys[@]}"; do
+        key=$(echo "$key" | xargs)
+        echo "key: $key"
+        case $key in
+        Enter)
+            fresh
+            keys Return
+            report_text '^Checking' >/dev/null
+            ;;
+        Space)
+            fresh
+            keys Tab Tab Tab
+            expect_focus 1007 "three Tabs"
+            keys space
+            wait_visible "Menu Preview" 1 || fail "Space on Menu Preview opened no preview"
+            probe close "Menu Preview"
+            wait_visible "Menu Preview" 0 || fail "the preview did not close"
+            ;;
+        Tab | Shift+Tab)
+            # Around the four tab stops, from wherever the focus is.
+            fresh
+            stops=(1 1000 1003 1007)
+            at=$(probe focus "$title")
+            for i in "${!stops[@]}"; do [[ ${stops[$i]} == "$at" ]] && index=$i; done
+            [[ -n ${index:-} ]] || fail "the focus is on $at, no tab stop"
+            step=$([[ $key == Tab ]] && echo 1 || echo 3)
+            for _ in 1 2 3 4; do
+                keys "${key/Shift/shift}"
+                index=$(((index + step) % 4))
+                expect_focus "${stops[$index]}" "$key"
+            done
+            unset index
+            ;;
+        Escape)
+            fresh
+            # An Alt key that opens no menu: the Escape after it keeps the window.
+            keys alt+x Escape
+            sleep 1
+            running || fail "Escape after Alt+X closed the window"
+            keys Escape
+            wait_for_end 20 || fail "Escape did not close the window"
+            ;;
+        Alt+F4)
+            fresh
+            keys alt+F4
+            wait_for_end 20 || fail "Alt+F4 did not close the window"
+            ;;
+        F1)
+            # The help page beside the program, handed to the shell's explorer.exe, which stays: it is
+            # ended here.
+            fresh
+            page_opener() { pgrep -f "explorer.exe .*$(windows_path "$build/app/readme.html" | sed 's/\\/\\\\/g')" || true; }
+            before=$(page_opener)
+            keys F1
+            opened=
+            for _ in $(seq 100); do
+                opened=$(comm -13 <(sort <<<"$before") <(page_opener | sort) | head -n1)
+                [[ -n $opened ]] && break
+                sleep 0.1
+            done
+            [[ -n $opened ]] || fail "F1 opened no help page"
+            kill "$opened" 2>/dev/null || true
+            ;;
+        Alt+[A-Z])
+            open_menu "alt+${key#Alt+}"
+            ;;
+        F10 | "Alt alone")
+            fresh
+            [[ $key == F10 ]] && keys F10 || keys alt
+            [[ $(probe menu "$title" || true) == bar ]] || fail "$key did not reach the menu bar"
+            keys Escape
+            sleep 0.5
+            running || fail "Escape on the menu bar closed the window"
+            ;;
+        *)
+            fail "the table names a key this test does not know: $key"
+            ;;
+        esac
+    done
+    # The menus open left to right, File, View, Encoding, Help; the item counts tell them apart (4, 1, 9
+    # and a separator, 2).
+    read -r f_left f_height <<<"${menu_at[alt+F]}"
+    read -r v_left v_height <<<"${menu_at[alt+V]}"
+    read -r e_left e_height <<<"${menu_at[alt+E]}"
+    read -r h_left h_height <<<"${menu_at[alt+H]}"
+    [[ $f_left -lt $v_left && $v_left -lt $e_left && $e_left -lt $h_left ]] ||
+        fail "the menus open at $f_left, $v_left, $e_left, $h_left"
+    [[ $e_height -gt $f_height && $f_height -gt $h_height && $h_height -gt $v_height ]] ||
+        fail "the menus are $f_height, $v_height, $e_height, $h_height high"
+    ;;
 layout)
     # The controls sit where the template puts them, converted by the dialog's own font.
     start_quorvel "$work"
     probe layout "$title" "$(windows_path "$exe")" || fail "the layout differs from the template"
+    ;;
+fit)
+    # At 300% on this screen the template is larger than the screen: the window is laid out in a smaller font,
+    # whole on the work area, its controls where the template puts them in that font's dialog units.
+    dpi_key='HKCU\Control Panel\Desktop'
+    previous_dpi=$(wine_run reg query "$dpi_key" /v LogPixels 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_DWORD *//p')
+    restore_dpi() {
+        if [[ -n $previous_dpi ]]; then
+            wine_run reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$((previous_dpi))" /f >/dev/null
+        else
+            wine_run reg delete "$dpi_key" /v LogPixels /f >/dev/null 2>&1 || true
+        fi
+    }
+    cleanup_steps+=(restore_dpi)
+    wine_run reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 288 /f >/dev/null
+    start_quorvel "$work"
+    read -r left top right bottom work_left work_top work_right work_bottom < <(probe frame "$title")
+    echo "window $left,$top - $right,$bottom on the work area $work_left,$work_top - $work_right,$work_bottom"
+    ((left >= work_left && top >= work_top && right <= work_right && bottom <= work_bottom)) ||
+        fail "the window is not whole on the work area"
+    probe layout "$title" "$(windows_path "$exe")" fitted || fail "the layout differs from the template"
     ;;
 *)
     fail "unknown case $case_name"

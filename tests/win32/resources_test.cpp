@@ -227,11 +227,13 @@ TEST_F(ResourcesTest, MainDialogIsTheTemplate) {
                                {0x50B10084, 0x20, t::kReport, res::IDC_REPORT, kEdit, L""},
                                {0x50010000, 0, t::kOpenInNotepad, res::IDC_OPEN_IN_NOTEPAD, kButton,
                                 Wide(t::kOpenInNotepadText)},
+                               {0x50010000, 0, t::kMenuPreview, res::IDC_MENU_PREVIEW, kButton,
+                                Wide(t::kMenuPreviewText)},
                                {0x50020001, 0, t::kLink, res::IDC_LINK, kStatic, L""},
                                {0x50020000, 0, t::kTip, -1, kStatic, Wide(t::kTipText)},
                                {0x50000007, 0, t::kTipFrame, -1, kButton, L""},
                            });
-    EXPECT_FALSE(dialog.controls[3].text.empty());
+    EXPECT_FALSE(dialog.controls[4].text.empty());
 }
 
 TEST_F(ResourcesTest, AboutBoxIsTheTemplate) {
@@ -253,17 +255,13 @@ TEST_F(ResourcesTest, AboutBoxIsTheTemplate) {
                    });
 }
 
-// The menu bar of the templates, but for the Menu Preview, which only the window on other systems has.
 TEST_F(ResourcesTest, MenuBarIsTheTemplate) {
     HMENU bar = LoadMenuW(m_module, MAKEINTRESOURCEW(res::IDR_MAIN_MENU));
     ASSERT_NE(bar, nullptr);
     std::vector<std::wstring> expected;
     std::vector<std::wstring> actual;
     for (const res::MenuItem& item : res::kMainMenu) {
-        if (item.command != res::ID_VIEW_MENUPREVIEW) {
-            expected.push_back(Wide(item.menu) + L"/" + Wide(item.item) + L"=" +
-                               std::to_wstring(item.command));
-        }
+        expected.push_back(Wide(item.menu) + L"/" + Wide(item.item) + L"=" + std::to_wstring(item.command));
     }
     wchar_t text[256];
     for (int i = 0; i < GetMenuItemCount(bar); ++i) {

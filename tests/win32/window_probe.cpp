@@ -6,14 +6,23 @@
 //                                                waits for a window titled OTHER, then prints how many seconds
 //                                                the window titled TITLE stays after it appeared; status 0
 //                                                when it closed within SECONDS
-//   quorvel_window_probe text TITLE ID           the text of control ID, UTF-8, on standard output
+//   quorvel_window_probe text TITLE ID           the text of control ID (a child or a deeper descendant of the
+//                                                window), UTF-8, on standard output
 //   quorvel_window_probe rect TITLE ID           the control's rectangle on the screen: left top right bottom
+//   quorvel_window_probe checked TITLE ID        1 when the button ID is checked, else 0
+//   quorvel_window_probe focus TITLE             the identifier of the window's control with the focus
+//   quorvel_window_probe menu TITLE              the screen rectangle of the open pop-up menu of the window's
+//                                                thread; "bar" when only its menu bar is in menu mode; "none"
+//                                                and status 1 when neither
+//   quorvel_window_probe frame TITLE             the window's rectangle and its monitor's work area: left top
+//                                                right bottom of each
 //   quorvel_window_probe owner TITLE             the title of the window's owner
 //   quorvel_window_probe clipboard -             the clipboard's text, UTF-8, on standard output
 //   quorvel_window_probe close TITLE             asks every top-level window titled TITLE to close
-//   quorvel_window_probe layout TITLE EXE        status 0 when every control of the main window sits where
+//   quorvel_window_probe layout TITLE EXE [fitted]
+//                                                status 0 when every control of the main window sits where
 //                                                the template puts it (MapDialogRect of a copy of EXE's
-//                                                dialog)
+//                                                dialog; with `fitted`, in the units of a smaller font)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -78,11 +87,18 @@ RECT ClientRectOf(HWND control, HWND dialog) {
     return rect;
 }
 
+// A dialog unit in pixels: four across and eight down, as MapDialogRect gives them for `dialog`.
+SIZE BaseUnits(HWND dialog) {
+    RECT unit{0, 0, 4, 8};
+    MapDialogRect(dialog, &unit);
+    return {unit.right, unit.bottom};
+}
+
 // Position and size converted each on its own, as the dialog manager places a control.
-RECT Mapped(HWND dialog, const quorvel::res::DialogRect& units) {
-    RECT rect{units.x, units.y, units.cx, units.cy};
-    MapDialogRect(dialog, &rect);
-    return {rect.left, rect.top, rect.left + rect.right, rect.top + rect.bottom};
+RECT Mapped(SIZE base, const quorvel::res::DialogRect& units) {
+    const int left = MulDiv(units.x, base.cx, 4);
+    const int top = MulDiv(units.y, base.cy, 8);
+    return {left, top, left + MulDiv(units.cx, base.cx, 4), top + MulDiv(units.cy, base.cy, 8)};
 }
 
 std::string Describe(const RECT& r) {
@@ -97,7 +113,8 @@ std::vector<HWND> TemplateControls(HWND dialog) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
         if (id == quorvel::res::IDOK || id == quorvel::res::IDC_REPORT ||
-            id == quorvel::res::IDC_OPEN_IN_NOTEPAD || id == quorvel::res::IDC_LINK || id == 0xFFFF ||
+            id == quorvel::res::IDC_OPEN_IN_NOTEPAD || id == quorvel::res::IDC_MENU_PREVIEW ||
+            id == quorvel::res::IDC_LINK || id == 0xFFFF ||
             id == -1) {
             controls.push_back(child);
         }
@@ -105,11 +122,57 @@ std::vector<HWND> TemplateControls(HWND dialog) {
     return controls;
 }
 
+struct Search {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND child, LPARAM lParam) {
+    auto* search = reinterpret_cast<Search*>(lParam);
+    if (GetDlgCtrlID(child) == search->id) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The control `id` among all the descendants of `window`, not only its children.
+HWND Descendant(HWND window, int id) {
+    if (HWND child = GetDlgItem(window, id)) {
+        return child;
+    }
+    Search search{id, nullptr};
+    EnumChildWindows(window, MatchId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The open pop-up menu of the thread that owns `window`: Windows draws every menu in a top-level window of
+// class #32768.
+int OpenMenu(HWND window) {
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(thread, &info);
+    for (HWND menu = FindWindowW(L"#32768", nullptr); menu != nullptr;
+         menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
+        if (IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread) {
+            RECT rect{};
+            GetWindowRect(menu, &rect);
+            std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+            return 0;
+        }
+    }
+    std::printf((info.flags & GUI_INMENUMODE) ? "bar\n" : "none\n");
+    return (info.flags & GUI_INMENUMODE) ? 0 : 1;
+}
+
 INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG;
 }
 
-int Layout(HWND window, const std::wstring& program) {
+// `fitted`: the window may be laid out in a smaller font than the template's, to fit its screen; then the
+// dialog units are those of that font, found from the client area.
+int Layout(HWND window, const std::wstring& program, bool fitted) {
     // Dialog units are the dialog font's: a hidden copy of the same template, made here, converts them.
     HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HWND copy =
@@ -129,6 +192,7 @@ int Layout(HWND window, const std::wstring& program) {
         {"Start Check", t::kStartCheck},
         {"report box", t::kReport},
         {"Open Menu in Notepad", t::kOpenInNotepad},
+        {"Menu Preview", t::kMenuPreview},
         {"link label", t::kLink},
         {"tip", t::kTip},
         {"tip frame", t::kTipFrame},
@@ -141,7 +205,17 @@ int Layout(HWND window, const std::wstring& program) {
     }
     RECT client{};
     GetClientRect(window, &client);
-    const RECT dialogClient = Mapped(copy, {0, 0, t::kClientWidth, t::kClientHeight});
+    SIZE base = BaseUnits(copy);
+    if (fitted) {
+        const SIZE full = base;
+        for (base.cx = full.cx; base.cx > 1 && MulDiv(t::kClientWidth, base.cx, 4) > client.right; --base.cx) {
+        }
+        for (base.cy = full.cy; base.cy > 1 && MulDiv(t::kClientHeight, base.cy, 8) > client.bottom; --base.cy) {
+        }
+        std::printf("dialog units of %ld x %ld pixels for a dialog unit's 4 x 8 (the template's font: %ld x %ld)\n",
+                    base.cx, base.cy, full.cx, full.cy);
+    }
+    const RECT dialogClient = Mapped(base, {0, 0, t::kClientWidth, t::kClientHeight});
     if (client.right != dialogClient.right || client.bottom != dialogClient.bottom) {
         std::printf("client area %s, template %s\n", Describe(client).c_str(),
                     Describe(dialogClient).c_str());
@@ -149,7 +223,7 @@ int Layout(HWND window, const std::wstring& program) {
     }
     for (std::size_t i = 0; i < controls.size() && i < std::size(expected); ++i) {
         const RECT actual = ClientRectOf(controls[i], window);
-        const RECT want = Mapped(copy, expected[i].rect);
+        const RECT want = Mapped(base, expected[i].rect);
         bool same = actual.left == want.left && actual.top == want.top && actual.right == want.right &&
                     actual.bottom == want.bottom;
         if (GetDlgCtrlID(controls[i]) == quorvel::res::IDC_LINK) {
@@ -230,23 +304,50 @@ int main() {
         std::fprintf(stderr, "no window titled %s\n", Utf8(title).c_str());
         return 1;
     }
+    if (command == L"frame") {
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", frame.left, frame.top, frame.right, frame.bottom, work.left,
+                    work.top, work.right, work.bottom);
+        return 0;
+    }
     if (command == L"owner") {
         Print(Utf8(TextOf(GetWindow(window, GW_OWNER))) + "\n");
         return 0;
     }
     if (command == L"layout" && count > 3) {
-        return Layout(window, argv[3]);
+        return Layout(window, argv[3], count > 4 && std::wstring(argv[4]) == L"fitted");
+    }
+    if (command == L"menu") {
+        return OpenMenu(window);
+    }
+    if (command == L"focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || info.hwndFocus == nullptr) {
+            return 1;
+        }
+        std::printf("%d\n", GetDlgCtrlID(info.hwndFocus));
+        return 0;
     }
     if (count < 4) {
         return 2;
     }
-    HWND control = GetDlgItem(window, _wtoi(argv[3]));
+    HWND control = Descendant(window, _wtoi(argv[3]));
     if (control == nullptr) {
         std::fprintf(stderr, "no control %s\n", Utf8(argv[3]).c_str());
         return 1;
     }
     if (command == L"text") {
         Print(Utf8(TextOf(control)));
+        return 0;
+    }
+    if (command == L"checked") {
+        std::printf("%d\n", SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
         return 0;
     }
     if (command == L"rect") {

@@ -2,6 +2,7 @@
 
 #include "quorvel/game/game_tokenizer.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ struct GameFinding {
     std::string message; // one sentence saying what the game will do, without a full stop
     int button = -1;     // the button of the menu tree it concerns, or -1
 };
+
+// Takes each finding of the game's reading as soon as it is known, in file order.
+using GameFindingSink = std::function<void(const GameFinding&)>;
 
 // "QV401" ...
 std::string_view GameFindingCode(GameFindingKind kind);

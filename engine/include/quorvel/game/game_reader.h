@@ -4,7 +4,6 @@
 #include "quorvel/game/game_tokenizer.h"
 #include "quorvel/game/menu_tree.h"
 
-#include <functional>
 #include <string_view>
 
 namespace quorvel::engine::game {
@@ -31,8 +30,6 @@ struct GameReading {
 
     bool hasErrors() const;
 };
-
-using GameFindingSink = std::function<void(const GameFinding&)>;
 
 // Reads the tokens as the game's command menu builder does and builds the same tree, stopping where the
 // game stops. Each finding goes to `sink` as soon as it is known (roughly in file order); the tree holds

@@ -1,0 +1,36 @@
+#include "app/core/menu_bar.h"
+
+#include "res/templates.h"
+
+namespace quorvel::app::core {
+
+namespace {
+
+char32_t Upper(char32_t c) {
+    return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+}
+
+} // namespace
+
+std::vector<std::string_view> MenuBarTitles() {
+    std::vector<std::string_view> titles;
+    for (const res::MenuItem& item : res::kMainMenu) {
+        if (titles.empty() || titles.back() != item.menu) {
+            titles.push_back(item.menu);
+        }
+    }
+    titles.insert(titles.end() - (titles.empty() ? 0 : 1), kEncodingMenuTitle);
+    return titles;
+}
+
+std::optional<std::size_t> MenuForAccessKey(char32_t letter) {
+    const std::vector<std::string_view> titles = MenuBarTitles();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (!titles[i].empty() && Upper(static_cast<unsigned char>(titles[i].front())) == Upper(letter)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace quorvel::app::core

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cli/lsp/menu_analysis.h"
+#include "cli/lsp/protocol.h"
+#include "cli/lsp/text_document.h"
+
+namespace quorvel::cli::lsp {
+
+// The part of a line a finding at byte `column` (0-based) names, as byte columns [first, last): the
+// quoted string, brace or word that starts there; with `toLineEnd`, everything to the end of the line
+// but its trailing blanks (an unclosed quotation mark runs to the end of its line). A column past the line
+// names its end.
+struct ByteSpan {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+ByteSpan FindingSpan(std::string_view line, std::size_t column, bool toLineEnd);
+
+// The client's range of a finding at the 1-based line and byte column the engine gives.
+Range FindingRange(const TextDocument& document, std::int64_t line, std::int64_t column, bool toLineEnd,
+                   PositionEncoding encoding);
+
+// The diagnostics of both readings, line findings first, each with its code, severity, range and a link
+// to its section of the help page.
+Json Diagnostics(const TextDocument& document, const MenuAnalysis& analysis, const SessionSettings& settings);
+
+} // namespace quorvel::cli::lsp

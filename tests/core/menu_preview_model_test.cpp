@@ -1,0 +1,143 @@
+// The Menu Preview's decisions, as every face draws them: the labels as the game cuts them, the columns
+// opening beside their button, the marks of buttons that show only sometimes, the findings selecting their
+// button, and the texts read as the report box reads them.
+#include "app/core/menu_preview_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvel::app::core {
+namespace {
+
+MenuPreviewModel ModelOf(const std::string& bytes, const ReportEncoding& encoding = {}) {
+    GameView view;
+    view.reading = engine::game::ReadAsGame(
+        bytes, [&](const engine::game::GameFinding& finding) { view.findings.push_back(finding); });
+    view.head = bytes;
+    MenuPreviewModel model;
+    model.SetView("commandmenu.txt", std::move(view), encoding);
+    return model;
+}
+
+const PreviewButton& Row(const MenuPreviewModel& model, std::size_t column, std::size_t row) {
+    static std::vector<PreviewColumn> columns;
+    columns = model.Columns();
+    return columns.at(column).buttons.at(row);
+}
+
+// The label is the game's: two spaces, the key, two spaces and the text, cut after 26 bytes of text and
+// nowhere before.
+TEST(MenuPreviewModelTest, LabelsAsTheGameDrawsThem) {
+    struct Case {
+        std::string entry;
+        std::u16string label;
+    };
+    const Case cases[] = {
+        {"\"1\" \"Chat\" \"say hi\"", u"  1  Chat"},
+        {"\"*\" \"Quit\" \"quit\"", u"  *  Quit"},
+        {"\"1\" \"" + std::string(26, 'a') + "\" \"say a\"", u"  1  " + std::u16string(26, u'a')},
+        {"\"1\" \"" + std::string(26, 'a') + "bcd\" \"say a\"", u"  1  " + std::u16string(26, u'a')},
+        {"\"1\" \"caf\xC3\xA9\" \"say a\"", u"  1  caf\u00E9"},
+    };
+    for (const Case& c : cases) {
+        const MenuPreviewModel model = ModelOf(c.entry + "\n");
+        EXPECT_EQ(Row(model, 0, 0).label, c.label) << c.entry;
+    }
+}
+
+// A submenu opens beside the button that opens it, at that button's row; a deeper one beside its own.
+TEST(MenuPreviewModelTest, SubmenusOpenBesideTheirButton) {
+    MenuPreviewModel model = ModelOf("\"1\" \"A\" \"say a\"\n\"2\" \"B\" \"say b\"\n"
+                                     "\"3\" \"Sub\"\n{\n \"1\" \"X\" \"say x\"\n \"2\" \"Deeper\"\n {\n"
+                                     "  \"1\" \"Y\" \"say y\"\n }\n}\n");
+    ASSERT_EQ(model.Columns().size(), 1u);
+    EXPECT_TRUE(model.PointAt(2)); // Sub
+    std::vector<PreviewColumn> columns = model.Columns();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[1].firstRow, 2);
+    EXPECT_TRUE(columns[0].buttons[2].lit);
+    EXPECT_TRUE(columns[0].buttons[2].opensSubmenu);
+    EXPECT_EQ(columns[0].buttons[2].Caption(), u"  3  Sub  \u25B8");
+    EXPECT_TRUE(model.PointAt(4)); // Deeper
+    columns = model.Columns();
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[2].firstRow, 3);
+    // Pointing at a top-level button closes the submenus; its command shows.
+    EXPECT_TRUE(model.PointAt(0));
+    EXPECT_EQ(model.Columns().size(), 1u);
+    EXPECT_EQ(model.CommandText(), u"Command: say a  (line 1)");
+    EXPECT_FALSE(model.PointAt(1));
+}
+
+// Buttons shown to one team or on one map carry a mark saying so.
+TEST(MenuPreviewModelTest, TeamAndMapButtonsSayWhenTheyShow) {
+    MenuPreviewModel model =
+        ModelOf("TEAM1 \"1\" \"Terror\" \"say t\"\nMAP de_dust \"2\" \"Dust\" \"say d\"\n"
+                "\"3\" \"Always\" \"say a\"\n");
+    EXPECT_EQ(Row(model, 0, 0).shownWhen, u"team 1 only");
+    EXPECT_EQ(Row(model, 0, 0).Caption(), u"  1  Terror   (team 1 only)");
+    EXPECT_EQ(Row(model, 0, 1).shownWhen, u"de_dust only");
+    EXPECT_EQ(Row(model, 0, 2).shownWhen, u"");
+    model.PointAt(1);
+    EXPECT_EQ(model.CommandText(), u"Command: say d  (shown on de_dust only)  (line 2)");
+}
+
+// A finding opens the menus on the way to its button, selects it, asks once to scroll it into view and
+// shows the finding's line of the file.
+TEST(MenuPreviewModelTest, FindingSelectsItsButton) {
+    MenuPreviewModel model = ModelOf("\"1\" \"Chat\"\n{\n\t\"*\" \"Hello\" \"say hello\"\n}\n");
+    ASSERT_EQ(model.FindingCount(), 1u);
+    EXPECT_EQ(model.FindingText(0).substr(0, 19), u"Line 3: note QV412:");
+    model.ClickFinding(0);
+    EXPECT_EQ(model.Selected(), 1);
+    const std::vector<PreviewColumn> columns = model.Columns();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_TRUE(columns[0].buttons[0].lit); // its submenu is open
+    EXPECT_TRUE(columns[1].buttons[0].lit); // selected
+    EXPECT_EQ(model.TakeScrollTarget(), 1);
+    EXPECT_EQ(model.TakeScrollTarget(), -1);
+    EXPECT_EQ(model.LineText(), u"Line 3: \t\"*\" \"Hello\" \"say hello\"");
+    // A row past the list changes nothing.
+    model.ClickFinding(5);
+    EXPECT_EQ(model.Selected(), 1);
+}
+
+// Beyond the kept beginning of a large file a finding's line is named without its text.
+TEST(MenuPreviewModelTest, LineBeyondTheKeptBeginning) {
+    GameView view;
+    view.reading =
+        engine::game::ReadAsGame("\"1\" \"a\" \"b\"\n\"*\" \"b\" \"c\"\n",
+                                 [&](const engine::game::GameFinding& f) { view.findings.push_back(f); });
+    view.head = "\"1\" \"a\" \"b\"\n";
+    view.headIsWhole = false;
+    MenuPreviewModel model;
+    model.SetView("big.txt", std::move(view), {});
+    ASSERT_EQ(model.FindingCount(), 1u);
+    model.ClickFinding(0);
+    EXPECT_EQ(model.LineText(), u"Line 2");
+}
+
+// Texts are read as the report box reads them, and read anew when that reading changes; a hidden
+// character shows as the same mark.
+TEST(MenuPreviewModelTest, TextsFollowTheReportsReading) {
+    MenuPreviewModel model = ModelOf("\"1\" \"\xCF\xF0\xE8\xE2\xE5\xF2\" \"say \xEF\"\n",
+                                     ReportEncoding{true, TextEncoding::Windows1251});
+    EXPECT_EQ(Row(model, 0, 0).label, u"  1  \u041F\u0440\u0438\u0432\u0435\u0442");
+    model.SetEncoding(ReportEncoding{true, TextEncoding::Windows1252});
+    EXPECT_EQ(Row(model, 0, 0).label, u"  1  \u00CF\u00F0\u00E8\u00E2\u00E5\u00F2");
+    MenuPreviewModel marked = ModelOf("\"1\" \"a\xE2\x80\xAE"
+                                      "b\" \"say a\"\n");
+    EXPECT_EQ(Row(marked, 0, 0).label, u"  1  a<U+202E>b");
+}
+
+// The summary counts in the right grammatical number.
+TEST(MenuPreviewModelTest, Summary) {
+    EXPECT_EQ(ModelOf("\"1\" \"a\" \"b\"\n").Summary(),
+              u"commandmenu.txt as the game shows it: 1 button in 1 menu, 0 findings (no errors).");
+    EXPECT_EQ(ModelOf("\"1\" \"a\" \"b\"\n\"1\" \"c\" \"d\"\n}\n\"2\" \"e\" \"f\"\n").Summary().substr(38),
+              u"2 buttons in 1 menu, 2 findings (1 error).");
+}
+
+} // namespace
+} // namespace quorvel::app::core
