@@ -92,8 +92,7 @@ std::u16string MenuPreviewModel::Summary() const {
             errors += count;
         }
     }
-    return name + u" as the game shows it: " +
-           Count(reading.tree.buttons.size(), u"button") + u" in " +
+    return name + u" as the game shows it: " + Count(reading.tree.buttons.size(), u"button") + u" in " +
            Count(reading.tree.menus.size(), u"menu") + u", " + Count(findings, u"finding") + u" (" +
            (errors == 0 ? std::u16string(u"no errors") : Count(errors, u"error")) + u").";
 }

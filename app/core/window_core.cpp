@@ -7,10 +7,10 @@
 #include "app/core/menu_selection.h"
 #include "app/core/report_display.h"
 #include "app/core/window_texts.h"
-#include "quorvel/fixes/file_rewrite.h"
 #include "platform/file_path.h"
 #include "platform/memory.h"
 #include "platform/text_detection.h"
+#include "quorvel/fixes/file_rewrite.h"
 #include "res/resource.h"
 
 #include <algorithm>

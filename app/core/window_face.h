@@ -33,7 +33,7 @@ struct ReportView {
 
 // A check that has run a while, shown over the report box with a way to cancel it.
 struct CheckProgressView {
-    std::u16string text;         // "Checking NAME:\n1,024 of 4,096 bytes read (25%)", or that it is cancelling
+    std::u16string text; // "Checking NAME:\n1,024 of 4,096 bytes read (25%)", or that it is cancelling
     std::optional<int> permille; // how far it has come, 0 to 1000; nothing when the end is unknown
 };
 

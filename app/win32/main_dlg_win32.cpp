@@ -246,8 +246,7 @@ void CMainDlg::CreateProgressPanel() {
         return control;
     };
     m_progressPanel = make(L"Static", L"", SS_ETCHEDFRAME, kIdProgressPanel, place.panel);
-    m_progressText =
-        make(L"Static", L"", SS_LEFTNOWORDWRAP | SS_NOPREFIX, kIdProgressText, place.text);
+    m_progressText = make(L"Static", L"", SS_LEFTNOWORDWRAP | SS_NOPREFIX, kIdProgressText, place.text);
     m_progressBar = make(PROGRESS_CLASSW, L"", 0, kIdProgressBar, place.bar);
     m_btnCancelCheck = make(L"Button", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kIdCancelCheck, place.cancel);
     SendMessageW(m_progressBar, PBM_SETRANGE32, 0, 1000);

@@ -114,8 +114,8 @@ void CMenuPreview::Create() {
         return control;
     };
     m_summary = make(L"Static", L"", SS_LEFT | SS_NOPREFIX, kIdPreviewSummary);
-    m_checkAgain = make(L"Button", WideText(std::u16string(core::kPreviewCheckAgain)), WS_TABSTOP | BS_PUSHBUTTON,
-                        kIdPreviewCheckAgain);
+    m_checkAgain = make(L"Button", WideText(std::u16string(core::kPreviewCheckAgain)),
+                        WS_TABSTOP | BS_PUSHBUTTON, kIdPreviewCheckAgain);
     ShowWindow(m_checkAgain, SW_HIDE);
     m_columns = make(kColumnsClass, L"", WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, kIdPreviewColumns,
                      WS_EX_CLIENTEDGE);

@@ -143,7 +143,9 @@ TEST(MenuPreviewModelTest, HiddenCharactersShowAsTheReportBoxShowsThem) {
     EXPECT_EQ(Row(model, 0, 0).label.find(u'\x1B'), std::u16string::npos);
 
     MenuPreviewModel named;
-    named.SetView("abc\xE2\x80\xAE" "exe.txt", GameView{}, {});
+    named.SetView("abc\xE2\x80\xAE"
+                  "exe.txt",
+                  GameView{}, {});
     EXPECT_EQ(named.Summary().substr(0, 20), u"abc<U+202E>exe.txt a");
 }
 
