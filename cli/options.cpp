@@ -24,6 +24,7 @@ std::optional<Format> FormatNamed(std::string_view name) {
     }
     if (name == "diff") {
         return Format::Diff;
+    }
     if (name == "checkstyle") {
         return Format::Checkstyle;
     }

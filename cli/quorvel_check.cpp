@@ -441,6 +441,7 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
             }
         }
         return WroteAll(out, err, writeError) ? kExitClean : kExitUnreadable;
+    }
     if (options.listCodes) {
         std::fputs(CodeList().c_str(), out);
         return WroteAll(out, err) ? kExitClean : kExitUnreadable;
