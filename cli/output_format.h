@@ -28,6 +28,8 @@ public:
     // The game's reading has ended, after its findings: which game it read as.
     virtual void gameRead(const engine::game::GameReading&) {}
     virtual void endFile() {}
+    // Whether the text appended so far ends its last line (a format that prints no text always does).
+    virtual bool lastLineEnded() const { return true; }
     virtual void finish() {}
 
     void finding(const engine::Finding& finding) final {

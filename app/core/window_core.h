@@ -19,7 +19,7 @@
 namespace quorvel::app::core {
 
 // The keys a dialog handles itself, as a face forwards them; Other is any further key the user pressed.
-enum class DialogKey { Enter, Escape, F1, Other };
+enum class DialogKey { Enter, Escape, F1, AltF4, Other };
 
 // What the main window decides, whatever toolkit shows it: the commands and their handlers, the report and
 // its refreshes, the selected menu file, the check with its progress and cancel, the launches it follows,
@@ -125,6 +125,7 @@ private:
 
     std::unique_ptr<CheckJob> m_job;
     std::optional<GameView> m_gameView;
+    bool m_lastCheckCancelled = false; // the check of the selected file, so the preview has no reading
     std::string m_gameViewLegacyLines; // the lines of the menu's head that are not UTF-8, for detection
     std::chrono::steady_clock::time_point m_checkStart;
     Clock m_clock;

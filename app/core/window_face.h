@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/core/check_job.h"
+#include "app/core/menu_preview_model.h"
 #include "app/core/text_encoding.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a window face does for the window core: it owns the controls and the dialogs and shows what the
 // core decided. Texts the user reads are UTF-16 (decoded by the core, as the report box decodes report
@@ -31,7 +33,7 @@ struct ReportView {
 
 // A check that has run a while, shown over the report box with a way to cancel it.
 struct CheckProgressView {
-    std::u16string text;         // "Checking NAME: 1,024 of 4,096 bytes read (25%)", or that it is cancelling
+    std::u16string text; // "Checking NAME:\n1,024 of 4,096 bytes read (25%)", or that it is cancelling
     std::optional<int> permille; // how far it has come, 0 to 1000; nothing when the end is unknown
 };
 
@@ -68,6 +70,8 @@ public:
 
     // The program's own help page, installed beside the program; empty when there is none.
     virtual std::string InstalledHelpPage() const = 0;
+    // Where the program's own help page is looked for, as bytes, to say so when it is missing.
+    virtual std::vector<std::string> HelpPagePlaces() const { return {}; }
 
     // The Menu Preview, for a face that has one: opened (or raised) on request, and given the game's
     // reading of each finished check while it exists, with the reading of menu text every view uses. True
@@ -78,6 +82,12 @@ public:
         (void)fileName;
         (void)view;
         (void)encoding;
+    }
+    // Instead of a reading, what the preview says while there is none for the file named `fileName`: that
+    // a check is reading it, or that the last check was cancelled (with an offer to check it again).
+    virtual void SetPreviewNotice(const std::string& fileName, PreviewNotice notice) {
+        (void)fileName;
+        (void)notice;
     }
     // The reading of menu text changed (a choice under Encoding, or another code page found).
     virtual void SetMenuTextEncoding(const ReportEncoding& encoding) { (void)encoding; }

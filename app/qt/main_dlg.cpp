@@ -241,6 +241,8 @@ void CMainDlg::CreateControls() {
     QWidget::setTabOrder(m_btnStartCheck, m_report);
     QWidget::setTabOrder(m_report, m_btnOpenInNotepad);
 
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(altF4, &QShortcut::activated, this, [this] { m_core.OnKeyDown(core::DialogKey::AltF4); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { m_core.OnKeyDown(core::DialogKey::F1); });
     connect(&m_timer, &QTimer::timeout, this, [this] { m_core.OnTimer(core::WindowTimer::GameWatch); });
@@ -261,6 +263,7 @@ void CMainDlg::CreateProgressPanel(const DialogUnits& units) {
     const QPoint origin = m_progressPanel->pos();
     m_progressText = new QLabel(m_progressPanel);
     m_progressText->setTextFormat(Qt::PlainText);
+    m_progressText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_progressText->setGeometry(units.toPixels(place.text).translated(-origin));
     m_progressBar = new QProgressBar(m_progressPanel);
     m_progressBar->setRange(0, 1000);
@@ -405,6 +408,14 @@ void CMainDlg::EndDialog(int result) {
     done(result);
 }
 
+std::vector<std::string> CMainDlg::HelpPagePlaces() const {
+    std::vector<std::string> places;
+    for (const QString& place : app::HelpPagePlaces()) {
+        places.push_back(QFile::encodeName(QDir::cleanPath(place)).toStdString());
+    }
+    return places;
+}
+
 std::string CMainDlg::InstalledHelpPage() const {
     return QFile::encodeName(app::InstalledHelpPage()).toStdString();
 }
@@ -413,6 +424,7 @@ bool CMainDlg::OpenMenuPreview() {
     const bool made = m_menuPreview == nullptr;
     if (made) {
         m_menuPreview = new CMenuPreview(this);
+        connect(m_menuPreview, &CMenuPreview::checkAgain, this, [this] { OnCommand(res::IDOK); });
     }
     m_menuPreview->show();
     m_menuPreview->raise();
@@ -425,6 +437,12 @@ void CMainDlg::SetGameView(const std::string& fileName, const core::GameView& vi
     // A copy: a later opening of the preview shows the reading again.
     if (m_menuPreview != nullptr) {
         m_menuPreview->SetGameView(fileName, view, encoding);
+    }
+}
+
+void CMainDlg::SetPreviewNotice(const std::string& fileName, core::PreviewNotice notice) {
+    if (m_menuPreview != nullptr) {
+        m_menuPreview->SetNotice(fileName, notice);
     }
 }
 

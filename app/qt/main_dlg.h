@@ -89,9 +89,11 @@ private:
     bool RunFixDialog(std::u16string_view text, bool canWrite) override;
     void EndDialog(int result) override;
     std::string InstalledHelpPage() const override;
+    std::vector<std::string> HelpPagePlaces() const override;
     bool OpenMenuPreview() override;
     void SetGameView(const std::string& fileName, const core::GameView& view,
                      const core::ReportEncoding& encoding) override;
+    void SetPreviewNotice(const std::string& fileName, core::PreviewNotice notice) override;
     void SetMenuTextEncoding(const core::ReportEncoding& encoding) override;
     // Alt with a letter: the menu the core names for it opens, if any; false for every other key.
     bool OnAltKey(const QKeyEvent& event);

@@ -132,6 +132,17 @@ std::span<const GameProfile> GameProfiles() {
     return kProfiles;
 }
 
+std::string GameProfileNames() {
+    std::string names;
+    for (const GameProfile& profile : kProfiles) {
+        names += (names.empty() ? "" : ", ") + std::string(profile.name);
+        for (std::string_view other : profile.otherNames) {
+            names += ", " + std::string(other);
+        }
+    }
+    return names;
+}
+
 const GameProfile& GenericProfile() {
     return kProfiles[0];
 }

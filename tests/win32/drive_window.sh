@@ -2,8 +2,8 @@
 # Drives the real quorvel.exe under Wine as a user would, with xdotool on its X window, and reads back what
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
-# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout, fit, preview,
-# keyboard. Every wait has a time limit.
+# Cases: report, long_report, select, about, cancel, help_missing, escape, game_window, link, layout, fit, preview,
+# preview_cancelled, keyboard. Every wait has a time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$2
@@ -265,10 +265,10 @@ cancel)
     keys Return
     for _ in $(seq 100); do
         progress=$(probe text "$title" 1011 || true)
-        [[ $progress == "Checking commandmenu.txt: "*" bytes read" ]] && break
+        [[ $progress == "Checking commandmenu.txt:"*" bytes read" ]] && break
         sleep 0.2
     done
-    [[ $progress == "Checking commandmenu.txt: "*" bytes read" ]] || fail "no progress shown: $progress"
+    [[ $progress == "Checking commandmenu.txt:"*" bytes read" ]] || fail "no progress shown: $progress"
     focus "$title"
     keys Escape
     for _ in $(seq 100); do
@@ -279,6 +279,27 @@ cancel)
     [[ $report == "Checking commandmenu.txt . . ."*"Check cancelled after "* ]] || fail "report: ${report:0:300}"
     sleep 1
     kill -0 "$quorvel_pid" 2>/dev/null || fail "Escape during a check ended the program"
+    ;;
+help_missing)
+    # F1 with no help page anywhere: an error box says that Quorvel's help page is not installed and where it
+    # was looked for (beside a copy of the program, in a folder without a pack's page), and no browser starts.
+    mkdir "$work/bin" "$work/pack"
+    cp "$exe" "$work/bin/quorvel.exe"
+    exe="$work/bin/quorvel.exe"
+    start_quorvel "$work/pack"
+    focus "$title"
+    keys F1
+    probe wait Quorvel 30 || fail "F1 showed no error box"
+    # 65535: the text of a message box.
+    said=$(probe text Quorvel 65535)
+    for part in "help page is not installed" "$(windows_path "$work/pack/readme.html")" \
+        "$(windows_path "$work/bin/readme.html")"; do
+        grep -qiF "$part" <<<"$said" || fail "the error box does not name '$part': $said"
+    done
+    focus Quorvel
+    keys Return
+    probe gone Quorvel 20 || fail "the error box did not close"
+    kill -0 "$quorvel_pid" 2>/dev/null || fail "the window ended with the error box"
     ;;
 escape)
     start_quorvel "$work"
@@ -362,6 +383,45 @@ link)
     # report box.
     xdotool mousemove $(((report_box[0] + report_box[2]) / 2)) $(((report_box[1] + report_box[3]) / 2))
     wait_for_colour '#551A8B' "visited"
+    ;;
+preview_cancelled)
+    # A check cancelled (a named pipe fed without end), the Menu Preview runs nothing behind the user's back:
+    # it says that the last check was cancelled and offers Check Again, which checks the file to its end.
+    mkdir "$work/pipe"
+    mkfifo "$work/pipe/commandmenu.txt"
+    yes '"1" "Hi" "say hi"' >"$work/pipe/commandmenu.txt" 2>/dev/null &
+    feeder=$!
+    other_pids+=($feeder)
+    start_quorvel "$work/pipe"
+    focus "$title"
+    keys Return
+    for _ in $(seq 100); do
+        [[ $(probe text "$title" 1011 || true) == *" bytes read" ]] && break
+        sleep 0.2
+    done
+    focus "$title"
+    keys Escape
+    for _ in $(seq 100); do
+        [[ $(probe text "$title" 1000) == *"Check cancelled after "* ]] && break
+        sleep 0.2
+    done
+    preview="Menu Preview"
+    focus "$title"
+    keys F10 Right Down Return
+    wait_visible "$preview" 1 || fail "View, Menu Preview opened no preview"
+    for _ in $(seq 50); do
+        summary=$(probe text "$preview" 1101 || true)
+        [[ $summary == "The last check of commandmenu.txt was cancelled"* ]] && break
+        sleep 0.2
+    done
+    [[ $summary == "The last check of commandmenu.txt was cancelled"* ]] || fail "summary: $summary"
+    [[ $(probe text "$title" 1011 2>/dev/null || true) != *" bytes read" ]] || fail "the preview started a check"
+    kill "$feeder" 2>/dev/null || true
+    wait "$feeder" 2>/dev/null || true
+    rm "$work/pipe/commandmenu.txt"
+    printf '"1" "Alpha" "say a"\r\n' >"$work/pipe/commandmenu.txt"
+    point_at "$preview" 1107 click
+    wait_text "$preview" 2000 "  1  Alpha"
     ;;
 preview)
     # The Menu Preview from View and from its button: the top level as the game draws it, a submenu that

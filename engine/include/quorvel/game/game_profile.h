@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace quorvel::engine::game {
@@ -45,6 +46,8 @@ struct GameProfile {
 
 // Every profile, generic first.
 std::span<const GameProfile> GameProfiles();
+// The names --game takes, for messages: "generic, cstrike, czero, ...".
+std::string GameProfileNames();
 // The profile with the SDK's rules, for a game nothing else is known of.
 const GameProfile& GenericProfile();
 // The profile --game=`name` names (czero is Counter-Strike's), or null.
