@@ -164,12 +164,16 @@ TEST_F(GameFormats, MenuLimitIsTheUsersToSet) {
 }
 
 // A submenu after Counter-Strike's map briefing button: Counter-Strike knows the button, other games crash.
-TEST_F(GameFormats, TheGameIsTakenFromTheFolderUnlessGiven) {
+TEST_F(GameFormats, TheGameIsTakenFromTheOptionTheSettingsOrTheFolder) {
     const std::string bytes = "CUSTOM \"1\" \"Brief\" \"!MAPBRIEFING\"\n{\n\"1\" \"a\" \"b\"\n}\n";
     std::filesystem::create_directories(m_folder / "cstrike_russian");
     std::filesystem::create_directories(m_folder / "mymod");
+    std::filesystem::create_directories(m_folder / "pack");
     const std::string counterStrike = Write("cstrike_russian/commandmenu.txt", bytes);
     const std::string other = Write("mymod/commandmenu.txt", bytes);
+    // A settings file names the game of a folder that does not.
+    const std::string settled = Write("pack/commandmenu.txt", bytes);
+    Write("pack/.quorvel", "game=czero\n");
     struct Row {
         std::vector<std::string> arguments;
         int status;
@@ -179,7 +183,9 @@ TEST_F(GameFormats, TheGameIsTakenFromTheFolderUnlessGiven) {
                                            {{other}, kExitFindings, "generic"},
                                            {{"--game=generic", counterStrike}, kExitFindings, "generic"},
                                            {{"--game=czero", other}, kExitClean, "cstrike"},
-                                           {{"--game", "tfc", other}, kExitClean, "tfc"}}) {
+                                           {{"--game", "tfc", other}, kExitClean, "tfc"},
+                                           {{settled}, kExitClean, "cstrike"},
+                                           {{"--game=valve", settled}, kExitFindings, "valve"}}) {
         std::vector<std::string> arguments = {"-f", "json"};
         arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
         const CheckResult run = Check(arguments);

@@ -207,6 +207,8 @@ TEST_F(Verdict, ABadSettingsFileIsAnErrorNeverPassedOver) {
         {"exclude=QV412,QV999\n", ":1: unknown code 'QV999' in exclude"},
         {"include=\n", ":1: unknown code '' in include"},
         {"menu-limit=0\n", ":1: menu-limit must be a whole number"},
+        {"game=CSTRIKE\n", ":1: game needs the name of a game (generic, cstrike, czero, valve, tfc, dod, svencoop), "
+                           "not 'CSTRIKE'"},
         {"severity=note\r\ncolour=red\r\n", ":2: unknown setting 'colour'"},
     };
     for (const Row& row : rows) {
