@@ -98,8 +98,8 @@ TEST_F(RealMenusGameTest, FindingsShownByDefaultArePinned) {
         std::vector<std::int64_t> totals(3, 0);
         for (const auto& menu : engine::testing::ReadRealMenus()) {
             std::vector<GameFinding> findings;
-            const GameReading reading =
-                ReadAsGame(menu.bytes, [&](const GameFinding& finding) { findings.push_back(finding); });
+            const GameReading reading = ReadAsGame(
+                menu.bytes, [&](const GameFinding& finding) { findings.push_back(finding); }, AsItsGame(menu));
             VerdictSettings settings;
             settings.least = least;
             const VerdictCounts counts = CountFindings(
@@ -115,8 +115,8 @@ TEST_F(RealMenusGameTest, FindingsShownByDefaultArePinned) {
         }
         shown[least] = totals;
     }
-    EXPECT_EQ(shown[Severity::Note], (std::vector<std::int64_t>{41, 762, 350}));
-    EXPECT_EQ(shown[Severity::Warning], (std::vector<std::int64_t>{41, 762, 0}));
+    EXPECT_EQ(shown[Severity::Note], (std::vector<std::int64_t>{36, 759, 350}));
+    EXPECT_EQ(shown[Severity::Warning], (std::vector<std::int64_t>{36, 759, 0}));
 }
 
 bool InFileOrder(const std::vector<GameFinding>& findings) {
