@@ -60,4 +60,13 @@ std::string LaunchFailureMessage(LaunchPurpose purpose, std::string_view target,
     return message + "\n\n" + Reason(failure);
 }
 
+std::string MissingHelpPageMessage(const std::vector<std::string>& places) {
+    std::string text = "Quorvel's help page is not installed, and this folder has no readme.html of a menu pack.\n\n"
+                       "Looked for:";
+    for (const std::string& place : places) {
+        text += "\n" + place;
+    }
+    return text;
+}
+
 } // namespace quorvel::app::core

@@ -14,6 +14,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -112,6 +113,11 @@ void WindowCore::OnKeyDown(DialogKey key) {
         OnCmdMsg(res::ID_HELP);
         break;
     case DialogKey::Other:
+        break;
+    case DialogKey::AltF4:
+        // Where no window manager binds Alt+F4 (twm, a bare X server) the key reaches the window, which
+        // closes as the system would have closed it, a running check cancelled.
+        OnCancel();
         break;
     }
 }
@@ -303,6 +309,17 @@ std::string WindowCore::HelpPage() const {
 
 void WindowCore::OnHelpReadme() {
     std::string page = HelpPage();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(platform::pathFromBytes(page), error)) {
+        // Neither a pack's page nor the program's own: a browser would only fail on a file that never
+        // existed. The user learns what is missing and where it was looked for.
+        std::vector<std::string> places{HelpPageFor(platform::currentFolder(), {})};
+        const std::vector<std::string> installed = m_face.HelpPagePlaces();
+        places.insert(places.end(), installed.begin(), installed.end());
+        const std::u16string text = Utf16(MissingHelpPageMessage(places));
+        RunNestedModal([&] { m_face.RunErrorBox(text); });
+        return;
+    }
     Follow(m_desktop.startHelpPage(page), LaunchPurpose::HelpPage, page);
 }
 

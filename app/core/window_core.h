@@ -19,7 +19,7 @@
 namespace quorvel::app::core {
 
 // The keys a dialog handles itself, as a face forwards them; Other is any further key the user pressed.
-enum class DialogKey { Enter, Escape, F1, Other };
+enum class DialogKey { Enter, Escape, F1, AltF4, Other };
 
 // What the main window decides, whatever toolkit shows it: the commands and their handlers, the report and
 // its refreshes, the selected menu file, the check with its progress and cancel, the launches it follows,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a window face does for the window core: it owns the controls and the dialogs and shows what the
 // core decided. Texts the user reads are UTF-16 (decoded by the core, as the report box decodes report
@@ -68,6 +69,8 @@ public:
 
     // The program's own help page, installed beside the program; empty when there is none.
     virtual std::string InstalledHelpPage() const = 0;
+    // Where the program's own help page is looked for, as bytes, to say so when it is missing.
+    virtual std::vector<std::string> HelpPagePlaces() const { return {}; }
 
     // The Menu Preview, for a face that has one: opened (or raised) on request, and given the game's
     // reading of each finished check while it exists, with the reading of menu text every view uses. True

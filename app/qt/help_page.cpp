@@ -9,12 +9,15 @@
 
 namespace quorvel::app {
 
-QString InstalledHelpPage() {
-    const QString candidates[] = {
+QStringList HelpPagePlaces() {
+    return {
         QCoreApplication::applicationDirPath() + QStringLiteral("/" QUORVEL_HELP_PAGE_FROM_BINDIR),
         QStringLiteral(QUORVEL_SOURCE_HELP_PAGE),
     };
-    for (const QString& candidate : candidates) {
+}
+
+QString InstalledHelpPage() {
+    for (const QString& candidate : HelpPagePlaces()) {
         if (QFileInfo(candidate).isFile()) {
             return QFileInfo(candidate).canonicalFilePath();
         }

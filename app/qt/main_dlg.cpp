@@ -241,6 +241,8 @@ void CMainDlg::CreateControls() {
     QWidget::setTabOrder(m_btnStartCheck, m_report);
     QWidget::setTabOrder(m_report, m_btnOpenInNotepad);
 
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(altF4, &QShortcut::activated, this, [this] { m_core.OnKeyDown(core::DialogKey::AltF4); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { m_core.OnKeyDown(core::DialogKey::F1); });
     connect(&m_timer, &QTimer::timeout, this, [this] { m_core.OnTimer(core::WindowTimer::GameWatch); });
@@ -403,6 +405,14 @@ bool CMainDlg::RunFixDialog(std::u16string_view text, bool canWrite) {
 
 void CMainDlg::EndDialog(int result) {
     done(result);
+}
+
+std::vector<std::string> CMainDlg::HelpPagePlaces() const {
+    std::vector<std::string> places;
+    for (const QString& place : app::HelpPagePlaces()) {
+        places.push_back(QFile::encodeName(QDir::cleanPath(place)).toStdString());
+    }
+    return places;
 }
 
 std::string CMainDlg::InstalledHelpPage() const {

@@ -89,6 +89,7 @@ private:
     bool RunFixDialog(std::u16string_view text, bool canWrite) override;
     void EndDialog(int result) override;
     std::string InstalledHelpPage() const override;
+    std::vector<std::string> HelpPagePlaces() const override;
     bool OpenMenuPreview() override;
     void SetGameView(const std::string& fileName, const core::GameView& view,
                      const core::ReportEncoding& encoding) override;

@@ -6,7 +6,9 @@
 
 namespace quorvel::app::win32 {
 
-std::string InstalledHelpPage() {
+namespace {
+
+std::wstring HelpPagePlaceWide() {
     std::wstring program(MAX_PATH, L'\0');
     for (;;) {
         const DWORD size = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
@@ -16,7 +18,17 @@ std::string InstalledHelpPage() {
         }
         program.resize(program.size() * 2);
     }
-    const std::wstring page = program.substr(0, program.find_last_of(L"\\/") + 1) + L"readme.html";
+    return program.substr(0, program.find_last_of(L"\\/") + 1) + L"readme.html";
+}
+
+} // namespace
+
+std::string HelpPagePlace() {
+    return platform::win32::Utf8(HelpPagePlaceWide());
+}
+
+std::string InstalledHelpPage() {
+    const std::wstring page = HelpPagePlaceWide();
     const DWORD attributes = GetFileAttributesW(page.c_str());
     const bool isFile = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     return isFile ? platform::win32::Utf8(page) : std::string();

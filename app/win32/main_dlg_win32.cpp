@@ -481,6 +481,10 @@ void CMainDlg::EndDialog(int) {
     PostMessageW(m_hWnd, WM_NULL, 0, 0);
 }
 
+std::vector<std::string> CMainDlg::HelpPagePlaces() const {
+    return {win32::HelpPagePlace()};
+}
+
 std::string CMainDlg::InstalledHelpPage() const {
     return win32::InstalledHelpPage();
 }

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quorvel::app::win32 {
 
@@ -47,6 +48,7 @@ private:
     bool RunFixDialog(std::u16string_view text, bool canWrite) override;
     void EndDialog(int result) override;
     std::string InstalledHelpPage() const override;
+    std::vector<std::string> HelpPagePlaces() const override;
     bool OpenMenuPreview() override;
     void SetGameView(const std::string& fileName, const core::GameView& view,
                      const core::ReportEncoding& encoding) override;

@@ -49,6 +49,7 @@ class RecordingFace final : public WindowFace {
 public:
     std::u16string lineBreak = u"\n";
     std::string installedHelpPage;
+    std::vector<std::string> helpPagePlaces;
     std::function<std::optional<std::string>()> fileDialog = [] { return std::nullopt; };
     std::function<void()> aboutBox = [] {};
     std::function<bool()> fixDialog = [] { return false; };
@@ -85,6 +86,7 @@ public:
     }
     void EndDialog(int result) override { ends.push_back(result); }
     std::string InstalledHelpPage() const override { return installedHelpPage; }
+    std::vector<std::string> HelpPagePlaces() const override { return helpPagePlaces; }
     bool OpenMenuPreview() override { return ++previewsOpened == 1; }
     void SetGameView(const std::string& fileName, const GameView&, const ReportEncoding& encoding) override {
         gameViews.push_back(fileName);
@@ -173,6 +175,7 @@ std::string EffectOf(int id, bool (*issue)(WindowCore&, int)) {
 // A button and a menu item with the same handler behave alike; before any selection both editor commands
 // name commandmenu.txt. F1's ID_HELP is the window's own, on every face.
 TEST_F(WindowCoreTest, CommandTable) {
+    WriteFile(folder / "readme.html", "<p>pack</p>");
     const std::string helpPage = core.HelpPage();
     const std::pair<int, std::string> table[] = {
         {res::IDOK, "check"},
@@ -220,6 +223,7 @@ TEST_F(WindowCoreTest, EnterChecksAndEscapeEnds) {
     EXPECT_TRUE(core.IsChecking());
     WaitForCheck();
     EXPECT_TRUE(face.ends.empty());
+    WriteFile(folder / "readme.html", "<p>pack</p>");
     core.OnKeyDown(DialogKey::F1);
     EXPECT_EQ(desktop.calls.back(), (RecordingDesktop::Call{"openHelpPage", core.HelpPage()}));
     core.OnKeyDown(DialogKey::Escape);
@@ -376,6 +380,7 @@ TEST_F(WindowCoreTest, CancelledSelectionChangesNothing) {
 // and when there is none of either the pack's name all the same.
 TEST_F(WindowCoreTest, HelpPageFromTheCurrentFolderElseTheInstalledOne) {
     const std::string installed = Bytes(folder / "share" / "readme.html");
+    WriteFile(folder / "share" / "readme.html", "<p>installed</p>");
     const std::string packPage = Bytes(folder / "readme.html");
     EXPECT_EQ(core.HelpPage(), packPage);
     face.installedHelpPage = installed;
@@ -390,6 +395,43 @@ TEST_F(WindowCoreTest, HelpPageFromTheCurrentFolderElseTheInstalledOne) {
     EXPECT_EQ(desktop.calls.back(), (RecordingDesktop::Call{"openHelpPage", installed}));
 }
 
+// No help page at all: the user learns that the program's own is not installed and where pages were looked
+// for, and no browser is sent to a file that never existed.
+TEST_F(WindowCoreTest, MissingHelpPageSaysSoAndWhere) {
+    face.helpPagePlaces = {"/opt/quorvel/share/quorvel/readme.html", "/src/res/readme.html"};
+    core.OnKeyDown(DialogKey::F1);
+    core.OnCmdMsg(res::ID_HELP_HELP);
+    for (const RecordingDesktop::Call& call : desktop.calls) {
+        EXPECT_NE(call.operation, "openHelpPage");
+    }
+    ASSERT_EQ(face.errorBoxes.size(), 2u);
+    const std::u16string& text = face.errorBoxes[0];
+    for (const std::string& part : {std::string("help page is not installed"), Bytes(folder / "readme.html"),
+                                    face.helpPagePlaces[0], face.helpPagePlaces[1]}) {
+        EXPECT_NE(text.find(ReportDisplayText(part)), std::u16string::npos) << part;
+    }
+}
+
+// A read that fails is never reported as a clean file: the report says that the file could not be read,
+// and why.
+TEST_F(WindowCoreTest, AReadFailureIsNeverReportedClean) {
+    if (!fs::exists("/proc/self/mem")) {
+        GTEST_SKIP() << "this system has no /proc/self/mem, whose reading fails";
+    }
+    core.SelectMenu("/proc/self/mem");
+    core.OnStartCheck();
+    WaitForCheck();
+    EXPECT_EQ(core.ReportText().find("No errors found."), std::string::npos) << core.ReportText();
+    EXPECT_NE(core.ReportText().find("The file could not be read: Input/output error."), std::string::npos)
+        << core.ReportText();
+}
+
+// Alt+F4 closes the window itself where no window manager takes the key, a running check cancelled.
+TEST_F(WindowCoreTest, AltF4EndsTheWindow) {
+    core.OnKeyDown(DialogKey::AltF4);
+    EXPECT_EQ(face.ends, std::vector<int>{res::IDCANCEL});
+}
+
 struct LaunchCase {
     const char* name;
     int command;
@@ -401,6 +443,7 @@ struct LaunchCase {
 // Every launch that fails shows an error box, also one whose failure is known only a moment later; while
 // an outcome is open the face ticks the launch timer.
 TEST_F(WindowCoreTest, FailedLaunchShowsAnErrorBox) {
+    WriteFile(folder / "readme.html", "<p>pack</p>");
     const LaunchCase cases[] = {
         {"button, no launcher", res::IDC_OPEN_IN_NOTEPAD, 0, LaunchFailure::NotStarted("xdg-open", ENOENT),
          LaunchPurpose::TextEditor},

@@ -577,6 +577,7 @@ void TestMainDlg::ends_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Escape") << "escape";
     QTest::newRow("Escape in the report box") << "escape in report";
+    QTest::newRow("Alt+F4, with no window manager to bind it") << "alt f4";
     QTest::newRow("File/Exit") << "exit";
     QTest::newRow("close request") << "close";
 }
@@ -589,6 +590,8 @@ void TestMainDlg::ends() {
     } else if (how == "escape in report") {
         reportBox()->setFocus();
         QTest::keyClick(reportBox(), Qt::Key_Escape);
+    } else if (how == "alt f4") {
+        QTest::keyClick(m_dlg->focusWidget(), Qt::Key_F4, Qt::AltModifier);
     } else if (how == "exit") {
         menuItem("ID_FILE_EXIT")->trigger();
     } else {

@@ -2,7 +2,7 @@
 # Drives the real quorvel.exe under Wine as a user would, with xdotool on its X window, and reads back what
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
-# Cases: report, long_report, select, about, cancel, escape, game_window, link, layout, fit, preview,
+# Cases: report, long_report, select, about, cancel, help_missing, escape, game_window, link, layout, fit, preview,
 # keyboard. Every wait has a time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -279,6 +279,27 @@ cancel)
     [[ $report == "Checking commandmenu.txt . . ."*"Check cancelled after "* ]] || fail "report: ${report:0:300}"
     sleep 1
     kill -0 "$quorvel_pid" 2>/dev/null || fail "Escape during a check ended the program"
+    ;;
+help_missing)
+    # F1 with no help page anywhere: an error box says that Quorvel's help page is not installed and where it
+    # was looked for (beside a copy of the program, in a folder without a pack's page), and no browser starts.
+    mkdir "$work/bin" "$work/pack"
+    cp "$exe" "$work/bin/quorvel.exe"
+    exe="$work/bin/quorvel.exe"
+    start_quorvel "$work/pack"
+    focus "$title"
+    keys F1
+    probe wait Quorvel 30 || fail "F1 showed no error box"
+    # 65535: the text of a message box.
+    said=$(probe text Quorvel 65535)
+    for part in "help page is not installed" "$(windows_path "$work/pack/readme.html")" \
+        "$(windows_path "$work/bin/readme.html")"; do
+        grep -qiF "$part" <<<"$said" || fail "the error box does not name '$part': $said"
+    done
+    focus Quorvel
+    keys Return
+    probe gone Quorvel 20 || fail "the error box did not close"
+    kill -0 "$quorvel_pid" 2>/dev/null || fail "the window ended with the error box"
     ;;
 escape)
     start_quorvel "$work"
