@@ -580,8 +580,8 @@ fix_menu)
             $'    before: \t"1" "Hi" "say hi' $'    after:  \t"1" "Hi" "say hi"' '    after:  }'; do
             grep -qxF -- "$line" <<<"$said" || fail "the Fix Menu box has no line '$line': $said"
         done
-        for title in "Close the quotation mark" "Add the missing }"; do
-            grep -qF -- "$title" <<<"$said" || fail "the Fix Menu box does not say '$title': $said"
+        for fix in "Close the quotation mark" "Add the missing }"; do
+            grep -qF -- "$fix" <<<"$said" || fail "the Fix Menu box does not say '$fix': $said"
         done
         focus "Fix Menu"
         keys "$answer"
@@ -592,7 +592,11 @@ fix_menu)
             [[ ! -e $work/pack/commandmenu.txt.bak ]] || fail "Cancel wrote a backup"
         fi
     done
-    report_text '^Checking' | grep -q 'No errors found' || fail "the check after the fixes: $(cat "$work/box")"
+    for _ in $(seq 50); do
+        report_text '^Checking' | grep -q 'No errors found' && break
+        sleep 0.2
+    done
+    grep -q 'No errors found' "$work/box" || fail "the check after the fixes: $(cat "$work/box")"
     printf '"1" "Chat"\r\n{\r\n\t"1" "Hi" "say hi"\r\n}\r\n' >"$work/fixed"
     cmp "$work/fixed" "$work/pack/commandmenu.txt" ||
         fail "the menu now holds: $(cat -A "$work/pack/commandmenu.txt")"

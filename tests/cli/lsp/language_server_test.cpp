@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::cli::lsp {
@@ -259,6 +260,39 @@ TEST(LanguageServer, OutlineNestsTheSubmenusAndFoldsThem) {
 
     const Json folds = session.request("textDocument/foldingRange", session.documentParams())["result"];
     EXPECT_EQ(folds, (Json{{{"startLine", 1}, {"endLine", 6}}, {{"startLine", 4}, {"endLine", 5}}}));
+}
+
+bool Before(const Json& a, const Json& b) {
+    return std::pair(a["line"].get<int>(), a["character"].get<int>()) <
+           std::pair(b["line"].get<int>(), b["character"].get<int>());
+}
+
+bool Within(const Json& inner, const Json& outer) {
+    return !Before(inner["start"], outer["start"]) && !Before(outer["end"], inner["end"]);
+}
+
+// Each symbol's range holds its name's and its children's, as editors need to nest and scroll the outline.
+void ExpectNested(const Json& symbols, const Json& parent) {
+    for (const Json& symbol : symbols) {
+        EXPECT_TRUE(Within(symbol["selectionRange"], symbol["range"])) << symbol.dump();
+        EXPECT_TRUE(Within(symbol["range"], parent)) << symbol.dump() << " in " << parent.dump();
+        ExpectNested(symbol.value("children", Json::array()), symbol["range"]);
+    }
+}
+
+TEST(LanguageServer, OutlineRangesHoldWhatTheGameReadsIntoASubmenu) {
+    Session session(true,
+                    {{"textDocument", {{"documentSymbol", {{"hierarchicalDocumentSymbolSupport", true}}}}}});
+    // The unclosed quotation mark shifts the fields: the game takes the "1}" of line 8 for a key and a text,
+    // so Buy stays open and takes in the lines after it.
+    std::string menu = kBrokenMenu;
+    menu.replace(menu.find("}\n\"9\""), 1, "1}");
+    session.open(menu);
+    const Json symbols = session.request("textDocument/documentSymbol", session.documentParams())["result"];
+    ASSERT_EQ(symbols.size(), 1u) << symbols.dump();
+    const Json whole = ToJson(Range{{0, 0}, {9, 0}});
+    ExpectNested(symbols, whole);
+    EXPECT_EQ(symbols[0]["range"]["end"], (Json{{"line", 8}, {"character", 23}})) << symbols.dump();
 }
 
 TEST(LanguageServer, ClientsWithoutNestingGetAFlatListWithContainers) {
