@@ -8,7 +8,8 @@
 #   - the 1 GiB menu as one single line (its line feeds taken out, its CRs left) against the menu, and the
 #     same without its comments, so that every quotation mark on it counts;
 #   - -f gcc against the report on a 1 GiB menu without broken lines, with one unbalanced brace added at its end;
-#   - a one-line file against `wc -l` on it: whole processes, the median of 20 runs each.
+#   - a one-line file against `wc -l` on it: whole processes, the median of 20 runs each;
+#   - the game-window watch's search among 3,000 top-level windows, on an Xvfb of its own (when installed).
 # The inputs are generated with a fixed seed under build/bench/data (kept for the next run).
 #
 #   scripts/bench.sh           # the figures above
@@ -157,6 +158,15 @@ printf '%-44s %8s s\n' "line check alone (--lines-only, quiet)" "$lines_s"
 printf '%-44s %8s s   ratio %s (goal <= 3)   %s MiB\n' "game's tokens, whole file" "$tokens_s" \
     "$(ratio "$tokens_s" "$lines_s")" "$(awk -v k="$tokens_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
 printf '%-44s %8s s   %s\n' "game's reading (stops where the game stops)" "$read_s" "$("$game" read "$data/menu-1g.txt")"
+
+# The watch searches once a second on the interface thread: its time there among many windows.
+if command -v Xvfb >/dev/null; then
+    (
+        source scripts/xvfb.sh
+        quorvel_start_xvfb
+        printf '%-44s %s\n' "game-window watch, one search" "$(build/bench/bench/quorvel-window-watch-bench 3000 21)"
+    )
+fi
 
 if [[ "${1:-}" == "--micro" ]]; then
     (cd "$data" && ../bench/quorvel_scan_bench)

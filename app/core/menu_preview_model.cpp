@@ -51,6 +51,7 @@ std::u16string PreviewButton::Caption() const {
 void MenuPreviewModel::SetView(std::string fileName, GameView view, const ReportEncoding& encoding) {
     m_fileName = std::move(fileName);
     m_view = std::move(view);
+    m_notice.reset();
     m_encoding = encoding;
     m_openMenus = {0};
     m_selected = -1;
@@ -59,11 +60,27 @@ void MenuPreviewModel::SetView(std::string fileName, GameView view, const Report
     m_lineText.clear();
 }
 
+void MenuPreviewModel::SetNotice(std::string fileName, PreviewNotice notice) {
+    SetView(std::move(fileName), GameView{}, m_encoding);
+    // No reading: no menu, not even an empty top level.
+    m_openMenus.clear();
+    m_notice = notice;
+}
+
 std::u16string MenuPreviewModel::Decode(std::string_view bytes) const {
     return ReportDisplayText(bytes, m_encoding, kLineBreakMark);
 }
 
 std::u16string MenuPreviewModel::Summary() const {
+    // The file's name as the report names it.
+    const std::u16string name = ReportDisplayText(m_fileName);
+    if (m_notice == PreviewNotice::Checking) {
+        return u"Checking " + name + u" . . . The menu shows here as the game shows it when the check ends.";
+    }
+    if (m_notice == PreviewNotice::Cancelled) {
+        return u"The last check of " + name + u" was cancelled, so how the game reads it is not known. " +
+               std::u16string(kPreviewCheckAgain) + u" reads the whole file again.";
+    }
     const engine::game::GameReading& reading = m_view.reading;
     std::size_t findings = 0;
     std::size_t errors = 0;
@@ -75,9 +92,7 @@ std::u16string MenuPreviewModel::Summary() const {
             errors += count;
         }
     }
-    // The file's name as the report names it.
-    return ReportDisplayText(m_fileName) + u" as the game shows it: " +
-           Count(reading.tree.buttons.size(), u"button") + u" in " +
+    return name + u" as the game shows it: " + Count(reading.tree.buttons.size(), u"button") + u" in " +
            Count(reading.tree.menus.size(), u"menu") + u", " + Count(findings, u"finding") + u" (" +
            (errors == 0 ? std::u16string(u"no errors") : Count(errors, u"error")) + u").";
 }

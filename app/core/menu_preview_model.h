@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the Menu Preview shows and how it answers the user, whatever toolkit draws it: the menu as the game
@@ -33,10 +35,23 @@ struct PreviewColumn {
     std::vector<PreviewButton> buttons;
 };
 
+// What the preview says while it has no reading to show.
+enum class PreviewNotice {
+    Checking,  // a check is reading the file; the preview fills when it ends
+    Cancelled, // the last check was cancelled: the preview offers to check the file again
+};
+
+// The label of the preview's button that checks the file again after a cancelled check.
+inline constexpr std::u16string_view kPreviewCheckAgain = u"Check Again";
+
 class MenuPreviewModel {
 public:
     // Shows a new reading of the file named `fileName` (bytes, as the system names it): the top level alone.
     void SetView(std::string fileName, GameView view, const ReportEncoding& encoding);
+    // No reading of the file named `fileName`, and why: the preview says so and shows no menu.
+    void SetNotice(std::string fileName, PreviewNotice notice);
+    // True when the preview offers its button that checks the file again.
+    bool OffersCheck() const { return m_notice == PreviewNotice::Cancelled; }
     // Reads every text anew; what is open and selected stays.
     void SetEncoding(const ReportEncoding& encoding) { m_encoding = encoding; }
 
@@ -73,6 +88,7 @@ private:
 
     std::string m_fileName;
     GameView m_view;
+    std::optional<PreviewNotice> m_notice;
     ReportEncoding m_encoding;
     std::vector<int> m_openMenus{0};
     int m_selected = -1;

@@ -14,14 +14,14 @@ constexpr int kButtonHeight = 14;
 
 ProgressPanelPlace ProgressPanelIn(const res::DialogRect& report) {
     const int width = report.cx * 2 / 3;
-    const int height = kLine * 6;
+    const int height = kLine * 7;
     const int left = report.x + (report.cx - width) / 2;
     const int top = report.y + (report.cy - height) / 2;
     const int inner = width - 2 * kMargin;
     return {
         {left, top, width, height},
-        {left + kMargin, top + kLine / 2, inner, kLine + 2},
-        {left + kMargin, top + kLine * 2, inner, kLine},
+        {left + kMargin, top + kLine / 2, inner, kLine * 2 + 2},
+        {left + kMargin, top + kLine * 3, inner, kLine},
         {left + width - kMargin - kButtonWidth, top + height - kMargin - kButtonHeight, kButtonWidth,
          kButtonHeight},
     };

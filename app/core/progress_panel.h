@@ -8,7 +8,7 @@ namespace quorvel::app::core {
 
 struct ProgressPanelPlace {
     res::DialogRect panel;  // the frame
-    res::DialogRect text;   // the progress line
+    res::DialogRect text;   // the progress text: what is checked, and below it how much was read
     res::DialogRect bar;    // how far it has come
     res::DialogRect cancel; // the Cancel button
 };

@@ -7,10 +7,10 @@
 #include "app/core/menu_selection.h"
 #include "app/core/report_display.h"
 #include "app/core/window_texts.h"
-#include "quorvel/fixes/file_rewrite.h"
 #include "platform/file_path.h"
 #include "platform/memory.h"
 #include "platform/text_detection.h"
+#include "quorvel/fixes/file_rewrite.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -147,6 +147,9 @@ void WindowCore::OnStartCheck() {
         return;
     }
     m_job = std::make_unique<CheckJob>(m_menuFiles);
+    if (!m_gameView) {
+        m_face.SetPreviewNotice(m_menuFiles.g_menuFileName, PreviewNotice::Checking);
+    }
     m_checkStart = m_clock();
     m_face.StartTimer(WindowTimer::CheckProgress, kCheckTickMs);
 }
@@ -173,8 +176,9 @@ void WindowCore::OnCheckTick() {
     if (m_job->Cancelled()) {
         progress.text = u"Cancelling the check...";
     } else {
+        // Two lines, so that the count fits the panel beside a name of any length.
         progress.text =
-            Utf16("Checking " + m_menuFiles.g_menuFileName + ": " + CheckProgressText(read, size));
+            Utf16("Checking " + m_menuFiles.g_menuFileName + ":\n" + CheckProgressText(read, size));
     }
     if (size && *size > 0) {
         progress.permille = static_cast<int>(std::min<double>(1.0, double(read) / double(*size)) * 1000);
@@ -186,6 +190,7 @@ void WindowCore::FinishCheck() {
     m_face.StopTimer(WindowTimer::CheckProgress);
     m_strReport = m_job->TakeReport();
     m_gameView = m_job->TakeGameView();
+    m_lastCheckCancelled = !m_gameView && m_job->Cancelled();
     m_gameViewLegacyLines = m_gameView ? NonUtf8Lines(m_gameView->head) : std::string();
     m_job.reset();
     m_face.HideCheckProgress();
@@ -193,6 +198,8 @@ void WindowCore::FinishCheck() {
     // The preview shows the reading of the last check that read the file to its end.
     if (m_gameView) {
         m_face.SetGameView(m_menuFiles.g_menuFileName, *m_gameView, m_textEncoding);
+    } else if (m_lastCheckCancelled) {
+        m_face.SetPreviewNotice(m_menuFiles.g_menuFileName, PreviewNotice::Cancelled);
     }
 }
 
@@ -203,13 +210,24 @@ void WindowCore::CancelCheck() {
 }
 
 void WindowCore::OnViewMenuPreview() {
-    if (m_face.OpenMenuPreview() && m_gameView) {
-        m_face.SetGameView(m_menuFiles.g_menuFileName, *m_gameView, m_textEncoding);
+    const bool made = m_face.OpenMenuPreview();
+    if (m_gameView) {
+        if (made) {
+            m_face.SetGameView(m_menuFiles.g_menuFileName, *m_gameView, m_textEncoding);
+        }
+        return;
+    }
+    // A check the user cancelled is not run again behind the user's back: the preview says so and offers
+    // to run it.
+    if (m_lastCheckCancelled && !m_job) {
+        m_face.SetPreviewNotice(m_menuFiles.g_menuFileName, PreviewNotice::Cancelled);
+        return;
     }
     // The preview is filled by a check, which reads the file once for both readings.
-    if (!m_gameView) {
-        OnStartCheck();
+    if (m_job) {
+        m_face.SetPreviewNotice(m_menuFiles.g_menuFileName, PreviewNotice::Checking);
     }
+    OnStartCheck();
 }
 
 void WindowCore::OnSelectMenuToCheck() {
@@ -228,6 +246,7 @@ void WindowCore::SelectMenu(const std::string& path) {
         m_job.reset();
     }
     m_gameView.reset();
+    m_lastCheckCancelled = false;
     m_gameViewLegacyLines.clear();
     m_face.HideCheckProgress();
     const MenuSelection selection = SelectMenuFile(path);

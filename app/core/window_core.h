@@ -125,6 +125,7 @@ private:
 
     std::unique_ptr<CheckJob> m_job;
     std::optional<GameView> m_gameView;
+    bool m_lastCheckCancelled = false; // the check of the selected file, so the preview has no reading
     std::string m_gameViewLegacyLines; // the lines of the menu's head that are not UTF-8, for detection
     std::chrono::steady_clock::time_point m_checkStart;
     Clock m_clock;

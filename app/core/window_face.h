@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/check_job.h"
+#include "app/core/menu_preview_model.h"
 #include "app/core/text_encoding.h"
 
 #include <optional>
@@ -32,7 +33,7 @@ struct ReportView {
 
 // A check that has run a while, shown over the report box with a way to cancel it.
 struct CheckProgressView {
-    std::u16string text;         // "Checking NAME: 1,024 of 4,096 bytes read (25%)", or that it is cancelling
+    std::u16string text; // "Checking NAME:\n1,024 of 4,096 bytes read (25%)", or that it is cancelling
     std::optional<int> permille; // how far it has come, 0 to 1000; nothing when the end is unknown
 };
 
@@ -81,6 +82,12 @@ public:
         (void)fileName;
         (void)view;
         (void)encoding;
+    }
+    // Instead of a reading, what the preview says while there is none for the file named `fileName`: that
+    // a check is reading it, or that the last check was cancelled (with an offer to check it again).
+    virtual void SetPreviewNotice(const std::string& fileName, PreviewNotice notice) {
+        (void)fileName;
+        (void)notice;
     }
     // The reading of menu text changed (a choice under Encoding, or another code page found).
     virtual void SetMenuTextEncoding(const ReportEncoding& encoding) { (void)encoding; }

@@ -263,6 +263,7 @@ void CMainDlg::CreateProgressPanel(const DialogUnits& units) {
     const QPoint origin = m_progressPanel->pos();
     m_progressText = new QLabel(m_progressPanel);
     m_progressText->setTextFormat(Qt::PlainText);
+    m_progressText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_progressText->setGeometry(units.toPixels(place.text).translated(-origin));
     m_progressBar = new QProgressBar(m_progressPanel);
     m_progressBar->setRange(0, 1000);
@@ -423,6 +424,7 @@ bool CMainDlg::OpenMenuPreview() {
     const bool made = m_menuPreview == nullptr;
     if (made) {
         m_menuPreview = new CMenuPreview(this);
+        connect(m_menuPreview, &CMenuPreview::checkAgain, this, [this] { OnCommand(res::IDOK); });
     }
     m_menuPreview->show();
     m_menuPreview->raise();
@@ -435,6 +437,12 @@ void CMainDlg::SetGameView(const std::string& fileName, const core::GameView& vi
     // A copy: a later opening of the preview shows the reading again.
     if (m_menuPreview != nullptr) {
         m_menuPreview->SetGameView(fileName, view, encoding);
+    }
+}
+
+void CMainDlg::SetPreviewNotice(const std::string& fileName, core::PreviewNotice notice) {
+    if (m_menuPreview != nullptr) {
+        m_menuPreview->SetNotice(fileName, notice);
     }
 }
 

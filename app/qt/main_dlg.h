@@ -93,6 +93,7 @@ private:
     bool OpenMenuPreview() override;
     void SetGameView(const std::string& fileName, const core::GameView& view,
                      const core::ReportEncoding& encoding) override;
+    void SetPreviewNotice(const std::string& fileName, core::PreviewNotice notice) override;
     void SetMenuTextEncoding(const core::ReportEncoding& encoding) override;
     // Alt with a letter: the menu the core names for it opens, if any; false for every other key.
     bool OnAltKey(const QKeyEvent& event);

@@ -30,7 +30,14 @@ CMenuPreview::CMenuPreview(QWidget* parent) : QDialog(parent) {
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
-    layout->addWidget(m_summary);
+    m_checkAgain = new QPushButton(FromCoreText(core::kPreviewCheckAgain), this);
+    m_checkAgain->setObjectName(QStringLiteral("checkAgain"));
+    m_checkAgain->hide();
+    connect(m_checkAgain, &QPushButton::clicked, this, &CMenuPreview::checkAgain);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_summary, 1);
+    top->addWidget(m_checkAgain, 0, Qt::AlignTop);
+    layout->addLayout(top);
 
     m_columnsArea = new QWidget;
     m_columns = new QHBoxLayout(m_columnsArea);
@@ -92,6 +99,11 @@ void CMenuPreview::SetGameView(const std::string& fileName, core::GameView view,
     ShowAll();
 }
 
+void CMenuPreview::SetNotice(const std::string& fileName, core::PreviewNotice notice) {
+    m_model.SetNotice(fileName, notice);
+    ShowAll();
+}
+
 void CMenuPreview::SetEncoding(const core::ReportEncoding& encoding) {
     m_model.SetEncoding(encoding);
     const int row = m_findingList->currentRow();
@@ -103,6 +115,7 @@ void CMenuPreview::SetEncoding(const core::ReportEncoding& encoding) {
 
 void CMenuPreview::ShowAll() {
     m_summary->setText(FromCoreText(m_model.Summary()));
+    m_checkAgain->setVisible(m_model.OffersCheck());
     m_findingList->blockSignals(true);
     m_findingList->clear();
     for (std::size_t row = 0; row < m_model.FindingCount(); ++row) {

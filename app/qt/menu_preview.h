@@ -29,6 +29,8 @@ public:
     void SetMenuFile(const std::string& fileName, std::string bytes);
     // Shows the game's reading that a check made of the file named `fileName`, its texts read as `encoding`.
     void SetGameView(const std::string& fileName, core::GameView view, const core::ReportEncoding& encoding);
+    // Shows that there is no reading, and why.
+    void SetNotice(const std::string& fileName, core::PreviewNotice notice);
     // Shows every text anew in another reading.
     void SetEncoding(const core::ReportEncoding& encoding);
 
@@ -41,6 +43,10 @@ public:
     void SelectButton(int button);
     // What pointing at a button does: its command below, and its submenu opened beside it.
     void PointAt(int button);
+
+signals:
+    // The user asked to check the file again after a cancelled check.
+    void checkAgain();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +62,7 @@ private:
     std::vector<QPushButton*> m_buttonWidgets; // by button index; null while its column is closed
 
     QLabel* m_summary = nullptr;
+    QPushButton* m_checkAgain = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_columnsArea = nullptr;
     QHBoxLayout* m_columns = nullptr;

@@ -246,8 +246,7 @@ void CMainDlg::CreateProgressPanel() {
         return control;
     };
     m_progressPanel = make(L"Static", L"", SS_ETCHEDFRAME, kIdProgressPanel, place.panel);
-    m_progressText =
-        make(L"Static", L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kIdProgressText, place.text);
+    m_progressText = make(L"Static", L"", SS_LEFTNOWORDWRAP | SS_NOPREFIX, kIdProgressText, place.text);
     m_progressBar = make(PROGRESS_CLASSW, L"", 0, kIdProgressBar, place.bar);
     m_btnCancelCheck = make(L"Button", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kIdCancelCheck, place.cancel);
     SendMessageW(m_progressBar, PBM_SETRANGE32, 0, 1000);
@@ -496,6 +495,10 @@ bool CMainDlg::OpenMenuPreview() {
 void CMainDlg::SetGameView(const std::string& fileName, const core::GameView& view,
                            const core::ReportEncoding& encoding) {
     m_menuPreview->SetGameView(fileName, view, encoding);
+}
+
+void CMainDlg::SetPreviewNotice(const std::string& fileName, core::PreviewNotice notice) {
+    m_menuPreview->SetNotice(fileName, notice);
 }
 
 void CMainDlg::SetMenuTextEncoding(const core::ReportEncoding& encoding) {

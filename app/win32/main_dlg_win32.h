@@ -52,6 +52,7 @@ private:
     bool OpenMenuPreview() override;
     void SetGameView(const std::string& fileName, const core::GameView& view,
                      const core::ReportEncoding& encoding) override;
+    void SetPreviewNotice(const std::string& fileName, core::PreviewNotice notice) override;
     void SetMenuTextEncoding(const core::ReportEncoding& encoding) override;
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include "app/win32/menu_preview_win32.h"
 
 #include "app/win32/place_win32.h"
+#include "res/resource.h"
 
 #include <commctrl.h>
 
@@ -71,6 +72,11 @@ int TextWidth(HDC dc, const std::u16string& text) {
     return static_cast<int>(size.cx);
 }
 
+// A control's own visibility, whether or not its window is shown.
+bool Shown(HWND control) {
+    return (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 } // namespace
 
 CMenuPreview::CMenuPreview(HINSTANCE instance, HWND owner) : m_hInstance(instance), m_owner(owner) {}
@@ -108,6 +114,9 @@ void CMenuPreview::Create() {
         return control;
     };
     m_summary = make(L"Static", L"", SS_LEFT | SS_NOPREFIX, kIdPreviewSummary);
+    m_checkAgain = make(L"Button", WideText(std::u16string(core::kPreviewCheckAgain)),
+                        WS_TABSTOP | BS_PUSHBUTTON, kIdPreviewCheckAgain);
+    ShowWindow(m_checkAgain, SW_HIDE);
     m_columns = make(kColumnsClass, L"", WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, kIdPreviewColumns,
                      WS_EX_CLIENTEDGE);
     m_command = make(L"Static", L"", SS_LEFT | SS_NOPREFIX, kIdPreviewCommand);
@@ -144,6 +153,15 @@ void CMenuPreview::SetGameView(const std::string& fileName, const core::GameView
     }
 }
 
+void CMenuPreview::SetNotice(const std::string& fileName, core::PreviewNotice notice) {
+    m_model.SetNotice(fileName, notice);
+    m_scroll = {};
+    m_pointed = -1;
+    if (m_hWnd != nullptr) {
+        ShowAll();
+    }
+}
+
 void CMenuPreview::SetEncoding(const core::ReportEncoding& encoding) {
     m_model.SetEncoding(encoding);
     if (m_hWnd != nullptr) {
@@ -164,6 +182,17 @@ void CMenuPreview::Layout() {
     };
     const int fixed = line * 2 + line * 2 + line + line * 8 + line * 2 + margin * 5;
     place(m_summary, line * 2);
+    // Check Again, when offered, at the right of the summary, which gives it room.
+    if (Shown(m_checkAgain)) {
+        HDC dc = GetDC(m_checkAgain);
+        const HGDIOBJ old = SelectObject(dc, m_font);
+        const int buttonWidth = TextWidth(dc, std::u16string(core::kPreviewCheckAgain)) + line * 2;
+        SelectObject(dc, old);
+        ReleaseDC(m_checkAgain, dc);
+        const int summaryTop = margin;
+        MoveWindow(m_summary, margin, summaryTop, std::max(0, width - buttonWidth - margin), line * 2, TRUE);
+        MoveWindow(m_checkAgain, margin + width - buttonWidth, summaryTop, buttonWidth, line * 2, TRUE);
+    }
     place(m_columns, std::max(line * 4, static_cast<int>(client.bottom) - fixed));
     place(m_command, line * 2);
     place(m_findingsLabel, line);
@@ -180,6 +209,10 @@ void CMenuPreview::Layout() {
 
 void CMenuPreview::ShowAll() {
     SetWindowTextW(m_summary, WideText(m_model.Summary()));
+    if (Shown(m_checkAgain) != m_model.OffersCheck()) {
+        ShowWindow(m_checkAgain, m_model.OffersCheck() ? SW_SHOW : SW_HIDE);
+        Layout();
+    }
     m_findingTexts.clear();
     SendMessageW(m_findings, WM_SETREDRAW, FALSE, 0);
     SendMessageW(m_findings, LVM_DELETEALLITEMS, 0, 0);
@@ -372,8 +405,11 @@ LRESULT CMenuPreview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         // Escape, through the keyboard's dialog handling.
-        if (LOWORD(wParam) == IDCANCEL) {
+        if (LOWORD(wParam) == res::IDCANCEL) {
             ShowWindow(m_hWnd, SW_HIDE);
+        } else if (LOWORD(wParam) == kIdPreviewCheckAgain && HIWORD(wParam) == BN_CLICKED) {
+            // The main window's Start Check, so that the check runs as any other does.
+            PostMessageW(m_owner, WM_COMMAND, MAKEWPARAM(res::IDOK, 0), 0);
         }
         return 0;
     case kShowColumnsMessage:

@@ -18,6 +18,7 @@ inline constexpr int kIdPreviewCommand = 1103;
 inline constexpr int kIdPreviewFindings = 1104;
 inline constexpr int kIdPreviewLine = 1105;
 inline constexpr int kIdPreviewFindingsLabel = 1106;
+inline constexpr int kIdPreviewCheckAgain = 1107;
 inline constexpr int kIdButtonFirst = 2000;
 
 // The Menu Preview's Win32 face: a top-level window owned by the main window that draws what the window
@@ -36,6 +37,8 @@ public:
     void SetGameView(const std::string& fileName, const core::GameView& view,
                      const core::ReportEncoding& encoding);
     void SetEncoding(const core::ReportEncoding& encoding);
+    // Shows that there is no reading, and why; Check Again asks the owner to check the file (its IDOK).
+    void SetNotice(const std::string& fileName, core::PreviewNotice notice);
     // The keyboard of the window's own controls (Tab between them), from the program's message loop.
     bool TranslateDialogKey(MSG& message);
 
@@ -64,6 +67,7 @@ private:
     HWND m_hWnd = nullptr;
     HWND m_columns = nullptr;
     HWND m_summary = nullptr;
+    HWND m_checkAgain = nullptr;
     HWND m_command = nullptr;
     HWND m_findingsLabel = nullptr;
     HWND m_findings = nullptr;

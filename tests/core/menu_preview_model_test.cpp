@@ -131,6 +131,42 @@ TEST(MenuPreviewModelTest, TextsFollowTheReportsReading) {
     EXPECT_EQ(Row(marked, 0, 0).label, u"  1  a<U+202E>b");
 }
 
+// Nothing the preview shows can hide a byte or turn the text around it: the file's name, a finding and the
+// line it names show a direction control, a control character and a byte order mark as the report box does.
+TEST(MenuPreviewModelTest, HiddenCharactersShowAsTheReportBoxShowsThem) {
+    MenuPreviewModel model = ModelOf("\xEF\xBB\xBF\"1\" \"a\x1B[2Jb\" \"say a\"\n");
+    ASSERT_GT(model.FindingCount(), 0u);
+    const std::u16string finding = model.FindingText(0);
+    EXPECT_NE(finding.find(u"<U+FEFF>"), std::u16string::npos) << std::string(finding.begin(), finding.end());
+    model.ClickFinding(0);
+    EXPECT_EQ(model.LineText(), u"Line 1: <U+FEFF>\"1\" \"a<U+001B>[2Jb\" \"say a\"");
+    EXPECT_EQ(Row(model, 0, 0).label.find(u'\x1B'), std::u16string::npos);
+
+    MenuPreviewModel named;
+    named.SetView("abc\xE2\x80\xAE"
+                  "exe.txt",
+                  GameView{}, {});
+    EXPECT_EQ(named.Summary().substr(0, 20), u"abc<U+202E>exe.txt a");
+}
+
+// Without a reading the preview says why, shows no menu and, after a cancelled check, offers to check again;
+// a reading ends the notice.
+TEST(MenuPreviewModelTest, NoticeInsteadOfAReading) {
+    MenuPreviewModel model = ModelOf("\"1\" \"a\" \"b\"\n");
+    model.SetNotice("big\xE2\x80\xAE.txt", PreviewNotice::Cancelled);
+    EXPECT_TRUE(model.OffersCheck());
+    EXPECT_TRUE(model.Columns().empty());
+    EXPECT_EQ(model.FindingCount(), 0u);
+    EXPECT_TRUE(model.Summary().starts_with(u"The last check of big<U+202E>.txt was cancelled"));
+    EXPECT_NE(model.Summary().find(kPreviewCheckAgain), std::u16string::npos);
+    model.SetNotice("big.txt", PreviewNotice::Checking);
+    EXPECT_FALSE(model.OffersCheck());
+    EXPECT_TRUE(model.Summary().starts_with(u"Checking big.txt . . ."));
+    model = ModelOf("\"1\" \"a\" \"b\"\n");
+    EXPECT_FALSE(model.OffersCheck());
+    EXPECT_EQ(model.Columns().size(), 1u);
+}
+
 // The summary counts in the right grammatical number.
 TEST(MenuPreviewModelTest, Summary) {
     EXPECT_EQ(ModelOf("\"1\" \"a\" \"b\"\n").Summary(),

@@ -63,6 +63,7 @@ public:
     int aboutBoxes = 0;
     int previewsOpened = 0;
     std::vector<std::string> gameViews; // the file name of each reading given to the preview
+    std::vector<std::pair<std::string, PreviewNotice>> previewNotices;
 
     std::u16string_view ReportLineBreak() const override { return lineBreak; }
     void ShowReport(const ReportView& view) override {
@@ -88,6 +89,9 @@ public:
     std::string InstalledHelpPage() const override { return installedHelpPage; }
     std::vector<std::string> HelpPagePlaces() const override { return helpPagePlaces; }
     bool OpenMenuPreview() override { return ++previewsOpened == 1; }
+    void SetPreviewNotice(const std::string& fileName, PreviewNotice notice) override {
+        previewNotices.emplace_back(fileName, notice);
+    }
     void SetGameView(const std::string& fileName, const GameView&, const ReportEncoding& encoding) override {
         gameViews.push_back(fileName);
         previewEncoding = encoding;
@@ -309,6 +313,47 @@ TEST_F(WindowCoreTest, CheckShowsTheEnginesReport) {
     }
 }
 
+// The report box ends with what the game makes of the file, under the line report and never below "No
+// errors found.": real menus the game crashes on or cuts off, and a CUSTOM button that crashes it.
+TEST_F(WindowCoreTest, ReportEndsWithWhatTheGameMakesOfTheFile) {
+    const fs::path corpus = QUORVEL_REAL_CORPUS_DIR;
+    const auto Contents = [](const fs::path& file) { return fs::exists(file) ? test::ReadFile(file) : ""; };
+    struct Row {
+        std::string menu;
+        std::vector<std::string> lines; // in this order after the heading
+    };
+    const std::vector<Row> rows = {
+        {Contents(corpus / "pzwboy__Counter-Strike__cstrike__commandmenu.txt"),
+         {"Line 204, error: The game crashes here: this } closes a menu where none is open"}},
+        {Contents(corpus / "hXR16F__Counter-Strike-1.6-Command-Menu__files__cstrike__commandmenu.txt"),
+         {"Line 464, error: The game makes no submenu here",
+          "Line 467, error: The game stops reading after this }"}},
+        {"CUSTOM \"1\" \"Team\" \"!CHOOSETEAM\"\n{\n\"1\" \"T\" \"jointeam 1\"\n}\n",
+         {"Line 1, error: The game crashes here: it does not know the CUSTOM button \"!CHOOSETEAM\""}},
+    };
+    for (const Row& row : rows) {
+        if (row.menu.empty()) {
+            GTEST_SKIP() << "the real menu files are not here: " << corpus;
+        }
+        WriteFile(folder / "commandmenu.txt", row.menu);
+        core.OnStartCheck();
+        WaitForCheck();
+        const std::string report = core.ReportText();
+        const std::size_t heading = report.find("\r\nWhat the game makes of this file:\r\n");
+        ASSERT_NE(heading, std::string::npos) << report;
+        EXPECT_EQ(report.find("No errors found."), std::string::npos) << report;
+        std::size_t at = heading;
+        for (const std::string& line : row.lines) {
+            at = report.find("\r\n" + line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << report.substr(heading);
+        }
+        // The line report above it is the engine's, byte for byte, without its last line.
+        const std::string lines = EngineReport(Bytes(folder / "commandmenu.txt"), "commandmenu.txt");
+        EXPECT_TRUE(report.starts_with(lines.substr(0, lines.rfind("\r\nNo errors found.")))) << report;
+        EXPECT_EQ(face.report->text, ReportDisplayText(report));
+    }
+}
+
 // A Windows edit control breaks lines at CR LF only; the core gives each face its own.
 TEST_F(WindowCoreTest, ReportInTheFacesLineBreaks) {
     face.lineBreak = u"\r\n";
@@ -412,8 +457,9 @@ TEST_F(WindowCoreTest, MissingHelpPageSaysSoAndWhere) {
     }
 }
 
+#ifndef _WIN32
 // A read that fails is never reported as a clean file: the report says that the file could not be read,
-// and why.
+// and why. (Under Wine the path names a file of the Windows drive, which reads.)
 TEST_F(WindowCoreTest, AReadFailureIsNeverReportedClean) {
     if (!fs::exists("/proc/self/mem")) {
         GTEST_SKIP() << "this system has no /proc/self/mem, whose reading fails";
@@ -425,6 +471,7 @@ TEST_F(WindowCoreTest, AReadFailureIsNeverReportedClean) {
     EXPECT_NE(core.ReportText().find("The file could not be read: Input/output error."), std::string::npos)
         << core.ReportText();
 }
+#endif
 
 // Alt+F4 closes the window itself where no window manager takes the key, a running check cancelled.
 TEST_F(WindowCoreTest, AltF4EndsTheWindow) {
@@ -645,7 +692,7 @@ TEST_F(WindowCoreTest, LongCheckShowsProgressAndEscapeCancelsIt) {
     now += std::chrono::milliseconds(600);
     core.OnTimer(WindowTimer::CheckProgress);
     ASSERT_TRUE(face.progress);
-    EXPECT_EQ(face.progress->text, u"Checking pipe: 0 bytes read");
+    EXPECT_EQ(face.progress->text, u"Checking pipe:\n0 bytes read");
     EXPECT_FALSE(face.progress->permille);
 
     core.OnKeyDown(DialogKey::Escape);
@@ -653,6 +700,32 @@ TEST_F(WindowCoreTest, LongCheckShowsProgressAndEscapeCancelsIt) {
     WaitForCheck();
     EXPECT_FALSE(face.progress);
     EXPECT_NE(core.ReportText().find("Check cancelled after 0 bytes"), std::string::npos);
+}
+
+// The preview waits for a running check and says so; after a cancelled check it says that the check was
+// cancelled and runs nothing behind the user's back, until the user asks for the check again.
+TEST_F(WindowCoreTest, MenuPreviewAfterACancelledCheckOffersToCheckAgain) {
+    using Notice = std::pair<std::string, PreviewNotice>;
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    core.SelectMenu(Bytes(folder / "pipe"));
+    core.OnViewMenuPreview();
+    ASSERT_TRUE(core.IsChecking());
+    EXPECT_EQ(face.previewNotices, std::vector<Notice>{Notice("pipe", PreviewNotice::Checking)});
+    core.OnKeyDown(DialogKey::Escape);
+    WaitForCheck();
+    EXPECT_EQ(face.previewNotices.back(), Notice("pipe", PreviewNotice::Cancelled));
+
+    face.previewNotices.clear();
+    core.OnViewMenuPreview();
+    EXPECT_FALSE(core.IsChecking());
+    EXPECT_EQ(face.previewNotices, std::vector<Notice>{Notice("pipe", PreviewNotice::Cancelled)});
+
+    // Checked again to its end (a file now), the preview gets the reading.
+    fs::remove(folder / "pipe");
+    WriteFile(folder / "pipe", kBrokenMenu);
+    core.OnCmdMsg(res::IDOK);
+    WaitForCheck();
+    EXPECT_EQ(face.gameViews, std::vector<std::string>{"pipe"});
 }
 #endif
 

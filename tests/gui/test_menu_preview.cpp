@@ -45,6 +45,7 @@ private slots:
     void findingLinesStayInsideTheWindow();
     void followsStartCheck();
     void fillsFromTheCheckOfAPipe();
+    void cancelledCheckOffersToCheckAgain();
 };
 
 void TestMenuPreview::showsTheTopLevelAsTheGameDraws() {
@@ -245,6 +246,44 @@ void TestMenuPreview::fillsFromTheCheckOfAPipe() {
     QVERIFY(findings->count() > 0);
     findings->setCurrentRow(0);
     QVERIFY(!preview->findChild<QLabel*>("line")->text().isEmpty());
+}
+
+// Opened on a pipe nobody writes to, the preview says that it waits for the check; the check cancelled, it
+// says so and offers Check Again instead of running the check again behind an empty window.
+void TestMenuPreview::cancelledCheckOffersToCheckAgain() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("commandmenu.txt");
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    quorvel::platform::RecordingDesktop desktop;
+    CMainDlg dlg(desktop);
+    dlg.SelectMenu(QFile::encodeName(path).toStdString());
+    QAction* open = dlg.findChild<QAction*>("ID_VIEW_MENUPREVIEW");
+    open->trigger();
+    CMenuPreview* preview = dlg.MenuPreview();
+    QVERIFY(preview);
+    auto* summary = preview->findChild<QLabel*>("summary");
+    auto* checkAgain = preview->findChild<QPushButton*>("checkAgain");
+    QVERIFY2(summary->text().startsWith("Checking commandmenu.txt"), qPrintable(summary->text()));
+    QVERIFY(!checkAgain->isVisible());
+
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QTRY_VERIFY2(summary->text().startsWith("The last check of commandmenu.txt was cancelled"),
+                 qPrintable(summary->text()));
+    QVERIFY(checkAgain->isVisible());
+    QVERIFY(preview->Reading().tree.buttons.empty());
+    open->trigger();
+    QVERIFY(!dlg.IsChecking());
+    QVERIFY(summary->text().startsWith("The last check of"));
+
+    QVERIFY(QFile::remove(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kMenu);
+    file.close();
+    QTest::mouseClick(checkAgain, Qt::LeftButton);
+    QTRY_COMPARE(preview->Reading().tree.buttons.size(), 5u);
+    QVERIFY(!checkAgain->isVisible());
 }
 
 QTEST_MAIN(TestMenuPreview)

@@ -3,7 +3,7 @@
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
 # Cases: report, long_report, select, about, cancel, help_missing, escape, game_window, link, layout, fit, preview,
-# keyboard, fix_menu. Every wait has a time limit.
+# preview_cancelled, keyboard, fix_menu. Every wait has a time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$2
@@ -265,10 +265,10 @@ cancel)
     keys Return
     for _ in $(seq 100); do
         progress=$(probe text "$title" 1011 || true)
-        [[ $progress == "Checking commandmenu.txt: "*" bytes read" ]] && break
+        [[ $progress == "Checking commandmenu.txt:"*" bytes read" ]] && break
         sleep 0.2
     done
-    [[ $progress == "Checking commandmenu.txt: "*" bytes read" ]] || fail "no progress shown: $progress"
+    [[ $progress == "Checking commandmenu.txt:"*" bytes read" ]] || fail "no progress shown: $progress"
     focus "$title"
     keys Escape
     for _ in $(seq 100); do
@@ -383,6 +383,45 @@ link)
     # report box.
     xdotool mousemove $(((report_box[0] + report_box[2]) / 2)) $(((report_box[1] + report_box[3]) / 2))
     wait_for_colour '#551A8B' "visited"
+    ;;
+preview_cancelled)
+    # A check cancelled (a named pipe fed without end), the Menu Preview runs nothing behind the user's back:
+    # it says that the last check was cancelled and offers Check Again, which checks the file to its end.
+    mkdir "$work/pipe"
+    mkfifo "$work/pipe/commandmenu.txt"
+    yes '"1" "Hi" "say hi"' >"$work/pipe/commandmenu.txt" 2>/dev/null &
+    feeder=$!
+    other_pids+=($feeder)
+    start_quorvel "$work/pipe"
+    focus "$title"
+    keys Return
+    for _ in $(seq 100); do
+        [[ $(probe text "$title" 1011 || true) == *" bytes read" ]] && break
+        sleep 0.2
+    done
+    focus "$title"
+    keys Escape
+    for _ in $(seq 100); do
+        [[ $(probe text "$title" 1000) == *"Check cancelled after "* ]] && break
+        sleep 0.2
+    done
+    preview="Menu Preview"
+    focus "$title"
+    keys F10 Right Down Return
+    wait_visible "$preview" 1 || fail "View, Menu Preview opened no preview"
+    for _ in $(seq 50); do
+        summary=$(probe text "$preview" 1101 || true)
+        [[ $summary == "The last check of commandmenu.txt was cancelled"* ]] && break
+        sleep 0.2
+    done
+    [[ $summary == "The last check of commandmenu.txt was cancelled"* ]] || fail "summary: $summary"
+    [[ $(probe text "$title" 1011 2>/dev/null || true) != *" bytes read" ]] || fail "the preview started a check"
+    kill "$feeder" 2>/dev/null || true
+    wait "$feeder" 2>/dev/null || true
+    rm "$work/pipe/commandmenu.txt"
+    printf '"1" "Alpha" "say a"\r\n' >"$work/pipe/commandmenu.txt"
+    point_at "$preview" 1107 click
+    wait_text "$preview" 2000 "  1  Alpha"
     ;;
 preview)
     # The Menu Preview from View and from its button: the top level as the game draws it, a submenu that
