@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "quorvel/verdict/settings_file.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -22,6 +24,15 @@ std::optional<Format> FormatNamed(std::string_view name) {
     }
     if (name == "diff") {
         return Format::Diff;
+    }
+    if (name == "checkstyle") {
+        return Format::Checkstyle;
+    }
+    if (name == "sarif") {
+        return Format::Sarif;
+    }
+    if (name == "github") {
+        return Format::Github;
     }
     return std::nullopt;
 }
@@ -64,24 +75,10 @@ private:
     std::size_t m_index = 0;
 };
 
-constexpr int kMaxMenuLimit = 1000000;
+using engine::kMaxMenuLimit;
+using engine::MenuLimitNamed;
 
-std::optional<int> MenuLimitNamed(std::string_view text) {
-    if (text.empty() || text.size() > 7) {
-        return std::nullopt;
-    }
-    int limit = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        limit = limit * 10 + (c - '0');
-    }
-    if (limit < 1 || limit > kMaxMenuLimit) {
-        return std::nullopt;
-    }
-    return limit;
-}
+constexpr const char* kFormatNames = "report, gcc, json, quiet, checkstyle, sarif, github or diff";
 
 bool IsOption(const std::string& argument, std::string_view name) {
     return argument == name || (argument.starts_with(name) && argument[name.size()] == '=');
@@ -95,7 +92,7 @@ bool IsShortOptions(const std::string& argument) {
 bool SetFormat(const std::string& name, Options& options, ParseResult& result) {
     const std::optional<Format> format = FormatNamed(name);
     if (!format) {
-        result.error = "unknown format '" + name + "' (choose report, gcc, json, quiet or diff)";
+        result.error = "unknown format '" + name + "' (choose " + kFormatNames + ")";
         return false;
     }
     options.format = *format;
@@ -150,7 +147,7 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
             const std::string formatOption = "-" + argument.substr(at);
             const std::optional<std::string> value = cursor.valueOf(formatOption, 2);
             if (!value) {
-                result.error = "option '-f' needs a value (report, gcc, json, quiet or diff)";
+                result.error = std::string("option '-f' needs a value (") + kFormatNames + ")";
                 return result;
             }
             if (!SetFormat(*value, options, result)) {
@@ -159,7 +156,7 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
         } else if (IsOption(argument, "--format")) {
             const std::optional<std::string> value = cursor.valueOf(argument, 8);
             if (!value) {
-                result.error = "option '--format' needs a value (report, gcc, json, quiet or diff)";
+                result.error = std::string("option '--format' needs a value (") + kFormatNames + ")";
                 return result;
             }
             if (!SetFormat(*value, options, result)) {
@@ -171,6 +168,15 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
             options.backup = false;
         } else if (argument == "--lsp") {
             options.lsp = true;
+        } else if (argument == "--list-codes") {
+            options.listCodes = true;
+        } else if (IsOption(argument, "--explain")) {
+            const std::optional<std::string> value = cursor.valueOf(argument, 9);
+            if (!value) {
+                result.error = "option '--explain' needs a code, such as QV404 (see --list-codes)";
+                return result;
+            }
+            options.explain = *value;
         } else if (argument == "--lines-only") {
             options.linesOnly = true;
         } else if (argument == "--game-report") {
@@ -186,6 +192,29 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
                 return result;
             }
             options.menuLimit = *limit;
+            options.menuLimitGiven = true;
+        } else if (IsOption(argument, "--severity")) {
+            const std::optional<std::string> value = cursor.valueOf(argument, 10);
+            options.severity = value ? engine::SeverityNamed(*value) : std::nullopt;
+            if (!options.severity) {
+                result.error = "option '--severity' needs error, warning or note";
+                return result;
+            }
+        } else if (IsOption(argument, "--exclude") || IsOption(argument, "--include")) {
+            const bool exclude = argument.starts_with("--exclude");
+            const std::optional<std::string> value = cursor.valueOf(argument, 9);
+            engine::CodeSet codes;
+            std::string bad;
+            if (!value || !engine::ParseCodeList(*value, codes, bad)) {
+                result.error = std::string("option '") + (exclude ? "--exclude" : "--include") +
+                               "' needs codes such as QV411,QV412" +
+                               (value ? ", not '" + bad + "' (quorvel-check --list-codes lists them)" : "");
+                return result;
+            }
+            std::optional<engine::CodeSet>& set = exclude ? options.excluded : options.included;
+            set = set.value_or(engine::CodeSet{}) | codes;
+        } else if (argument == "--no-config") {
+            options.noConfig = true;
         } else if (argument == "--color") {
             options.color = ColorMode::Always;
         } else if (argument.starts_with("--color=")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorvel/verdict/finding_filter.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,11 +9,14 @@
 namespace quorvel::cli {
 
 enum class Format {
-    Report, // the window's report, byte for byte
-    Gcc,    // FILE:LINE:COLUMN: error: MESSAGE [CODE]
-    Json,   // one document with every file's findings
-    Quiet,  // nothing; the exit status alone
-    Diff,   // a unified diff of the fixes of the findings
+    Report,     // the window's report, byte for byte
+    Gcc,        // FILE:LINE:COLUMN: error: MESSAGE [CODE]
+    Json,       // one document with every file's findings
+    Quiet,      // nothing; the exit status alone
+    Checkstyle, // the XML that CI servers read
+    Sarif,      // SARIF 2.1.0, the JSON of code scanning services
+    Github,     // ::error file=F,line=L,col=C,title=CODE::MESSAGE workflow commands
+    Diff,       // a unified diff of the fixes of the findings
 };
 
 enum class ColorMode { Auto, Always, Never };
@@ -33,8 +38,16 @@ struct Options {
     bool fix = false;        // write the fixes of the findings into the files, then check them again
     bool backup = true;      // with fix: keep the old text as FILE.bak
     bool lsp = false; // serve the language server protocol on standard input and output instead
+    bool menuLimitGiven = false;
+    // Which findings are shown; unset, the settings file's or the format's own default.
+    std::optional<engine::Severity> severity;
+    std::optional<engine::CodeSet> excluded;
+    std::optional<engine::CodeSet> included;
+    bool noConfig = false; // never read a settings file
     bool showHelp = false;
     bool showVersion = false;
+    bool listCodes = false;             // every code with its severity, help section and one line
+    std::optional<std::string> explain; // the code whose help section to print
 };
 
 struct ParseResult {

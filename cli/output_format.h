@@ -25,6 +25,8 @@ public:
     // A finding of the game's reading, after the file's line findings.
     virtual void gameFinding(const engine::game::GameFinding&) {}
     virtual void endFile() {}
+    // Whether the text appended so far ends its last line (a format that prints no text always does).
+    virtual bool lastLineEnded() const { return true; }
     virtual void finish() {}
 
     void finding(const engine::Finding& finding) final {

@@ -1,11 +1,13 @@
 #include "cli/quorvel_check.h"
 
+#include "cli/ci_writers.h"
 #include "cli/color.h"
 #include "cli/file_identity.h"
 #include "cli/finding_spool.h"
 #include "cli/fix_writer.h"
 #include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
+#include "cli/help_page.h"
 #include "cli/json_writer.h"
 #include "cli/lsp/run_language_server.h"
 #include "cli/options.h"
@@ -14,6 +16,9 @@
 #include "quorvel/check_state.h"
 #include "quorvel/game/game_reading_tap.h"
 #include "quorvel/menu_checker.h"
+#include "quorvel/verdict/finding_filter.h"
+#include "quorvel/verdict/settings_file.h"
+#include "quorvel/verdict/verdict_section.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,19 +51,27 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  -f, --format=FORMAT  how to print what was found:\n"
-    "                         report  the report of the Quorvel window, byte for byte, with CR LF line\n"
-    "                                 breaks; an empty line between the reports of two files (default)\n"
-    "                         gcc     FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one line per finding\n"
-    "                         json    one JSON document with the findings of every file\n"
-    "                         quiet   nothing; the exit status alone\n"
-    "                         diff    a unified diff of the fixes of the findings, for git apply or\n"
-    "                                 patch -p1; nothing when there is nothing to fix\n"
+    "                         report      the report of the Quorvel window, byte for byte, with CR LF line\n"
+    "                                     breaks, and what the game makes of the file after it (default)\n"
+    "                         gcc         FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one line per finding\n"
+    "                         json        one JSON document with the findings of every file\n"
+    "                         checkstyle  Checkstyle XML, as CI servers read it\n"
+    "                         sarif       SARIF 2.1.0, as code scanning services read it\n"
+    "                         github      ::error file=F,line=L,col=C,title=CODE::MESSAGE annotations\n"
+    "                         quiet       nothing; the exit status alone\n"
+    "                         diff        a unified diff of the fixes of the findings, for git apply or\n"
+    "                                     patch -p1; nothing when there is nothing to fix\n"
     "      --color[=WHEN]   colour the gcc format: auto (the default: on a terminal unless NO_COLOR is\n"
     "                       set), always (a bare --color) or never\n"
     "      --name=NAME      show the file under NAME (at most one FILE); standard input shows as -\n"
-    "      --lines-only     only the line rules; gcc, json and quiet carry the game's findings otherwise\n"
-    "      --game-report    report format: add what the game makes of the file after the report\n"
-    "      --tree           report format: add the game's findings and the menu tree as the game builds it\n"
+    "      --severity=LEVEL the least severity shown: error, warning or note (note for the formats that\n"
+    "                       tools read, warning for the report)\n"
+    "      --exclude=CODES  never show these codes (QV411,QV412)\n"
+    "      --include=CODES  show only these codes\n"
+    "      --no-config      read no settings file (.quorvel in the menu's folder or a folder above it)\n"
+    "      --lines-only     only the line rules: the classic report, and their exit status alone\n"
+    "      --game-report    report format: list every finding of the game's reading, with a summary\n"
+    "      --tree           report format: as --game-report, and the menu tree as the game builds it\n"
     "      --fix            write the fixes of the findings into the files (the old text kept as\n"
     "                       FILE.bak), then check them again and print what remains\n"
     "      --no-backup      with --fix: keep no FILE.bak\n"
@@ -66,42 +79,28 @@ constexpr const char* kHelp =
     "                       40 in older Counter-Strike headers\n"
     "      --lsp            serve the language server protocol on standard input and output, for editors:\n"
     "                       findings as the text is typed, hover, outline, folding\n"
+    "      --list-codes     list every code with its severity, help section and one line, and exit\n"
+    "      --explain=CODE   print the help page's section on CODE (such as QV404) as text, and exit\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
+    "A comment in the menu silences findings: // quorvel: disable=QV412 on its own line those of the next\n"
+    "entry, // quorvel: disable-file=QV411,QV412 those of the whole file. Silenced findings are not shown\n"
+    "and do not count for the exit status.\n"
+    "\n"
     "Columns count bytes from 1. A file that cannot be opened is reported at line 1, column 1.\n"
     "\n"
-    "Codes (each has a section of that id in the help page readme.html):\n"
-    "  QV101  quote-count          too few or too many quotation marks on a line\n"
-    "  QV102  text-outside         text between the quoted strings of a line\n"
-    "  QV103  text-before          text before the first quotation mark of a line\n"
-    "  QV201  missing-left-brace   a Left { curly bracket missing, or a Right } too many\n"
-    "  QV202  missing-right-brace  a Right } curly bracket missing, or a Left { too many\n"
-    "  QV301  file-not-found       the file cannot be opened\n"
-    "  QV302  read-failed          reading the file failed before its end\n"
-    "\n"
-    "Codes of the game's reading (sections game-...; severity error, warning or note):\n"
-    "  QV401  error    a } closes the top level and more follows: the command menu is switched off\n"
-    "  QV402  error    a } where no menu is open: the game crashes\n"
-    "  QV403  error    CUSTOM with an unknown name opens a submenu, or its command is {: the game crashes\n"
-    "  QV404  error    an entry with too many or too few tokens: the fields after it shift\n"
-    "  QV405  warning  unquoted text that the game splits into several fields\n"
-    "  QV406  error    the menu count reached its limit: the game ignores the rest\n"
-    "  QV407  warning  more than 100 buttons in one menu: the rest are not shown\n"
-    "  QV408  warning  a text longer than its label shows, or a command longer than 127 bytes\n"
-    "  QV409  error    a UTF-8 byte order mark, which the game reads as part of the first entry\n"
-    "  QV410  error    a NUL byte: the game stops reading there\n"
-    "  QV411  warning  two buttons with the same key 0..9 in one menu: only the first answers it\n"
-    "  QV412  note     a key that is not 0..9: the button works with the mouse only\n"
-    "  QV413  note     a } missing at the end: the game accepts it, the line rules do not\n"
+    "Codes (QV1xx to QV3xx the line rules and the file, QV4xx the game's reading; each has a section in the\n"
+    "help page readme.html, which --explain=CODE prints):\n";
+
+constexpr const char* kHelpEnd =
     "\n"
     "Exit status:\n"
     "  0  every file is clean\n"
-    "  1  something was found in a file: a line rule broken, or an error in the game's reading where the\n"
-    "     output shows it (gcc, json, quiet, --game-report); never in a report that says No errors found.\n"
+    "  1  an error was shown: a line rule broken, or an error in the game's reading\n"
     "  2  a file could not be opened or read (the others are still checked), or the output not\n"
     "     written\n"
-    "  3  bad usage\n";
+    "  3  bad usage, or a bad line in a settings file\n";
 
 constexpr const char* kDefaultMenuFile = "commandmenu.txt";
 
@@ -122,6 +121,12 @@ std::unique_ptr<OutputFormat> MakeFormat(const Options& options, std::FILE* out)
     case Format::Quiet:
     case Format::Diff: // printed apart, from the whole file
         return std::make_unique<QuietWriter>();
+    case Format::Checkstyle:
+        return std::make_unique<CheckstyleWriter>(out);
+    case Format::Sarif:
+        return std::make_unique<SarifWriter>(out);
+    case Format::Github:
+        return std::make_unique<GithubWriter>(out);
     case Format::Report:
         break;
     }
@@ -132,45 +137,172 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-// Whether the chosen output shows the game's reading.
+// Whether the chosen output shows the game's reading: every format but the plain report with --lines-only.
 bool ShowsGameReading(const Options& options) {
-    return !options.linesOnly && (options.format != Format::Report || options.gameReport);
+    return !options.linesOnly;
 }
+
+// What applies to one file: the command line's choice, else its settings file's, else the format's default.
+struct FileSettings {
+    engine::VerdictSettings verdict;
+    int menuLimit = 80;
+};
+
+// The report lists warnings and errors, as a reader of the window's report wants; the formats that tools
+// read, and the full section --game-report adds, list every finding, as compilers and linters do.
+engine::Severity DefaultSeverity(const Options& options) {
+    return options.format == Format::Report && !options.gameReport ? engine::Severity::Warning
+                                                                   : engine::Severity::Note;
+}
+
+// The settings of `file`, or the error of its settings file.
+std::optional<engine::SettingsError> SettingsFor(const std::string& file, const Options& options,
+                                                 FileSettings& settings) {
+    engine::SettingsFile found;
+    if (!options.noConfig) {
+        std::filesystem::path folder;
+        if (file != kStandardInput) {
+            const std::u8string_view utf8(reinterpret_cast<const char8_t*>(file.data()), file.size());
+            folder = std::filesystem::path(utf8).parent_path();
+        }
+        if (const std::optional<std::filesystem::path> path =
+                engine::FindSettingsFile(folder.empty() ? "." : folder)) {
+            if (std::optional<engine::SettingsError> error = engine::ReadSettingsFile(*path, found)) {
+                return error;
+            }
+        }
+    }
+    settings.verdict.least = options.severity.value_or(found.severity.value_or(DefaultSeverity(options)));
+    settings.verdict.excluded = options.excluded.value_or(found.excluded.value_or(engine::CodeSet{}));
+    settings.verdict.included = options.included.value_or(found.included.value_or(engine::CodeSet{}));
+    settings.menuLimit =
+        options.menuLimitGiven ? options.menuLimit : found.menuLimit.value_or(options.menuLimit);
+    return std::nullopt;
+}
+
+// The line findings of a file on their way to a format that prints them: held until the input has ended,
+// so that a comment further down (disable-file) still silences them. A file with more of them than are
+// held lets the first ones through with what the comments above them say, which keeps memory bounded.
+class LineFindingGate final : public engine::FindingSink {
+public:
+    LineFindingGate(OutputFormat& format, const engine::FindingFilter& filter)
+        : m_format(format), m_filter(filter) {}
+
+    void finding(const engine::Finding& finding) override {
+        if (m_held.size() == kHeld) {
+            release();
+        }
+        m_held.push_back(finding);
+    }
+    void release() {
+        for (const engine::Finding& finding : m_held) {
+            if (m_filter.shows(engine::CodeInfoOf(finding.kind), finding.line)) {
+                m_format.finding(finding);
+                m_shownAny = true;
+            }
+        }
+        m_held.clear();
+    }
+    bool shownAny() const { return m_shownAny; }
+
+private:
+    static constexpr std::size_t kHeld = 4096;
+    OutputFormat& m_format;
+    const engine::FindingFilter& m_filter;
+    std::vector<engine::Finding> m_held;
+    bool m_shownAny = false;
+};
 
 // The game's findings as the chosen output shows them, collected while the line check reads the input and
 // written after its line findings. The reading gives them in file order.
 class GameFindings {
 public:
-    // Quiet prints none of them: they are not kept, only counted by the reading.
-    explicit GameFindings(const Options& options)
-        : m_tap({options.menuLimit}, options.format == Format::Quiet
-                                         ? engine::game::GameFindingSink{}
-                                         : engine::game::GameFindingSink(
-                                               [this](const engine::game::GameFinding& f) { m_findings.add(f); })) {}
+    // Quiet prints none of them: only whether one of them is an error that is shown is kept, one place
+    // for each code, as a silencing comment for the whole file may still come further down.
+    GameFindings(int menuLimit, bool keepFindings)
+        : m_tap({menuLimit}, keepFindings ? engine::game::GameFindingSink(
+                                                [this](const engine::game::GameFinding& f) { m_findings.add(f); })
+                                          : engine::game::GameFindingSink(
+                                                [this](const engine::game::GameFinding& f) { noteError(f); })) {}
+
+    // The filter that decides which findings are shown; set before the input is read.
+    void decideWith(const engine::FindingFilter& filter) { m_filter = &filter; }
 
     engine::ByteTap& tap() { return m_tap; }
 
-    // The input has ended: writes the game's findings into `format`. True when the game meets an error.
-    bool writeTo(OutputFormat& format, std::string_view shownName, const Options& options) {
+    // The input has ended: writes the game's findings that `filter` shows into `format`, and in the report
+    // its last line. True when one of them is an error.
+    bool writeTo(OutputFormat& format, std::string_view shownName, const Options& options,
+                 const engine::FindingFilter& filter, bool cleanReportLeftOpen) {
         const engine::game::GameReading reading = m_tap.finish();
-        if (options.format == Format::Report) {
-            format.append(GameReportHeading(shownName));
-            m_findings.forEach([&](const engine::game::GameFinding& f) { format.append(GameReportLine(f)); });
-            format.append(GameReportSummary(reading, options.tree));
-        } else {
-            m_findings.forEach([&](const engine::game::GameFinding& f) { format.gameFinding(f); });
+        if (options.format == Format::Quiet) {
+            return std::any_of(m_firstErrors.begin(), m_firstErrors.end(), [&](const KeptError& kept) {
+                return filter.shows(engine::CodeInfoOf(kept.kind), kept.line);
+            });
         }
-        return reading.hasErrors();
+        const engine::GameFindingSource all = [this](const engine::GameFindingVisitor& visit) {
+            m_findings.forEach(visit);
+        };
+        if (options.format == Format::Report && !options.gameReport) {
+            const bool notesHidden = filter.settings().least < engine::Severity::Note;
+            return engine::AppendVerdict(
+                       format, cleanReportLeftOpen, format.lastLineEnded(), all, reading.tree, filter,
+                       notesHidden ? "--severity=note lists them" : "--severity=warning lists them")
+                .hasErrors();
+        }
+        const engine::VerdictCounts counts = engine::CountFindings(all, reading.tree, filter);
+        const auto shown = [&](const engine::GameFindingVisitor& write) {
+            engine::VisitFindings(
+                all, reading.tree, filter,
+                [&](const engine::game::GameFinding& f, engine::FindingFilter::Decision decision) {
+                    if (decision == engine::FindingFilter::Decision::Shown) {
+                        write(f);
+                    }
+                });
+        };
+        if (options.format != Format::Report) {
+            shown([&](const engine::game::GameFinding& f) { format.gameFinding(f); });
+            return counts.hasErrors();
+        }
+        // "No errors found." never stands above an error of the game.
+        if (cleanReportLeftOpen && !counts.hasErrors()) {
+            format.append(engine::kNoErrorsFound);
+        }
+        format.append(GameReportHeading(shownName));
+        shown([&](const engine::game::GameFinding& f) { format.append(GameReportLine(f)); });
+        format.append(GameReportSummary(reading, options.tree));
+        return counts.hasErrors();
     }
 
 private:
+    struct KeptError {
+        engine::game::GameFindingKind kind;
+        std::int64_t line;
+    };
+
+    // The first error of each code that the filter shows so far; what the comments above a line say is
+    // known when its finding comes, a file-wide one is asked again at the end.
+    void noteError(const engine::game::GameFinding& finding) {
+        if (engine::game::GameFindingSeverity(finding.kind) != engine::Severity::Error || m_filter == nullptr ||
+            !m_filter->shows(engine::CodeInfoOf(finding.kind), finding.place.line)) {
+            return;
+        }
+        const bool known = std::any_of(m_firstErrors.begin(), m_firstErrors.end(),
+                                       [&](const KeptError& kept) { return kept.kind == finding.kind; });
+        if (!known) {
+            m_firstErrors.push_back({finding.kind, finding.place.line});
+        }
+    }
+
     FindingSpool m_findings;
+    const engine::FindingFilter* m_filter = nullptr;
+    std::vector<KeptError> m_firstErrors;
     engine::game::GameReadingTap m_tap;
 };
 
 // Checks one file into `format`; returns its exit status.
-int CheckOne(const std::string& file, const Options& options, std::FILE* in, std::FILE* err,
-             OutputFormat& format) {
+int CheckOne(const std::string& file, const Options& options, const FileSettings& settings, std::FILE* in,
+             std::FILE* err, OutputFormat& format) {
     const bool standardInput = file == kStandardInput;
     const std::string headerName = options.name.value_or(standardInput ? file : HeaderName(file));
     format.beginFile(options.name.value_or(file));
@@ -179,14 +311,32 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
     std::optional<GameFindings> game;
     engine::ScanOptions scanOptions;
     if (ShowsGameReading(options)) {
-        scanOptions.tap = &game.emplace(options).tap();
+        game.emplace(settings.menuLimit, options.format != Format::Quiet);
     }
+    // The line findings a format prints can be silenced; the report's line report stays what its rules
+    // say, and --lines-only keeps quiet's status the line rules' alone.
+    const bool filtersLines =
+        format.needsFindings() || (options.format == Format::Quiet && !options.linesOnly);
+    // The comments that silence findings come from the same read, before the game's reading sees the bytes.
+    std::optional<engine::SilencingComments> comments;
+    if (game || filtersLines) {
+        scanOptions.tap = &comments.emplace(game ? &game->tap() : nullptr);
+    }
+    const engine::FindingFilter filter(settings.verdict, comments ? &*comments : nullptr);
+    if (game) {
+        game->decideWith(filter);
+    }
+    std::optional<LineFindingGate> gate;
+    if (filtersLines) {
+        gate.emplace(format, filter);
+    }
+    scanOptions.callerEndsCleanReport = options.format == Format::Report;
     // A failed write ends the run: the rest of the input would be read for nothing.
     engine::RunControl run;
     scanOptions.control = &run;
     format.follow(&run);
     engine::CheckState state;
-    engine::MenuChecker checker(state, format, format.needsFindings() ? &format : nullptr, scanOptions);
+    engine::MenuChecker checker(state, format, gate ? &*gate : nullptr, scanOptions);
     engine::CheckOutcome outcome;
     bool gameErrors = false;
     try {
@@ -197,8 +347,17 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
         } else {
             outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
         }
-        gameErrors = outcome.fileOpened && game && format.writeError() == 0 &&
-                     game->writeTo(format, headerName, options);
+        if (comments) {
+            comments->endOfInput();
+        }
+        if (gate) {
+            gate->release();
+        }
+        if (outcome.fileOpened && game && format.writeError() == 0) {
+            gameErrors = game->writeTo(format, headerName, options, filter, outcome.cleanReportLeftOpen);
+        } else if (outcome.cleanReportLeftOpen) {
+            format.append(engine::kNoErrorsFound);
+        }
     } catch (const std::bad_alloc&) {
         // What must be kept to be shown did not fit: the check of this file ends, the others go on.
         std::fprintf(err, "quorvel-check: %s: out of memory\n", file.c_str());
@@ -218,7 +377,8 @@ int CheckOne(const std::string& file, const Options& options, std::FILE* in, std
         return kExitUnreadable;
     }
 
-    int status = outcome.errorsFound ? kExitFindings : kExitClean;
+    const bool lineErrors = gate ? gate->shownAny() : outcome.errorsFound;
+    int status = lineErrors ? kExitFindings : kExitClean;
     if (gameErrors) {
         status = std::max(status, static_cast<int>(kExitFindings));
     }
@@ -274,12 +434,31 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
         // The help is longer than a stream's buffer, so a write can fail inside fputs: keep its reason.
         errno = 0;
         int writeError = 0;
-        for (const char* text : {kUsage, kHelp}) {
+        const std::string codes = CodeSummary();
+        for (const char* text : {kUsage, kHelp, codes.c_str(), kHelpEnd}) {
             if (std::fputs(text, out) == EOF && writeError == 0) {
                 writeError = errno;
             }
         }
         return WroteAll(out, err, writeError) ? kExitClean : kExitUnreadable;
+    }
+    if (options.listCodes) {
+        std::fputs(CodeList().c_str(), out);
+        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
+    }
+    if (options.explain) {
+        const engine::FindingCodeInfo* info = engine::FindFindingCode(*options.explain);
+        const std::optional<std::string> section =
+            info ? HelpSectionText(HelpPageHtml(), info->helpId) : std::nullopt;
+        if (!section) {
+            std::fprintf(err, "quorvel-check: unknown code '%s' (quorvel-check --list-codes lists them)\n",
+                         options.explain->c_str());
+            return kExitBadUsage;
+        }
+        std::fputs(section->c_str(), out);
+        std::fprintf(out, "\nFrom the help page readme.html#%.*s\n", static_cast<int>(info->helpId.size()),
+                     info->helpId.data());
+        return WroteAll(out, err) ? kExitClean : kExitUnreadable;
     }
     if (options.showVersion) {
         std::fputs("quorvel-check " QUORVEL_VERSION "\n", out);
@@ -292,11 +471,24 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
 
     const std::vector<std::string> files =
         options.files.empty() ? std::vector<std::string>{kDefaultMenuFile} : options.files;
+    // Every settings file is read before any output: a bad line in one is bad usage, as a bad option is.
+    std::vector<FileSettings> settings(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const std::optional<engine::SettingsError> error = SettingsFor(files[i], options, settings[i])) {
+            const std::u8string path = error->path.u8string();
+            std::fprintf(err, "quorvel-check: %.*s", static_cast<int>(path.size()),
+                         reinterpret_cast<const char*>(path.data()));
+            const std::string where = error->line > 0 ? ":" + std::to_string(error->line) : "";
+            std::fprintf(err, "%s: %s\n", where.c_str(), error->reason.c_str());
+            return kExitBadUsage;
+        }
+    }
     const std::unique_ptr<OutputFormat> format = MakeFormat(options, out);
     // Known before any input is opened, as an input opened later could take a closed output's place.
     const std::optional<FileIdentity> output = OutputFileIdentity(out);
     int status = kExitClean;
-    for (const std::string& file : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
         if (output && InputFileIdentity(file, in) == output) {
             // Reading the output while writing it would check the report it writes, without end.
             std::fprintf(err, "quorvel-check: %s: input file is output file\n", file.c_str());
@@ -311,7 +503,7 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
             // The check that follows reads the fixed file and says what remains.
             status = std::max(status, WriteFixes(file, options, err));
         }
-        const int fileStatus = CheckOne(file, options, in, err, *format);
+        const int fileStatus = CheckOne(file, options, settings[i], in, err, *format);
         status = std::max(status, fileStatus);
         if (format->writeError() != 0) {
             break; // the first failed write ends the run: no other file is checked for nothing

@@ -26,6 +26,7 @@ public:
     // The report already tells of a file that cannot be opened.
     void problem(const engine::Finding&, std::string_view) override {}
     void finish() override;
+    bool lastLineEnded() const override { return m_lastTwo[1] == '\n'; }
 
     void replace(std::string_view text) override { append(text); }
     void append(std::string_view text) override;

@@ -44,4 +44,20 @@ Utf8Sequence Utf8SequenceAt(std::string_view bytes) {
     return {length, static_cast<char32_t>(code)};
 }
 
+std::string ValidUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (const std::size_t length = Utf8SequenceAt(bytes.substr(i)).length; length > 0) {
+            out.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 } // namespace quorvel::cli

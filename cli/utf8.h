@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quorvel::cli {
@@ -14,5 +15,9 @@ struct Utf8Sequence {
 
 // The valid UTF-8 sequence at the start of `bytes`: no overlong form, no surrogate, nothing past U+10FFFF.
 Utf8Sequence Utf8SequenceAt(std::string_view bytes);
+
+// `bytes` with every byte that is not part of valid UTF-8 replaced by U+FFFD, for formats that cannot carry
+// other bytes (XML).
+std::string ValidUtf8(std::string_view bytes);
 
 } // namespace quorvel::cli

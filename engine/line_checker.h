@@ -77,6 +77,7 @@ private:
     int m_readError = 0;
     int m_lineReadError = 0;          // reading the rest of a shown line back failed
     bool m_unendedLineBroken = false; // the last line, without a line feed, breaks the quote-count rule
+    bool m_cleanReportLeftOpen = false; // the report found nothing and waits for the caller to end it
     // Follows the braces of the current run's input, when findings are to be placed.
     std::optional<BraceTracker> m_braces;
     // What the current and the previous line hold past the heads in the state.

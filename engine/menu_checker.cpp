@@ -45,8 +45,6 @@ constexpr std::string_view kMissingRightBrace =
     "brackets..\r\nYou will have to determine where the missing bracket goes.\r\n\r\nSee the "
     "Help/Readme.html for more information.";
 
-constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
-
 // Line texts are shown, and kept as the previous line, as zero-terminated texts: they end before a NUL.
 std::string_view upToNul(std::string_view text) {
     const void* nul = std::memchr(text.data(), '\0', text.size());
@@ -108,7 +106,7 @@ CheckOutcome LineChecker::OnStartCheck(const MenuFileNames& names) {
     writeHeader(names.g_menuFileName);
     ScanMenuFile(names.g_menuPath);
     const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
-                               m_readError};
+                               m_readError, m_cleanReportLeftOpen};
     ResetCheckState();
     return outcome;
 }
@@ -120,7 +118,7 @@ CheckOutcome LineChecker::OnStartCheck(std::string_view fileName, ByteSource& so
     scanFollowed(source);
     finishInput();
     const CheckOutcome outcome{m_state.g_errorsFound != 0 || m_unendedLineBroken, m_fileOpened, m_openError,
-                               m_readError};
+                               m_readError, m_cleanReportLeftOpen};
     ResetCheckState();
     return outcome;
 }
@@ -472,7 +470,8 @@ void LineChecker::finishInput() {
     }
     reportUnendedLine();
     writeBracketVerdict();
-    if (m_state.g_errorsFound == 0) {
+    m_cleanReportLeftOpen = m_state.g_errorsFound == 0 && m_options.callerEndsCleanReport;
+    if (m_state.g_errorsFound == 0 && !m_options.callerEndsCleanReport) {
         m_report.append(kNoErrorsFound);
         m_report.refresh();
     }
@@ -544,6 +543,7 @@ void LineChecker::ResetCheckState() {
     m_state = CheckState{};
     m_curSpill.clear();
     m_prevSpill.clear();
+    m_cleanReportLeftOpen = false;
 }
 
 MenuChecker::MenuChecker(CheckState& state, ReportSink& report, FindingSink* findings, ScanOptions options)

@@ -74,7 +74,7 @@ TEST_F(GameFormats, JsonGivesEachGameFindingItsSeverityAndHelp) {
     EXPECT_EQ(findings[1]["column"].integer(), 5);
 }
 
-// A game error counts where the output shows it; warnings and notes never do.
+// A game error counts where the output shows it, the report included; warnings and notes never do.
 TEST_F(GameFormats, ExitStatusFollowsWhatTheOutputShows) {
     const std::string shifted = Write("shifted.txt", kShifted);
     const std::string clashing =
@@ -84,7 +84,8 @@ TEST_F(GameFormats, ExitStatusFollowsWhatTheOutputShows) {
         int shiftedStatus;
     };
     const Row rows[] = {
-        {{"-f", "report"}, kExitClean},
+        {{"-f", "report"}, kExitFindings},
+        {{"-f", "report", "--lines-only"}, kExitClean},
         {{"-f", "report", "--game-report"}, kExitFindings},
         {{"--tree"}, kExitFindings},
         {{"-f", "gcc"}, kExitFindings},
@@ -100,8 +101,8 @@ TEST_F(GameFormats, ExitStatusFollowsWhatTheOutputShows) {
         arguments.back() = clashing;
         EXPECT_EQ(Check(arguments).status, kExitClean) << ::testing::PrintToString(row.arguments);
     }
-    // The plain report stays the line report, byte for byte.
-    EXPECT_EQ(Check({shifted}).out, "Checking shifted.txt . . .\r\n\r\n\r\nNo errors found.");
+    // With the line rules alone, the report is the classic one, byte for byte.
+    EXPECT_EQ(Check({"--lines-only", shifted}).out, "Checking shifted.txt . . .\r\n\r\n\r\nNo errors found.");
 }
 
 TEST_F(GameFormats, GameReportAppendsASectionAndTheTree) {

@@ -27,6 +27,8 @@ struct CheckOutcome {
     bool fileOpened = false;
     int openError = 0; // the system's error number when the file could not be opened
     int readError = 0; // the system's error number of a read that failed and so ended the input
+    // With callerEndsCleanReport: the report found nothing and waits for its last line.
+    bool cleanReportLeftOpen = false;
 };
 
 // Lets another thread follow a run over a file and end it early: a window shows the bytes read and stops a
@@ -41,7 +43,13 @@ struct ScanOptions {
     RunControl* control = nullptr; // follows the file a run reads, when given
     // Sees the raw bytes of the whole input, also those after a 0x1A that ends the line check, when given.
     ByteTap* tap = nullptr;
+    // The caller ends a clean report itself (with kNoErrorsFound), once it knows whether another reading
+    // of the file has an error to tell.
+    bool callerEndsCleanReport = false;
 };
+
+// The last line of a report without errors.
+inline constexpr std::string_view kNoErrorsFound = "\r\nNo errors found.";
 
 class LineChecker;
 

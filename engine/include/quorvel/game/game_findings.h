@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel/finding_codes.h"
 #include "quorvel/game/game_tokenizer.h"
 
 #include <functional>
@@ -28,7 +29,8 @@ enum class GameFindingKind {
 
 inline constexpr int kGameFindingKindCount = 13;
 
-enum class Severity { Error, Warning, Note };
+using engine::Severity;
+using engine::SeverityName;
 
 struct GameFinding {
     GameFindingKind kind;
@@ -45,7 +47,5 @@ std::string_view GameFindingCode(GameFindingKind kind);
 // The id of the help page's section on the kind: "game-top-level-closed" ...
 std::string_view GameFindingHelpId(GameFindingKind kind);
 Severity GameFindingSeverity(GameFindingKind kind);
-// "error", "warning" or "note", as compilers print them.
-std::string_view SeverityName(Severity severity);
 
 } // namespace quorvel::engine::game
