@@ -3,6 +3,8 @@
 #include "app/core/check_progress.h"
 #include "platform/file_info.h"
 #include "quorvel/game/game_reading_tap.h"
+#include "quorvel/verdict/finding_filter.h"
+#include "quorvel/verdict/verdict_section.h"
 
 #include <atomic>
 #include <chrono>
@@ -58,6 +60,14 @@ private:
     engine::game::GameReadingTap m_game;
 };
 
+// The window lists the errors and warnings of the game's reading and counts its notes, as the report of
+// quorvel-check does.
+engine::VerdictSettings WindowVerdictSettings() {
+    engine::VerdictSettings settings;
+    settings.least = engine::Severity::Warning;
+    return settings;
+}
+
 } // namespace
 
 // Everything the run's thread touches, shared so that a thread left behind never outlives it.
@@ -80,17 +90,36 @@ CheckJob::CheckJob(engine::MenuFileNames names)
         options.control = &run->control;
         GameView view;
         std::optional<GameViewTap> tap(std::in_place, view);
-        options.tap = &*tap;
+        // The comments that silence findings are read from the same bytes, before the game's reading.
+        engine::SilencingComments comments(&*tap);
+        options.tap = &comments;
+        // The report ends once the game's verdict is known: "No errors found." never above a game error.
+        options.callerEndsCleanReport = true;
         const engine::CheckOutcome outcome =
             engine::MenuChecker(run->state, run->report, nullptr, options).OnStartCheck(run->names);
+        bool reportEnded = false;
         try {
             // A stop ends the bytes the reading gets; it reads what was queued, a few blocks, and ends too.
             view.reading = tap->finish();
+            comments.endOfInput();
             if (outcome.fileOpened && !run->control.stopRequested.load(std::memory_order_relaxed)) {
+                const engine::FindingFilter filter(WindowVerdictSettings(), &comments);
+                const engine::GameFindingSource all = [&view](const engine::GameFindingVisitor& visit) {
+                    for (const engine::game::GameFinding& finding : view.findings) {
+                        visit(finding);
+                    }
+                };
+                engine::AppendVerdict(run->report, outcome.cleanReportLeftOpen,
+                                      run->report.m_text.ends_with('\n'), all, view.reading.tree, filter,
+                                      "the Menu Preview lists them");
+                reportEnded = true;
                 run->game = std::move(view);
             }
         } catch (const std::bad_alloc&) {
             // The preview shows nothing for a reading that did not fit; the report stands.
+        }
+        if (!reportEnded && outcome.cleanReportLeftOpen) {
+            run->report.append(engine::kNoErrorsFound);
         }
         tap.reset();
         run->readError = outcome.readError;

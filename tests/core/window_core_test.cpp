@@ -313,6 +313,47 @@ TEST_F(WindowCoreTest, CheckShowsTheEnginesReport) {
     }
 }
 
+// The report box ends with what the game makes of the file, under the line report and never below "No
+// errors found.": real menus the game crashes on or cuts off, and a CUSTOM button that crashes it.
+TEST_F(WindowCoreTest, ReportEndsWithWhatTheGameMakesOfTheFile) {
+    const fs::path corpus = QUORVEL_REAL_CORPUS_DIR;
+    const auto Contents = [](const fs::path& file) { return fs::exists(file) ? test::ReadFile(file) : ""; };
+    struct Row {
+        std::string menu;
+        std::vector<std::string> lines; // in this order after the heading
+    };
+    const std::vector<Row> rows = {
+        {Contents(corpus / "pzwboy__Counter-Strike__cstrike__commandmenu.txt"),
+         {"Line 204, error: The game crashes here: this } closes a menu where none is open"}},
+        {Contents(corpus / "hXR16F__Counter-Strike-1.6-Command-Menu__files__cstrike__commandmenu.txt"),
+         {"Line 464, error: The game makes no submenu here",
+          "Line 467, error: The game stops reading after this }"}},
+        {"CUSTOM \"1\" \"Team\" \"!CHOOSETEAM\"\n{\n\"1\" \"T\" \"jointeam 1\"\n}\n",
+         {"Line 1, error: The game crashes here: it does not know the CUSTOM button \"!CHOOSETEAM\""}},
+    };
+    for (const Row& row : rows) {
+        if (row.menu.empty()) {
+            GTEST_SKIP() << "the real menu files are not here: " << corpus;
+        }
+        WriteFile(folder / "commandmenu.txt", row.menu);
+        core.OnStartCheck();
+        WaitForCheck();
+        const std::string report = core.ReportText();
+        const std::size_t heading = report.find("\r\nWhat the game makes of this file:\r\n");
+        ASSERT_NE(heading, std::string::npos) << report;
+        EXPECT_EQ(report.find("No errors found."), std::string::npos) << report;
+        std::size_t at = heading;
+        for (const std::string& line : row.lines) {
+            at = report.find("\r\n" + line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << report.substr(heading);
+        }
+        // The line report above it is the engine's, byte for byte, without its last line.
+        const std::string lines = EngineReport(Bytes(folder / "commandmenu.txt"), "commandmenu.txt");
+        EXPECT_TRUE(report.starts_with(lines.substr(0, lines.rfind("\r\nNo errors found.")))) << report;
+        EXPECT_EQ(face.report->text, ReportDisplayText(report));
+    }
+}
+
 // A Windows edit control breaks lines at CR LF only; the core gives each face its own.
 TEST_F(WindowCoreTest, ReportInTheFacesLineBreaks) {
     face.lineBreak = u"\r\n";

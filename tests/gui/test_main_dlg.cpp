@@ -132,6 +132,8 @@ private slots:
     void droppedFileIsSelected();
     void encodings_data();
     void encodings();
+    void reportEndsWithWhatTheGameMakesOfTheFile_data();
+    void reportEndsWithWhatTheGameMakesOfTheFile();
     void menuKeys_data();
     void menuKeys();
     void escapeAfterAnAltKeyThatOpenedNoMenu();
@@ -907,6 +909,46 @@ void TestMainDlg::encodings() {
     } else {
         QVERIFY(copied.contains(shownLine));
     }
+}
+
+// Below the line report, the errors and warnings of the game's reading, and never "No errors found." above
+// one of them: a CUSTOM button the game does not know, and real menus the game crashes on or cuts off.
+void TestMainDlg::reportEndsWithWhatTheGameMakesOfTheFile_data() {
+    QTest::addColumn<QString>("menu"); // a real menu's file name, or the text itself
+    QTest::addColumn<QString>("line");
+    QTest::newRow("unknown CUSTOM button")
+        << "CUSTOM \"1\" \"Team\" \"!NOPE\"\n{\n\"1\" \"T\" \"jointeam 1\"\n}\n"
+        << "Line 1, error: The game crashes here: it does not know the CUSTOM button \"!NOPE\"";
+    QTest::newRow("a } too many") << "pzwboy__Counter-Strike__cstrike__commandmenu.txt"
+                                  << "Line 204, error: The game crashes here: this } closes a menu where none is open";
+    QTest::newRow("cut off") << "hXR16F__Counter-Strike-1.6-Command-Menu__files__cstrike__commandmenu.txt"
+                             << "Line 467, error: The game stops reading after this }";
+}
+
+void TestMainDlg::reportEndsWithWhatTheGameMakesOfTheFile() {
+    QFETCH(QString, menu);
+    QFETCH(QString, line);
+    const QString target = m_folder->filePath("commandmenu.txt");
+    if (menu.endsWith(".txt")) {
+        const QString real = QStringLiteral(QUORVEL_REAL_CORPUS_DIR "/") + menu;
+        if (!QFile::exists(real)) {
+            QSKIP(qPrintable("the real menu files are not here: " + real));
+        }
+        QVERIFY(QFile::copy(real, target));
+    } else {
+        WriteFile(target, menu.toUtf8());
+    }
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
+
+    reportBox()->setFocus();
+    QTest::keySequence(reportBox(), QKeySequence::SelectAll);
+    QTest::keySequence(reportBox(), QKeySequence::Copy);
+    const QString copied = QApplication::clipboard()->text();
+    const qsizetype section = copied.indexOf(QStringLiteral("What the game makes of this file:"));
+    QVERIFY2(section > 0, qPrintable(copied.right(400)));
+    QVERIFY2(copied.indexOf(line, section) > section, qPrintable(copied.mid(section, 600)));
+    QVERIFY(!copied.contains(QStringLiteral("No errors found.")));
 }
 
 // Alt and the first letter of a menu title open that menu and F10 reaches the menu bar, wherever the focus
