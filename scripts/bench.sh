@@ -197,7 +197,8 @@ if [[ -n "${WINDOW:-}" ]] && command -v Xvfb >/dev/null && command -v xdotool >/
         source scripts/xvfb.sh
         quorvel_start_xvfb
         folder=$(mktemp -d)
-        trap 'rm -rf "$folder"' EXIT
+        # The Xvfb's own trap is replaced here: both ends are taken care of.
+        trap 'rm -rf "$folder"; kill "$QUORVEL_XVFB_PID" 2>/dev/null' EXIT
         ln -s "$(pwd)/$data/broken-line-256m.txt" "$folder/commandmenu.txt"
         checker=$(measure "$check" "$folder/commandmenu.txt")
         cd "$folder"
