@@ -64,36 +64,21 @@ public:
     std::string change(bool add) {
         const Json start = {{"line", 5000}, {"character", 10}};
         const Json end = {{"line", 5000}, {"character", add ? 10 : 11}};
-        return Message("textDocument/didChange",
-                        {
-            {"textDocument", {{"uri", kUri}, {"version", ++m_version}}}, {
-                "contentChanges", {
-                    {
-                        {"range", {{"start", start}, {"end", end}}}, {
-                            "text", add ? "\"" : ""
-                        }
-                    }
-                }
-            }}
-    });
-}
+        Json change = {{"range", {{"start", start}, {"end", end}}}, {"text", add ? "\"" : ""}};
+        Json params = {{"textDocument", {{"uri", kUri}, {"version", ++m_version}}},
+                       {"contentChanges", Json::array({std::move(change)})}};
+        return Message("textDocument/didChange", std::move(params));
+    }
 
-LanguageServer&
-server() {
-    return m_server;
-}
-const std::string& written() const {
-    return m_written;
-}
-const std::string& text() const {
-    return m_text;
-}
+    LanguageServer& server() { return m_server; }
+    const std::string& written() const { return m_written; }
+    const std::string& text() const { return m_text; }
 
 private:
-std::string m_text = TenThousandLineMenu();
-std::string m_written;
-LanguageServer m_server;
-int m_version = 1;
+    std::string m_text = TenThousandLineMenu();
+    std::string m_written;
+    LanguageServer m_server;
+    int m_version = 1;
 };
 
 void BM_ChangeOfATenThousandLineMenu(benchmark::State& state) {

@@ -174,15 +174,20 @@ ConsoleText::~ConsoleText() {
     if (!m_reader.joinable()) {
         return;
     }
-    // The reader ends when the last descriptor of the pipe's writing end is closed.
+    // The reader ends when the last descriptor of the pipe's writing end is closed. The consoles it writes
+    // to stay open until it has written what the pipe still holds: closed earlier, that text was lost.
     for (std::size_t i = 0; i < 2; ++i) {
         if (m_saved[i] >= 0) {
             std::fflush(Stream(i));
             _dup2(m_saved[i], _fileno(Stream(i)));
-            _close(m_saved[i]);
         }
     }
     m_reader.join();
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (m_saved[i] >= 0) {
+            _close(m_saved[i]);
+        }
+    }
     g_consoles = {nullptr, nullptr};
 }
 

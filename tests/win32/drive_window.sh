@@ -181,6 +181,24 @@ report)
     keys Tab ctrl+a ctrl+c
     wait_for_clipboard "$work/expected"
     ;;
+verdict)
+    # A menu whose lines are clean but which the game crashes on: the box ends with what the game makes of
+    # the file, as quorvel-check.exe's report does, and never says "No errors found.".
+    mkdir "$work/pack"
+    printf 'CUSTOM "1" "Team" "!NOPE"\r\n{\r\n"1" "T" "jointeam 1"\r\n}\r\n' >"$work/pack/commandmenu.txt"
+    start_quorvel "$work/pack"
+    focus "$title"
+    keys Return
+    report_text '^Checking' >"$work/shown"
+    expected_report "$work/pack" >"$work/expected"
+    grep -q '^What the game makes of this file:' "$work/expected" || fail "the checker's report has no game section"
+    grep -q 'No errors found' "$work/shown" && fail "the box says No errors found above a game error"
+    cmp "$work/expected" "$work/shown" ||
+        { diff <(cat -A "$work/expected") <(cat -A "$work/shown") >&2; fail "the box shows another report"; }
+    focus "$title"
+    keys Tab ctrl+a ctrl+c
+    wait_for_clipboard "$work/expected"
+    ;;
 select)
     # File/Select Menu to Check with a file in another folder, then Enter: that file is checked, by its name.
     mkdir "$work/start" "$work/other folder"

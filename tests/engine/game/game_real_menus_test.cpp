@@ -4,6 +4,8 @@
 #include "../real_menus.h"
 
 #include "quorvel/game/game_reader.h"
+#include "quorvel/verdict/finding_filter.h"
+#include "quorvel/verdict/verdict_section.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,36 @@ TEST_F(RealMenusGameTest, FindingsPerCodeArePinned) {
     };
     EXPECT_EQ(counts, expected);
     EXPECT_EQ(filesWithErrors["files"], 19);
+}
+
+// What a user is shown of the game's reading by default, by severity (error, warning, note): every finding
+// in the formats that tools read, where a menu made for the mouse is one note; errors and warnings in the
+// report and the window, the notes counted in one line. The errors are all shown either way.
+TEST_F(RealMenusGameTest, FindingsShownByDefaultArePinned) {
+    std::map<Severity, std::vector<std::int64_t>> shown; // least severity -> shown by severity
+    for (const Severity least : {Severity::Note, Severity::Warning}) {
+        std::vector<std::int64_t> totals(3, 0);
+        for (const auto& menu : engine::testing::ReadRealMenus()) {
+            std::vector<GameFinding> findings;
+            const GameReading reading =
+                ReadAsGame(menu.bytes, [&](const GameFinding& finding) { findings.push_back(finding); });
+            VerdictSettings settings;
+            settings.least = least;
+            const VerdictCounts counts = CountFindings(
+                [&](const GameFindingVisitor& visit) {
+                    for (const GameFinding& finding : findings) {
+                        visit(finding);
+                    }
+                },
+                reading.tree, FindingFilter(settings));
+            for (int i = 0; i < 3; ++i) {
+                totals[static_cast<std::size_t>(i)] += counts.shown[i];
+            }
+        }
+        shown[least] = totals;
+    }
+    EXPECT_EQ(shown[Severity::Note], (std::vector<std::int64_t>{41, 762, 350}));
+    EXPECT_EQ(shown[Severity::Warning], (std::vector<std::int64_t>{41, 762, 0}));
 }
 
 bool InFileOrder(const std::vector<GameFinding>& findings) {
