@@ -1,6 +1,7 @@
 #include "cli/fix_writer.h"
 
 #include "cli/quorvel_check.h"
+#include "quorvel/finding_codes.h"
 #include "quorvel/fixes/file_rewrite.h"
 #include "quorvel/fixes/line_changes.h"
 
@@ -17,8 +18,8 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-fixes::FixOptions FixOptionsOf(const Options& options) {
-    return {options.linesOnly, options.menuLimit};
+fixes::FixOptions FixOptionsOf(const Options& options, const FileSettings& settings) {
+    return {options.linesOnly, settings.menuLimit};
 }
 
 bool ReadInput(const std::string& file, std::FILE* in, std::string& bytes, int& error) {
@@ -42,8 +43,18 @@ bool HasError(const std::vector<fixes::TextFinding>& findings) {
 
 } // namespace
 
-std::vector<fixes::TextFinding> ShownFindings(std::string_view bytes, const Options& options) {
-    return fixes::FindingsOf(bytes, FixOptionsOf(options));
+std::vector<fixes::TextFinding> ShownFindings(std::string_view bytes, const Options& options,
+                                              const FileSettings& settings) {
+    std::vector<fixes::TextFinding> findings = fixes::FindingsOf(bytes, FixOptionsOf(options, settings));
+    engine::SilencingComments comments;
+    comments.take(bytes);
+    comments.endOfInput();
+    const engine::FindingFilter filter(settings.verdict, &comments);
+    std::erase_if(findings, [&](const fixes::TextFinding& finding) {
+        const engine::FindingCodeInfo* info = engine::FindFindingCode(finding.code);
+        return info == nullptr || !filter.shows(*info, finding.line);
+    });
+    return findings;
 }
 
 std::string DiffName(std::string_view prefix, std::string_view name) {
@@ -79,16 +90,16 @@ std::string DiffName(std::string_view prefix, std::string_view name) {
     return quoted + "\"";
 }
 
-int PrintFixDiff(const std::string& file, const Options& options, std::FILE* in, std::FILE* out,
-                 std::FILE* err) {
+int PrintFixDiff(const std::string& file, const Options& options, const FileSettings& settings, std::FILE* in,
+                 std::FILE* out, std::FILE* err) {
     std::string bytes;
     int error = 0;
     if (!ReadInput(file, in, bytes, error)) {
         std::fprintf(err, "quorvel-check: %s: cannot read: %s\n", file.c_str(), Reason(error).c_str());
         return kExitUnreadable;
     }
-    const std::vector<fixes::TextFinding> shown = ShownFindings(bytes, options);
-    const std::vector<fixes::Fix> found = fixes::FixesFor(bytes, shown, FixOptionsOf(options));
+    const std::vector<fixes::TextFinding> shown = ShownFindings(bytes, options, settings);
+    const std::vector<fixes::Fix> found = fixes::FixesFor(bytes, shown, FixOptionsOf(options, settings));
     const std::vector<fixes::LineChange> changes = fixes::LineChangesOf(bytes, found);
     const std::string name = options.name.value_or(file);
     const std::string diff = fixes::UnifiedDiff(bytes, changes, DiffName("a/", name), DiffName("b/", name));
@@ -96,7 +107,8 @@ int PrintFixDiff(const std::string& file, const Options& options, std::FILE* in,
     return HasError(shown) ? kExitFindings : kExitClean;
 }
 
-int WriteFixes(const std::string& file, const Options& options, std::FILE* err) {
+int WriteFixes(const std::string& file, const Options& options, const FileSettings& settings,
+               std::FILE* err) {
     std::string bytes;
     int error = 0;
     if (!fixes::ReadWholeFile(file, bytes, error)) {
@@ -104,7 +116,7 @@ int WriteFixes(const std::string& file, const Options& options, std::FILE* err) 
         return kExitClean;
     }
     const std::vector<fixes::Fix> found =
-        fixes::FixesFor(bytes, ShownFindings(bytes, options), FixOptionsOf(options));
+        fixes::FixesFor(bytes, ShownFindings(bytes, options, settings), FixOptionsOf(options, settings));
     const std::vector<fixes::Fix> made = fixes::ChosenFixes(found);
     if (made.empty()) {
         return kExitClean;

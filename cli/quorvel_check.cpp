@@ -4,6 +4,7 @@
 #include "cli/color.h"
 #include "cli/file_identity.h"
 #include "cli/finding_spool.h"
+#include "cli/file_settings.h"
 #include "cli/fix_writer.h"
 #include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
@@ -145,13 +146,6 @@ std::string Reason(int error) {
 bool ShowsGameReading(const Options& options) {
     return !options.linesOnly;
 }
-
-// What applies to one file: the command line's choice, else its settings file's, else the format's default.
-struct FileSettings {
-    engine::VerdictSettings verdict;
-    int menuLimit = 0; // 0: the game's own
-    const engine::game::GameProfile* game = &engine::game::GenericProfile(); // the game whose client reads it
-};
 
 // The report lists warnings and errors, as a reader of the window's report wants; the formats that tools
 // read, and the full section --game-report adds, list every finding, as compilers and linters do.
@@ -518,12 +512,12 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
             continue;
         }
         if (options.format == Format::Diff) {
-            status = std::max(status, PrintFixDiff(file, options, in, out, err));
+            status = std::max(status, PrintFixDiff(file, options, settings[i], in, out, err));
             continue;
         }
         if (options.fix) {
             // The check that follows reads the fixed file and says what remains.
-            status = std::max(status, WriteFixes(file, options, err));
+            status = std::max(status, WriteFixes(file, options, settings[i], err));
         }
         const int fileStatus = CheckOne(file, options, settings[i], in, err, *format);
         status = std::max(status, fileStatus);

@@ -96,6 +96,10 @@ std::size_t nextLineFeed(std::string_view text, std::size_t from, std::size_t& l
     return lineFeed;
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 } // namespace
 
 CheckOutcome LineChecker::OnStartCheck(const MenuFileNames& names) {
@@ -241,6 +245,24 @@ void LineChecker::scanChars(std::string_view text) {
                     appendInert(rest, false);
                     r = CharRegisters::load(s);
                     i = lineFeedAt;
+                    continue;
+                }
+            }
+            // Blanks outside the strings and comments end a lead word and change nothing else but the line's
+            // text and length, however many there are: a run of them is taken at once.
+            if (r.inComment == 0 && isOutsideStrings(r.quoteCount) && IsBlank(text[i])) {
+                std::size_t stop = i;
+                while (stop < text.size() && IsBlank(text[stop])) {
+                    ++stop;
+                }
+                if (stop - i >= kInertRunMin) {
+                    writeBack();
+                    if (s.g_quoteCount == 0) {
+                        s.g_leadWords.feed(' ');
+                    }
+                    appendInert(text.substr(i, stop - i), s.g_quoteCount == 0);
+                    r = CharRegisters::load(s);
+                    i = stop;
                     continue;
                 }
             }

@@ -1,8 +1,8 @@
 // Fuzz target of the language server. Half the inputs are what a client might send after initialize, read
 // through the same framing and dispatch as quorvel-check --lsp: no crash, no hang, no read past the input.
 // The other half are menus an editor opens and edits: every request about them is answered with a result,
-// and every range the server gives lies inside the text, its start before its end, a symbol's children
-// inside it.
+// and every range the server gives lies inside the text, its start before its end, a symbol's name and
+// children inside it.
 
 #include "cli/lsp/language_server.h"
 #include "cli/lsp/run_language_server.h"
@@ -55,12 +55,18 @@ void CheckRange(const Json& range, std::int64_t lineCount, const Json& message) 
     }
 }
 
+bool Within(const Json& inner, const Json& outer) {
+    return !Before(inner["start"], outer["start"]) && !Before(outer["end"], inner["end"]);
+}
+
 void CheckSymbols(const Json& symbols, const Json* parent, std::int64_t lineCount, const Json& message) {
     for (const Json& symbol : symbols) {
         CheckRange(symbol["range"], lineCount, message);
         CheckRange(symbol["selectionRange"], lineCount, message);
-        if (parent != nullptr && (Before(symbol["range"]["start"], (*parent)["start"]) ||
-                                  Before((*parent)["end"], symbol["range"]["end"]))) {
+        if (!Within(symbol["selectionRange"], symbol["range"])) {
+            Fail("a symbol's name outside its range", message);
+        }
+        if (parent != nullptr && !Within(symbol["range"], *parent)) {
             Fail("a symbol outside its menu", message);
         }
         if (symbol.contains("children")) {
@@ -121,9 +127,15 @@ void RunMenu(std::string_view menu) {
     for (std::int64_t line = 0; line < std::min<std::int64_t>(lineCount, 8); ++line) {
         const Json position = {{"line", line}, {"character", (line * 7) % 13}};
         call("textDocument/hover", {{"textDocument", document}, {"position", position}});
-        call("textDocument/codeAction", {{"textDocument", document},
-                                         {"range", {{"start", position}, {"end", position}}},
-                                         {"context", {{"diagnostics", Json::array()}}}});
+        const Json actions =
+            call("textDocument/codeAction", {{"textDocument", document},
+                                             {"range", {{"start", position}, {"end", position}}},
+                                             {"context", {{"diagnostics", Json::array()}}}});
+        for (const Json& action : actions) {
+            for (const Json& edit : action.at("edit").at("changes").at("file:///m.txt")) {
+                CheckRange(edit["range"], lineCount, last);
+            }
+        }
     }
     // One character typed, then one taken away, anywhere.
     const Json place = {{"line", lineCount / 2}, {"character", static_cast<std::int64_t>(menu.size() % 17)}};

@@ -9,7 +9,11 @@
 #     same without its comments, so that every quotation mark on it counts;
 #   - -f gcc against the report on a 1 GiB menu without broken lines, with one unbalanced brace added at its end;
 #   - a one-line file against `wc -l` on it: whole processes, the median of 20 runs each;
-#   - the game-window watch's search among 3,000 top-level windows, on an Xvfb of its own (when installed).
+#   - hostile single lines of 256 MiB (spaces, NUL bytes, `{`) against a realistic menu of that size, in the
+#     report and in -f gcc;
+#   - the game-window watch's search among 3,000 top-level windows, on an Xvfb of its own (when installed);
+#   - with WINDOW=path/to/quorvel (a Qt build): the window's report of a 256 MiB single line with a broken
+#     entry, its time and peak memory under /usr/bin/time -v, against the checker's.
 # The inputs are generated with a fixed seed under build/bench/data (kept for the next run).
 #
 #   scripts/bench.sh           # the figures above
@@ -53,6 +57,13 @@ derive "$data/line-1g.txt" "$data/menu-1g.txt" tr -d '\n' <"$data/menu-1g.txt"
 derive "$data/brace-1g.txt" "$data/clean-1g.txt" sh -c 'cat "$1" && printf "{\r\n"' sh "$data/clean-1g.txt"
 derive "$data/line-quotes-1g.txt" "$data/menu-1g.txt" sh -c "sed 's|//|/ /|g' \"\$1\" | tr -d '\\n'" sh "$data/menu-1g.txt"
 printf '"1" "Buy"\r\n' >"$data/one-line.txt"
+generate "$data/menu-256m.txt" --bytes 268435456 --broken-per-million 20000 --seed 20240601
+for hostile in spaces:' ' nul:'\0' braces:'{'; do
+    derive "$data/${hostile%%:*}-256m.txt" "$generator" sh -c 'head -c 268435456 /dev/zero | tr "\0" "$1"' sh \
+        "${hostile#*:}"
+done
+derive "$data/broken-line-256m.txt" "$generator" sh -c \
+    "yes '\"1\" \"Buy\" \"buy ak47 ' | tr -d '\\n' | head -c 268435456; printf '\\r\\n'"
 
 # Best of $runs runs, interleaved with the other commands; prints "seconds peak-KiB".
 # Wall time by the shell's own clock, in milliseconds (/usr/bin/time gives only hundredths, too coarse for the
@@ -158,6 +169,62 @@ printf '%-44s %8s s\n' "line check alone (--lines-only, quiet)" "$lines_s"
 printf '%-44s %8s s   ratio %s (goal <= 3)   %s MiB\n' "game's tokens, whole file" "$tokens_s" \
     "$(ratio "$tokens_s" "$lines_s")" "$(awk -v k="$tokens_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
 printf '%-44s %8s s   %s\n' "game's reading (stops where the game stops)" "$read_s" "$("$game" read "$data/menu-1g.txt")"
+
+# Hostile single lines against a realistic menu of the same size: the report and -f gcc, best of $runs.
+hostile_ms() { # FILE ARGS...: best wall time of $runs runs, in seconds
+    local file=$1 i
+    shift
+    for ((i = 0; i < runs; i++)); do
+        measure "$check" "$@" "$file" | cut -d' ' -f1
+    done | sort -n | head -1
+}
+for format in report gcc; do
+    args=()
+    [[ $format == gcc ]] && args=(-f gcc)
+    menu_s=$(hostile_ms "$data/menu-256m.txt" "${args[@]}")
+    for hostile in spaces nul braces; do
+        hostile_s=$(hostile_ms "$data/$hostile-256m.txt" "${args[@]}")
+        printf '%-44s %8s s   menu %s s   ratio %s (goal <= 2)\n' "256 MiB line of $hostile, $format" "$hostile_s" \
+            "$menu_s" "$(ratio "$hostile_s" "$menu_s")"
+    done
+done
+
+# The window's report of a 256 MiB single line with a broken entry, against the checker's: the window is
+# driven with xdotool on an Xvfb of its own, and its report is taken as done when it has used no processor
+# time for half a second.
+if [[ -n "${WINDOW:-}" ]] && command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    (
+        source scripts/xvfb.sh
+        quorvel_start_xvfb
+        folder=$(mktemp -d)
+        # The Xvfb's own trap is replaced here: both ends are taken care of.
+        trap 'rm -rf "$folder"; kill "$QUORVEL_XVFB_PID" 2>/dev/null' EXIT
+        ln -s "$(pwd)/$data/broken-line-256m.txt" "$folder/commandmenu.txt"
+        checker=$(measure "$check" "$folder/commandmenu.txt")
+        cd "$folder"
+        /usr/bin/time -v "$WINDOW" 2>time.txt &
+        timed=$!
+        window=
+        for _ in $(seq 100); do
+            window=$(xdotool search --onlyvisible --name '^Quorvel' | head -1) && [[ -n $window ]] && break
+            sleep 0.1
+        done
+        program=$(pgrep -P "$timed")
+        xdotool windowfocus "$window" key Return
+        start=$EPOCHREALTIME end=$EPOCHREALTIME idle=0 last=
+        while ((idle < 5)); do
+            sleep 0.1
+            ticks=$(awk '{ print $14 + $15 }' "/proc/$program/stat")
+            if [[ $ticks == "$last" ]]; then idle=$((idle + 1)); else idle=0 end=$EPOCHREALTIME; fi
+            last=$ticks
+        done
+        xdotool key Escape
+        wait "$timed" || true
+        printf '%-44s %8s s   %s MiB   checker %s s %s MiB (goals: memory <= 256 MiB, time <= 2x)\n' \
+            "window, 256 MiB line with a broken entry" "$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')" \
+            "$(mib "$(awk '/Maximum resident/ { print $NF }' time.txt)")" "${checker% *}" "$(mib "${checker#* }")"
+    )
+fi
 
 # The watch searches once a second on the interface thread: its time there among many windows.
 if command -v Xvfb >/dev/null; then

@@ -2,8 +2,9 @@
 # Builds the differential fuzz target with clang (preset "fuzz") and runs it for a bounded time: the fast
 # scan against the per-character scan, under AddressSanitizer and UndefinedBehaviorSanitizer. Any
 # difference or sanitizer report fails. Then the game's reading for the same time: no crash, no read past
-# the input, the same result in blocks of any size, a consistent tree. Then, for half that time,
-# the fixes: made together they remove what they mend and add no finding.
+# the input, the same result in blocks of any size, a consistent tree. Then the language server for the same
+# time: random messages and random menus, no crash, no hang, every range inside the text and the outline
+# nested; and, for half that time, the fixes: made together they remove what they mend and add no finding.
 #
 #   scripts/fuzz-smoke.sh            # about a minute (what ./test runs)
 #   scripts/fuzz-smoke.sh 3600       # an hour; new inputs are kept in build/fuzz/corpus
@@ -34,6 +35,12 @@ echo "fuzz-smoke: the game's reading for ${seconds}s"
 mkdir -p build/fuzz/game-corpus
 build/fuzz/fuzz/quorvel_game_reader_fuzzer build/fuzz/game-corpus "${seed_dirs[@]}" \
     -artifact_prefix=build/fuzz/game- -dict=fuzz/menu.dict -max_len=4096 -timeout=20 -max_total_time="$seconds" \
+    -print_final_stats=1 -close_fd_mask=1
+
+echo "fuzz-smoke: the language server for ${seconds}s"
+mkdir -p build/fuzz/lsp-corpus
+build/fuzz/fuzz/quorvel_lsp_fuzzer build/fuzz/lsp-corpus fuzz/lsp-seeds \
+    -artifact_prefix=build/fuzz/lsp- -max_len=4096 -timeout=20 -max_total_time="$seconds" \
     -print_final_stats=1 -close_fd_mask=1
 
 fix_seconds=$(((seconds + 1) / 2))

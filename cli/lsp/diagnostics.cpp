@@ -77,22 +77,31 @@ Range FindingRange(const TextDocument& document, std::int64_t line, std::int64_t
             document.positionOf(lineIndex, span.last, encoding)};
 }
 
+Json LineDiagnostic(const TextDocument& document, const engine::Finding& finding,
+                    const SessionSettings& settings) {
+    const bool toLineEnd = finding.kind == engine::FindingKind::QuoteCount;
+    return Diagnostic(FindingRange(document, finding.line, finding.column, toLineEnd, settings.encoding),
+                      kSeverityError, engine::FindingCode(finding.kind), engine::FindingMessage(finding.kind),
+                      engine::FindingHelpId(finding.kind), settings);
+}
+
+Json GameDiagnostic(const TextDocument& document, const engine::game::GameFinding& finding,
+                    const SessionSettings& settings) {
+    return Diagnostic(
+        FindingRange(document, finding.place.line, finding.place.column, false, settings.encoding),
+        SeverityOf(engine::game::GameFindingSeverity(finding.kind)),
+        engine::game::GameFindingCode(finding.kind), finding.message,
+        engine::game::GameFindingHelpId(finding.kind), settings);
+}
+
 Json Diagnostics(const TextDocument& document, const MenuAnalysis& analysis,
                  const SessionSettings& settings) {
     Json diagnostics = Json::array();
     for (const engine::Finding& finding : analysis.lineFindings) {
-        const bool toLineEnd = finding.kind == engine::FindingKind::QuoteCount;
-        diagnostics.push_back(
-            Diagnostic(FindingRange(document, finding.line, finding.column, toLineEnd, settings.encoding),
-                       kSeverityError, engine::FindingCode(finding.kind),
-                       engine::FindingMessage(finding.kind), engine::FindingHelpId(finding.kind), settings));
+        diagnostics.push_back(LineDiagnostic(document, finding, settings));
     }
     for (const engine::game::GameFinding& finding : analysis.gameFindings) {
-        diagnostics.push_back(Diagnostic(
-            FindingRange(document, finding.place.line, finding.place.column, false, settings.encoding),
-            SeverityOf(engine::game::GameFindingSeverity(finding.kind)),
-            engine::game::GameFindingCode(finding.kind), finding.message,
-            engine::game::GameFindingHelpId(finding.kind), settings));
+        diagnostics.push_back(GameDiagnostic(document, finding, settings));
     }
     return diagnostics;
 }

@@ -20,6 +20,12 @@ ByteSpan FindingSpan(std::string_view line, std::size_t column, bool toLineEnd);
 Range FindingRange(const TextDocument& document, std::int64_t line, std::int64_t column, bool toLineEnd,
                    PositionEncoding encoding);
 
+// The diagnostic of one finding of the line rules or of the game's reading, as it is published.
+Json LineDiagnostic(const TextDocument& document, const engine::Finding& finding,
+                    const SessionSettings& settings);
+Json GameDiagnostic(const TextDocument& document, const engine::game::GameFinding& finding,
+                    const SessionSettings& settings);
+
 // The diagnostics of both readings, line findings first, each with its code, severity, range and a link
 // to its section of the help page.
 Json Diagnostics(const TextDocument& document, const MenuAnalysis& analysis, const SessionSettings& settings);

@@ -16,25 +16,28 @@ public:
     SymbolBuilder(const TextDocument& document, const MenuAnalysis& analysis, const SessionSettings& settings)
         : m_document(document), m_analysis(analysis), m_settings(settings), m_tree(analysis.reading.tree) {}
 
-    Json nested(int menu, const Position& limit) const {
+    // The symbols of `menu`'s buttons; `end` becomes the latest end among them.
+    Json nested(int menu, Position& end) const {
         Json symbols = Json::array();
         for (int index : m_tree.menus[static_cast<std::size_t>(menu)].buttons) {
             const engine::game::MenuButton& button = m_tree.buttons[static_cast<std::size_t>(index)];
             const Range selection = entryRange(button);
             Range range = selection;
+            Json children;
             if (button.submenu >= 0) {
-                range.end = submenuEnd(button, limit);
+                range.end = Later(range.end, submenuEnd(button));
+                // Where fields shift, the game takes a } for text and reads on into the next lines: its
+                // buttons still belong to the submenu, so the submenu's range reaches them all.
+                children = nested(button.submenu, range.end);
             }
-            // A broken file can leave a range that the outline cannot nest; the menu's end bounds it.
-            range.end = Earlier(range.end, limit);
-            range.end = Later(range.end, selection.end);
+            end = Later(end, range.end);
             Json symbol = {{"name", name(button)},
                            {"detail", detail(button)},
                            {"kind", button.submenu >= 0 ? kSymbolNamespace : kSymbolFunction},
                            {"range", ToJson(range)},
                            {"selectionRange", ToJson(selection)}};
             if (button.submenu >= 0) {
-                symbol["children"] = nested(button.submenu, range.end);
+                symbol["children"] = std::move(children);
             }
             symbols.push_back(std::move(symbol));
         }
@@ -57,16 +60,15 @@ public:
         }
     }
 
+private:
     Position documentEnd() const {
         const std::size_t last = m_document.lineCount() - 1;
         return m_document.positionOf(last, m_document.line(last).size(), m_settings.encoding);
     }
 
-private:
     static bool Before(const Position& a, const Position& b) {
         return a.line < b.line || (a.line == b.line && a.character < b.character);
     }
-    static Position Earlier(const Position& a, const Position& b) { return Before(b, a) ? b : a; }
     static Position Later(const Position& a, const Position& b) { return Before(a, b) ? b : a; }
 
     static std::string name(const engine::game::MenuButton& button) {
@@ -84,10 +86,12 @@ private:
         return FindingRange(m_document, button.place.line, button.place.column, true, m_settings.encoding);
     }
 
-    Position submenuEnd(const engine::game::MenuButton& button, const Position& limit) const {
+    // Just past the } that closes the submenu's {, or the end of the text when nothing closes it (the game
+    // closes it there).
+    Position submenuEnd(const engine::game::MenuButton& button) const {
         const BracePair* pair = m_analysis.firstBraceFrom(button.place);
         if (pair == nullptr || !pair->close) {
-            return limit;
+            return documentEnd();
         }
         const auto line = static_cast<std::size_t>(pair->close->line - 1);
         return m_document.positionOf(line, static_cast<std::size_t>(pair->close->column),
@@ -106,7 +110,8 @@ Json DocumentSymbols(const TextDocument& document, const MenuAnalysis& analysis,
                      const SessionSettings& settings) {
     const SymbolBuilder builder(document, analysis, settings);
     if (settings.hierarchicalSymbols) {
-        return builder.nested(0, builder.documentEnd());
+        Position end;
+        return builder.nested(0, end);
     }
     Json symbols = Json::array();
     builder.flat(0, {}, uri, symbols);

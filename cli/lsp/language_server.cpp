@@ -196,7 +196,9 @@ Json LanguageServer::request(const std::string& method, const Json& params) {
     }
     if (method == "textDocument/codeAction") {
         const OpenDocument& open = document(params);
-        return CodeActions(open.text, open.analysis, RangeFrom(params.at("range")), m_settings);
+        const CodeActionQuery query{params.at("textDocument").at("uri").get<std::string>(),
+                                    RangeFrom(params.at("range")), At(params, {"context", "only"})};
+        return CodeActions(open.text, open.analysis, query, m_options, m_settings);
     }
     throw RequestError{ErrorCode::MethodNotFound, "unknown method '" + method + "'"};
 }
@@ -215,6 +217,7 @@ Json LanguageServer::initialize(const Json& params) {
     }
     m_settings.hierarchicalSymbols =
         At(capabilities, {"textDocument", "documentSymbol", "hierarchicalDocumentSymbolSupport"}) == true;
+    m_settings.versionedEdits = At(capabilities, {"workspace", "workspaceEdit", "documentChanges"}) == true;
     m_settings.markdownHover =
         Contains(At(capabilities, {"textDocument", "hover", "contentFormat"}), "markdown");
 

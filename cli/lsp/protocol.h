@@ -35,6 +35,7 @@ struct SessionSettings {
     std::string helpPageUri;
     bool hierarchicalSymbols = false; // the client shows an outline of nested symbols
     bool markdownHover = false;
+    bool versionedEdits = false; // the client takes workspace edits tied to a document's version
 };
 
 // The address of the help page's section `helpId`, or none when there is no help page.

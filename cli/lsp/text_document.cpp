@@ -98,6 +98,13 @@ Position TextDocument::positionOf(std::size_t lineIndex, std::size_t byteColumn,
             static_cast<std::int64_t>(units)};
 }
 
+Position TextDocument::positionAt(std::size_t offset, PositionEncoding encoding) const {
+    offset = std::min(offset, m_text.size());
+    const auto next = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
+    const auto lineIndex = static_cast<std::size_t>(next - m_lineStarts.begin() - 1);
+    return positionOf(lineIndex, offset - m_lineStarts[lineIndex], encoding);
+}
+
 std::size_t TextDocument::byteColumnOf(const Position& position, PositionEncoding encoding) const {
     if (position.line < 0) {
         return 0;

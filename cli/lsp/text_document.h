@@ -49,6 +49,9 @@ public:
     // The client's position of byte `byteColumn` (0-based) of line `line` (0-based); a column past the line's
     // end stands at its end.
     Position positionOf(std::size_t line, std::size_t byteColumn, PositionEncoding encoding) const;
+    // The client's position of byte `offset` of the text; an offset inside a line break stands at the end of
+    // its line, one past the text at the text's end.
+    Position positionAt(std::size_t offset, PositionEncoding encoding) const;
     // The byte offset in the text of a client's position; a character past the line's end stands at its
     // end, a line past the last at the end of the text.
     std::size_t offsetOf(const Position& position, PositionEncoding encoding) const;

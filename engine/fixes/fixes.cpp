@@ -26,10 +26,7 @@ public:
 class LineFindings final : public FindingSink {
 public:
     explicit LineFindings(std::vector<TextFinding>& out) : m_out(out) {}
-    void finding(const Finding& finding) override {
-        m_out.push_back({std::string(FindingCode(finding.kind)), finding.line, finding.column,
-                         FindingSeverity::Error, std::string(FindingMessage(finding.kind))});
-    }
+    void finding(const Finding& finding) override { m_out.push_back(TextFindingOf(finding)); }
 
 private:
     std::vector<TextFinding>& m_out;
@@ -81,6 +78,16 @@ bool KeepsPromise(std::string_view text, const FindingCounts& before, std::span<
 
 } // namespace
 
+TextFinding TextFindingOf(const Finding& finding) {
+    return {std::string(FindingCode(finding.kind)), finding.line, finding.column, FindingSeverity::Error,
+            std::string(FindingMessage(finding.kind))};
+}
+
+TextFinding TextFindingOf(const game::GameFinding& finding) {
+    return {std::string(game::GameFindingCode(finding.kind)), finding.place.line, finding.place.column,
+            SeverityOf(game::GameFindingSeverity(finding.kind)), finding.message};
+}
+
 std::vector<TextFinding> FindingsOf(std::string_view text, const FixOptions& options) {
     std::vector<TextFinding> findings;
     CheckState state;
@@ -92,12 +99,7 @@ std::vector<TextFinding> FindingsOf(std::string_view text, const FixOptions& opt
         return findings;
     }
     game::ReadAsGame(
-        text,
-        [&](const game::GameFinding& finding) {
-            findings.push_back({std::string(game::GameFindingCode(finding.kind)), finding.place.line,
-                                finding.place.column, SeverityOf(game::GameFindingSeverity(finding.kind)),
-                                finding.message});
-        },
+        text, [&](const game::GameFinding& finding) { findings.push_back(TextFindingOf(finding)); },
         game::GameReadOptions{options.menuLimit});
     return findings;
 }

@@ -81,6 +81,51 @@ TEST_F(FixOption, AFileThatCannotBeWrittenIsNamedAndTheOthersAreFixed) {
     EXPECT_EQ(test::ReadFile(other), kFixed);
 }
 
+// Only the findings shown are fixed: what --severity, --exclude or the file's own comments leave out keeps
+// its text, in the diff as in what --fix writes.
+struct ShownCase {
+    const char* name;
+    std::string menu;
+    std::vector<std::string> options;
+    std::string fixed; // what is written; the menu itself when nothing is to be fixed
+};
+
+class FixesOfShownFindings : public testing::FolderTest, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(FixesOfShownFindings, AreTheOnlyOnesMade) {
+    const ShownCase& c = GetParam();
+    const std::string file = Write("commandmenu.txt", c.menu);
+    std::vector<std::string> diff = {"-f", "diff"};
+    diff.insert(diff.end(), c.options.begin(), c.options.end());
+    diff.push_back(file);
+    EXPECT_EQ(Check(diff).out.empty(), c.fixed == c.menu) << Check(diff).out;
+
+    // gcc, like diff, lists notes unless told otherwise.
+    std::vector<std::string> fix = {"--fix", "--no-backup", "-f", "gcc"};
+    fix.insert(fix.end(), c.options.begin(), c.options.end());
+    fix.push_back(file);
+    Check(fix);
+    EXPECT_EQ(test::ReadFile(file), c.fixed);
+}
+
+const std::string kByteOrderMark = "\xEF\xBB\xBF\"1\" \"Quit\" \"disconnect\"\n";
+const std::string kUnclosedMenu = "\"1\" \"A\"\n{\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FixesOfShownFindings,
+    ::testing::Values(ShownCase{"ByteOrderMarkShown", kByteOrderMark, {}, kByteOrderMark.substr(3)},
+                      ShownCase{"ByteOrderMarkExcluded", kByteOrderMark, {"--exclude=QV409"}, kByteOrderMark},
+                      ShownCase{"SilencedByItsComment",
+                                "// quorvel: disable=QV101\n\"1\" \"Hi\" \"say hi\n",
+                                {},
+                                "// quorvel: disable=QV101\n\"1\" \"Hi\" \"say hi\n"},
+                      ShownCase{"NoteShown", kUnclosedMenu, {"--exclude=QV202"}, kUnclosedMenu + "}\n"},
+                      ShownCase{"NoteBelowTheSeverity",
+                                kUnclosedMenu,
+                                {"--exclude=QV202", "--severity=error"},
+                                kUnclosedMenu}),
+    [](const ::testing::TestParamInfo<ShownCase>& param) { return param.param.name; });
+
 #ifndef _WIN32
 // Runs a program in `folder` without a shell; its exit status.
 int RunIn(const fs::path& folder, const std::vector<std::string>& arguments) {

@@ -158,6 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
               Repeat("\"1\" \"2\" \"3\" \"4\"" + Repeat("\"x\"\t{ } // \"y", 40) + "\0"s +
                          Repeat("a\"b\t", 30) + "\r\n\"1\" x\n}\n",
                      3)},
+        Input{"long runs of blanks in the lead, between the strings, after them and before a comment",
+              std::string(40, ' ') + "TEAM1" + std::string(40, '\t') + "\"1\"" + std::string(40, ' ') +
+                  "\"a\"" + Repeat(" \t", 30) + "\"c\"" + std::string(50, ' ') + "x\n" + Repeat("\t ", 25) +
+                  "{" + std::string(30, ' ') + "//" + std::string(30, ' ') + "\n" + "CUSTOM" +
+                  std::string(20, ' ') + "x" + std::string(20, '\t') + "\"1\"\n" + std::string(70, ' ') +
+                  "\n"},
         Input{"a NUL early in a line longer than the blocks",
               "x\0" + std::string(3000, ' ') + "\"1\" y \"a\ny\n"},
         // Where a bracket finding stands: open braces kept as runs of evenly spaced places.

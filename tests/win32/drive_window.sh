@@ -3,7 +3,7 @@
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
 # Cases: report, long_report, select, about, cancel, help_missing, escape, game_window, link, layout, fit, preview,
-# preview_cancelled, keyboard. Every wait has a time limit.
+# preview_cancelled, keyboard, fix_menu. Every wait has a time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$2
@@ -620,6 +620,44 @@ keyboard)
         fail "the menus open at $f_left, $v_left, $e_left, $h_left"
     [[ $e_height -gt $f_height && $f_height -gt $h_height && $h_height -gt $v_height ]] ||
         fail "the menus are $f_height, $v_height, $e_height, $h_height high"
+    ;;
+fix_menu)
+    # File/Fix Menu... lists the changes before and after; Cancel writes nothing, OK writes the fixed text,
+    # keeps the old one as commandmenu.txt.bak and checks again.
+    mkdir "$work/pack"
+    broken_menu "$work/pack/commandmenu.txt"
+    cp "$work/pack/commandmenu.txt" "$work/old"
+    start_quorvel "$work/pack"
+    for answer in Escape Return; do
+        focus "$title"
+        keys F10 Down Down Down Down Return
+        probe wait "Fix Menu" 30 || fail "File/Fix Menu... showed no box"
+        said=$(probe text "Fix Menu" 65535 | tr -d '\r')
+        for line in "2 fixes for commandmenu.txt. Write them? The old text is kept as commandmenu.txt.bak." \
+            $'    before: \t"1" "Hi" "say hi' $'    after:  \t"1" "Hi" "say hi"' '    after:  }'; do
+            grep -qxF -- "$line" <<<"$said" || fail "the Fix Menu box has no line '$line': $said"
+        done
+        for fix in "Close the quotation mark" "Add the missing }"; do
+            grep -qF -- "$fix" <<<"$said" || fail "the Fix Menu box does not say '$fix': $said"
+        done
+        focus "Fix Menu"
+        keys "$answer"
+        probe gone "Fix Menu" 20 || fail "the Fix Menu box did not close after $answer"
+        if [[ $answer == Escape ]]; then
+            sleep 1
+            cmp -s "$work/old" "$work/pack/commandmenu.txt" || fail "Cancel changed the menu"
+            [[ ! -e $work/pack/commandmenu.txt.bak ]] || fail "Cancel wrote a backup"
+        fi
+    done
+    for _ in $(seq 50); do
+        report_text '^Checking' | grep -q 'No errors found' && break
+        sleep 0.2
+    done
+    grep -q 'No errors found' "$work/box" || fail "the check after the fixes: $(cat "$work/box")"
+    printf '"1" "Chat"\r\n{\r\n\t"1" "Hi" "say hi"\r\n}\r\n' >"$work/fixed"
+    cmp "$work/fixed" "$work/pack/commandmenu.txt" ||
+        fail "the menu now holds: $(cat -A "$work/pack/commandmenu.txt")"
+    cmp "$work/old" "$work/pack/commandmenu.txt.bak" || fail "the backup is not the old text"
     ;;
 layout)
     # The controls sit where the template puts them, converted by the dialog's own font.

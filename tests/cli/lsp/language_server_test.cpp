@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::cli::lsp {
@@ -261,6 +263,39 @@ TEST(LanguageServer, OutlineNestsTheSubmenusAndFoldsThem) {
     EXPECT_EQ(folds, (Json{{{"startLine", 1}, {"endLine", 6}}, {{"startLine", 4}, {"endLine", 5}}}));
 }
 
+bool Before(const Json& a, const Json& b) {
+    return std::pair(a["line"].get<int>(), a["character"].get<int>()) <
+           std::pair(b["line"].get<int>(), b["character"].get<int>());
+}
+
+bool Within(const Json& inner, const Json& outer) {
+    return !Before(inner["start"], outer["start"]) && !Before(outer["end"], inner["end"]);
+}
+
+// Each symbol's range holds its name's and its children's, as editors need to nest and scroll the outline.
+void ExpectNested(const Json& symbols, const Json& parent) {
+    for (const Json& symbol : symbols) {
+        EXPECT_TRUE(Within(symbol["selectionRange"], symbol["range"])) << symbol.dump();
+        EXPECT_TRUE(Within(symbol["range"], parent)) << symbol.dump() << " in " << parent.dump();
+        ExpectNested(symbol.value("children", Json::array()), symbol["range"]);
+    }
+}
+
+TEST(LanguageServer, OutlineRangesHoldWhatTheGameReadsIntoASubmenu) {
+    Session session(true,
+                    {{"textDocument", {{"documentSymbol", {{"hierarchicalDocumentSymbolSupport", true}}}}}});
+    // The unclosed quotation mark shifts the fields: the game takes the "1}" of line 8 for a key and a text,
+    // so Buy stays open and takes in the lines after it.
+    std::string menu = kBrokenMenu;
+    menu.replace(menu.find("}\n\"9\""), 1, "1}");
+    session.open(menu);
+    const Json symbols = session.request("textDocument/documentSymbol", session.documentParams())["result"];
+    ASSERT_EQ(symbols.size(), 1u) << symbols.dump();
+    const Json whole = ToJson(Range{{0, 0}, {9, 0}});
+    ExpectNested(symbols, whole);
+    EXPECT_EQ(symbols[0]["range"]["end"], (Json{{"line", 8}, {"character", 23}})) << symbols.dump();
+}
+
 TEST(LanguageServer, ClientsWithoutNestingGetAFlatListWithContainers) {
     Session session;
     session.open(kBrokenMenu);
@@ -279,6 +314,118 @@ TEST(LanguageServer, CountsColumnsInBytesWhenTheClientOffersIt) {
         const Json range = session.diagnostics()["diagnostics"][0]["range"];
         EXPECT_EQ(range["start"]["character"], offered ? 15 : 13) << range.dump();
     }
+}
+
+// The edits of a code action's workspace edit, as the client would make them: each against the text it was
+// computed for, so the later ones first.
+void ApplyEdit(Session& session, const Json& edit, int version) {
+    const Json edits =
+        edit.contains("documentChanges") ? edit["documentChanges"][0]["edits"] : edit["changes"][kUri];
+    Json changes = Json::array();
+    for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+        changes.push_back({{"range", (*it)["range"]}, {"text", (*it)["newText"]}});
+    }
+    session.notify("textDocument/didChange",
+                   {{"textDocument", {{"uri", kUri}, {"version", version}}}, {"contentChanges", changes}});
+}
+
+struct QuickFixCase {
+    const char* name;
+    std::string menu;
+    Position cursor;
+    std::vector<std::string> titles; // the actions offered, in order
+    std::vector<std::string> mends;  // the codes the first action mends
+    bool preferred;                  // the first action is a sure fix
+    std::vector<std::string> after;  // the codes left when the first action is applied
+};
+
+class QuickFixes : public ::testing::TestWithParam<QuickFixCase> {};
+
+TEST_P(QuickFixes, MendTheFindingsUnderTheCursor) {
+    const QuickFixCase& c = GetParam();
+    Session session;
+    session.open(c.menu);
+    const Json cursor = ToJson(Range{c.cursor, c.cursor});
+    const Json actions = session.request(
+        "textDocument/codeAction",
+        session.documentParams({{"range", cursor}, {"context", {{"diagnostics", Json::array()}}}}))["result"];
+    std::vector<std::string> titles;
+    for (const Json& action : actions) {
+        EXPECT_EQ(action["kind"], "quickfix");
+        titles.push_back(action["title"]);
+    }
+    ASSERT_EQ(titles, c.titles) << actions.dump();
+    if (actions.empty()) {
+        return;
+    }
+    std::vector<std::string> mends;
+    for (const Json& diagnostic : actions[0]["diagnostics"]) {
+        mends.push_back(diagnostic["code"]);
+        // The very diagnostic that was published, so that the client ties the action to it.
+        const Json published = session.diagnostics()["diagnostics"];
+        EXPECT_NE(std::find(published.begin(), published.end(), diagnostic), published.end());
+    }
+    EXPECT_EQ(mends, c.mends);
+    EXPECT_EQ(actions[0].value("isPreferred", false), c.preferred);
+    ApplyEdit(session, actions[0]["edit"], 2);
+    EXPECT_EQ(session.codes(), c.after) << session.diagnostics().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuickFixes,
+    ::testing::Values(QuickFixCase{"unclosed_quotation_mark",
+                                   kBrokenMenu,
+                                   {2, 20},
+                                   {"Close the quotation mark"},
+                                   {"QV101"},
+                                   true,
+                                   {}},
+                      QuickFixCase{
+                          "unquoted_command",
+                          "\"1\" \"Kick\" kick player\n\"2\" \"Buy\"\n{\n  \"1\" \"AK\" \"buy ak47\"\n}\n",
+                          {0, 12},
+                          {"Quote the command"},
+                          {"QV102", "QV405"},
+                          true,
+                          {}},
+                      // The mark is one UTF-16 unit before the first quotation mark.
+                      QuickFixCase{"byte_order_mark",
+                                   "\xEF\xBB\xBF\"1\" \"Quit\" \"disconnect\"\n",
+                                   {0, 0},
+                                   {"Remove the byte order mark"},
+                                   {"QV409"},
+                                   true,
+                                   {}},
+                      QuickFixCase{"brace_one_too_many",
+                                   "\"1\" \"Quit\" \"disconnect\"\n}\n\"2\" \"Say\" \"say hi\"\n",
+                                   {1, 0},
+                                   {"Remove this }"},
+                                   {"QV201", "QV401"},
+                                   false,
+                                   {}},
+                      QuickFixCase{"nothing_under_the_cursor", kBrokenMenu, {8, 3}, {}, {}, false, {}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(LanguageServer, FixesTheWholeFileWhenAskedForItsFixAll) {
+    Session session(true, {{"workspace", {{"workspaceEdit", {{"documentChanges", true}}}}}});
+    session.open("\xEF\xBB\xBF\"1\" \"Buy\"\n{\n  \"1\" \"Pistols\" \"buy pistols\n  \"2\" \"Rifles\" \"buy "
+                 "rifles\"\n");
+    const auto ask = [&](Json only) {
+        return session.request(
+            "textDocument/codeAction",
+            session.documentParams(
+                {{"range", ToJson(Range{})},
+                 {"context", {{"diagnostics", Json::array()}, {"only", std::move(only)}}}}))["result"];
+    };
+    EXPECT_EQ(ask({"refactor"}), Json::array());
+    EXPECT_EQ(ask({"quickfix"}).size(), 1u); // the byte order mark, where the range stands
+    const Json actions = ask({"source.fixAll"});
+    ASSERT_EQ(actions.size(), 1u) << actions.dump();
+    EXPECT_EQ(actions[0]["kind"], "source.fixAll.quorvel");
+    // Tied to the version it was computed for.
+    EXPECT_EQ(actions[0]["edit"]["documentChanges"][0]["textDocument"]["version"], 1);
+    ApplyEdit(session, actions[0]["edit"], 2);
+    EXPECT_TRUE(session.codes().empty()) << session.diagnostics().dump();
 }
 
 struct RunCase {

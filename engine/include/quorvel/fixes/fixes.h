@@ -1,5 +1,8 @@
 #pragma once
 
+#include "quorvel/findings.h"
+#include "quorvel/game/game_findings.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,6 +46,10 @@ struct Fix {
 
     bool operator==(const Fix&) const = default;
 };
+
+// A finding of the line rules or of the game's reading as every face names it.
+TextFinding TextFindingOf(const Finding& finding);
+TextFinding TextFindingOf(const game::GameFinding& finding);
 
 // Every finding of the text, the line rules' first, then the game's reading's, each in file order.
 std::vector<TextFinding> FindingsOf(std::string_view text, const FixOptions& options = {});

@@ -98,18 +98,24 @@ local actions = request("textDocument/codeAction", {
   context = { diagnostics = vim.lsp.diagnostic.get_line_diagnostics and vim.lsp.diagnostic.get_line_diagnostics(buffer, 2) or {} },
 })
 say("code actions: " .. #actions)
-if #actions > 0 then
-  local action = actions[1]
-  say("applying: " .. action.title)
-  vim.lsp.util.apply_workspace_edit(action.edit, "utf-16")
-  say("line 3 now: " .. vim.api.nvim_buf_get_lines(buffer, 2, 3, false)[1])
-  if not vim.wait(10000, function() return not codes():find("QV101") end, 20) then
-    fail("the quotation mark is still open after the fix: " .. codes())
-  end
-  say("diagnostics after the fix: " .. (codes() == "" and "none" or codes()))
-elseif os.getenv("QUORVEL_EXPECT_CODE_ACTIONS") == "1" then
+if #actions == 0 then
   fail("no code action for the unclosed quotation mark")
 end
+local action = actions[1]
+say("applying: " .. action.title .. (action.isPreferred and " (preferred)" or ""))
+if action.kind ~= "quickfix" or not action.isPreferred then
+  fail("the closing quotation mark is not the preferred quick fix: " .. vim.inspect(action))
+end
+vim.lsp.util.apply_workspace_edit(action.edit, vim.lsp.get_client_by_id(client_id).offset_encoding or "utf-16")
+local line = vim.api.nvim_buf_get_lines(buffer, 2, 3, false)[1]
+say("line 3 now: " .. line)
+if line ~= '  "1" "Pistols" "buy pistols"' then
+  fail("the fix did not close the quotation mark where it was left open")
+end
+if not vim.wait(10000, function() return not codes():find("QV101") end, 20) then
+  fail("the quotation mark is still open after the fix: " .. codes())
+end
+say("diagnostics after the fix: " .. (codes() == "" and "none" or codes()))
 
 vim.lsp.stop_client(client_id)
 vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end, 20)
