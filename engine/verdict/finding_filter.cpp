@@ -1,10 +1,18 @@
 #include "quorvel/verdict/finding_filter.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quorvel::engine {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n\v\f";
+constexpr std::string_view kDirectiveWord = "quorvel:";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trimmed(std::string_view text) {
     const std::size_t start = text.find_first_not_of(kBlanks);
@@ -44,41 +52,78 @@ bool ParseCodeList(std::string_view text, CodeSet& codes, std::string& bad) {
 void SilencingComments::take(std::string_view bytes) {
     {
         const std::lock_guard lock(m_mutex);
-        for (char c : bytes) {
-            if (c == '\n') {
-                endLine();
-                continue;
-            }
-            if (m_inComment) {
-                if (m_comment.size() < kKeptComment) {
-                    m_comment += c;
-                }
-                continue;
-            }
-            if (m_inQuote) {
-                m_inQuote = c != '"';
-                continue;
-            }
-            if (c == '/' && m_slash) {
-                m_inComment = true;
-                m_slash = false;
-                continue;
-            }
-            if (m_slash) {
-                m_content = true; // a single slash is a word to the game
-            }
-            m_slash = c == '/';
-            if (c == '"') {
-                m_inQuote = true;
-                m_content = true;
-            } else if (!m_slash && kBlanks.find(c) == std::string_view::npos) {
-                m_content = true;
-            }
+        std::string_view rest = bytes;
+        while (!rest.empty()) {
+            rest.remove_prefix(skipPlainLines(rest));
+            rest.remove_prefix(readLine(rest));
         }
     }
     if (m_next != nullptr) {
         m_next->take(bytes);
     }
+}
+
+std::size_t SilencingComments::skipPlainLines(std::string_view bytes) {
+    // Only a comment holding "quorvel:" is a directive, and with none waiting for its entry, whether a
+    // line holds an entry does not matter: whole lines without the word are counted, not read.
+    if (m_lineStarted || m_pending.any()) {
+        return 0;
+    }
+    const std::size_t lastBreak = bytes.rfind('\n');
+    if (lastBreak == std::string_view::npos) {
+        return 0;
+    }
+    std::string_view lines = bytes.substr(0, lastBreak + 1);
+    if (const std::size_t word = lines.find(kDirectiveWord); word != std::string_view::npos) {
+        const std::size_t lineStart = lines.rfind('\n', word);
+        lines = lines.substr(0, lineStart == std::string_view::npos ? 0 : lineStart + 1);
+    }
+    for (const char* at = lines.data(), *end = lines.data() + lines.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at) {
+        ++m_line;
+    }
+    return lines.size();
+}
+
+std::size_t SilencingComments::readLine(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n') {
+            endLine();
+            return i + 1;
+        }
+        m_lineStarted = true;
+        if (m_inComment) {
+            if (m_comment.size() < kKeptComment) {
+                const std::size_t lineEnd = std::min(bytes.find('\n', i), bytes.size());
+                const std::size_t kept = std::min(lineEnd - i, kKeptComment - m_comment.size());
+                m_comment.append(bytes.substr(i, kept));
+            }
+            i = std::min(bytes.find('\n', i), bytes.size()) - 1;
+            continue;
+        }
+        if (m_inQuote) {
+            m_inQuote = c != '"';
+            continue;
+        }
+        if (c == '/' && m_slash) {
+            m_inComment = true;
+            m_slash = false;
+            continue;
+        }
+        if (m_slash) {
+            m_content = true; // a single slash is a word to the game
+        }
+        m_slash = c == '/';
+        if (c == '"') {
+            m_inQuote = true;
+            m_content = true;
+        } else if (!m_slash && !IsBlank(c)) {
+            m_content = true;
+        }
+    }
+    return bytes.size();
 }
 
 void SilencingComments::endOfInput() {
@@ -98,17 +143,16 @@ void SilencingComments::endLine() {
         m_pending.reset();
     }
     ++m_line;
-    m_content = m_inQuote = m_inComment = m_slash = false;
+    m_lineStarted = m_content = m_inQuote = m_inComment = m_slash = false;
     m_comment.clear();
 }
 
 void SilencingComments::comment(std::string_view text, bool ownLine) {
     text = Trimmed(text);
-    constexpr std::string_view kPrefix = "quorvel:";
-    if (!text.starts_with(kPrefix)) {
+    if (!text.starts_with(kDirectiveWord)) {
         return;
     }
-    text = Trimmed(text.substr(kPrefix.size()));
+    text = Trimmed(text.substr(kDirectiveWord.size()));
     const bool fileWide = text.starts_with("disable-file=");
     if (!fileWide && !text.starts_with("disable=")) {
         return;

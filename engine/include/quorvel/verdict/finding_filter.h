@@ -50,6 +50,10 @@ public:
     bool silences(std::size_t index, std::int64_t line) const;
 
 private:
+    // Counts the whole lines at the start of `bytes` that can hold no directive; returns their length.
+    std::size_t skipPlainLines(std::string_view bytes);
+    // Reads up to the end of the line being read; returns the bytes read.
+    std::size_t readLine(std::string_view bytes);
     void endLine();
     void comment(std::string_view text, bool ownLine);
 
@@ -62,7 +66,8 @@ private:
     CodeSet m_pending; // own-line comments waiting for the next entry
     // The line being read.
     std::int64_t m_line = 1;
-    bool m_content = false; // something other than blanks and a comment
+    bool m_lineStarted = false; // a byte of the line has been read
+    bool m_content = false;     // something other than blanks and a comment
     bool m_inQuote = false;
     bool m_inComment = false;
     bool m_slash = false;
