@@ -196,11 +196,11 @@ std::string ApplyFixes(std::string_view text, std::span<const Fix> fixes, Apply 
         if (fix.end > text.size()) {
             continue;
         }
-        result.append(text.substr(at, fix.begin - at));
+        result.append(text.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(fix.begin - at)));
         result.append(fix.replacement);
         at = fix.end;
     }
-    result.append(text.substr(at));
+    result.append(text.substr(static_cast<std::size_t>(at)));
     return result;
 }
 

@@ -62,7 +62,8 @@ std::vector<LineChange> LineChangesOf(std::string_view text, std::span<const Fix
         for (std::int64_t number = group.first; number <= group.last; ++number) {
             to = lines.start(number) + lines.lineWithBreak(number).size();
         }
-        const std::string_view old = text.substr(from, to - from);
+        const std::string_view old =
+            text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
         std::vector<Fix> shifted = group.fixes;
         for (Fix& fix : shifted) {
             fix.begin -= from;

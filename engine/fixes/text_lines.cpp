@@ -27,7 +27,7 @@ std::string_view TextLines::lineWithBreak(std::int64_t number) const {
     }
     const std::uint64_t from = start(number);
     const std::uint64_t to = number == count() ? m_text.size() : start(number + 1);
-    return m_text.substr(from, to - from);
+    return m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
 std::int64_t TextLines::lineAt(std::uint64_t offset) const {
