@@ -5,6 +5,7 @@
 #include "cli/lsp/document_symbols.h"
 #include "cli/lsp/folding_ranges.h"
 #include "cli/lsp/hover.h"
+#include "quorvel/verdict/settings_file.h"
 
 #include <algorithm>
 #include <new>
@@ -21,7 +22,6 @@ namespace {
 // Deeper JSON than any message of the protocol is refused before it is built, so that a hostile message
 // costs neither the stack nor the memory of its nesting.
 constexpr int kMaxDepth = 64;
-constexpr int kMaxMenuLimit = 1000000;
 
 // The protocol's ways of keeping a document in step.
 constexpr int kSyncIncremental = 2;
@@ -224,7 +224,7 @@ Json LanguageServer::initialize(const Json& params) {
     const Json& menuLimit = At(params, {"initializationOptions", "menuLimit"});
     if (menuLimit.is_number_integer()) {
         m_options.menuLimit =
-            static_cast<int>(std::clamp<std::int64_t>(menuLimit.get<std::int64_t>(), 1, kMaxMenuLimit));
+            static_cast<int>(std::clamp<std::int64_t>(menuLimit.get<std::int64_t>(), 1, engine::kMaxMenuLimit));
     }
     const Json& linesOnly = At(params, {"initializationOptions", "linesOnly"});
     if (linesOnly.is_boolean()) {
