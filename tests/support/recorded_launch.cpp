@@ -45,15 +45,22 @@ fs::path RecordedLaunch::provide(std::string_view name) const {
 
 std::optional<std::vector<std::string>> RecordedLaunch::waitForRecord(std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!fs::exists(m_recordFile)) {
+    // A record holds at least argv[0] and ends with a NUL. Under Wine the renamed record can still be held
+    // open by the rename for a moment, and opening it then fails: such a read comes back empty and is tried
+    // again.
+    std::string record;
+    while (record.empty() || record.back() != '\0') {
         if (std::chrono::steady_clock::now() > deadline) {
             return std::nullopt;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (fs::exists(m_recordFile)) {
+            record = ReadFile(m_recordFile);
+        }
     }
     std::vector<std::string> argv;
     std::string item;
-    for (char c : ReadFile(m_recordFile)) {
+    for (char c : record) {
         if (c == '\0') {
             argv.push_back(item);
             item.clear();
