@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -400,6 +401,33 @@ TEST_F(WindowCoreTest, SelectionKeepsEveryLetterOfTheName) {
     core.OnStartCheck();
     WaitForCheck();
     EXPECT_NE(core.ReportText().find("Line: 3"), std::string::npos) << core.ReportText();
+}
+
+// A double-click on a finding's line opens the checked menu in the editor at that line; on any other line
+// the box keeps the click. A failed editor says so as every launch does.
+TEST_F(WindowCoreTest, DoubleClickOnAFindingOpensTheEditorAtItsLine) {
+    const fs::path chosen = folder / "pack" / "my menu.txt";
+    WriteFile(chosen, kBrokenMenu);
+    core.SelectMenu(Bytes(chosen));
+    core.OnStartCheck();
+    WaitForCheck();
+    const std::string& report = core.ReportText();
+    const std::size_t shownLine = report.find("\nLine 3 >>>:");
+    ASSERT_NE(shownLine, std::string::npos) << report;
+    const std::string_view before(report.data(), shownLine + 1);
+    const auto reportLine = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+
+    desktop.calls.clear();
+    EXPECT_FALSE(core.OnReportDoubleClick(0));
+    EXPECT_TRUE(desktop.calls.empty());
+    EXPECT_TRUE(core.OnReportDoubleClick(reportLine));
+    EXPECT_EQ(desktop.calls, (std::vector<RecordingDesktop::Call>{{"startTextEditorAt", Bytes(chosen) + ":3"}}));
+
+    desktop.textEditorFailure = LaunchFailure::NotStarted("gedit", ENOENT);
+    EXPECT_TRUE(core.OnReportDoubleClick(reportLine - 1)); // the previous line, in the same block
+    EXPECT_EQ(face.errorBoxes,
+              (std::vector<std::u16string>{ReportDisplayText(LaunchFailureMessage(
+                  LaunchPurpose::TextEditor, Bytes(chosen), *desktop.textEditorFailure))}));
 }
 
 // A file that does not exist yet can be chosen; a relative name is taken from the current folder.
