@@ -2,6 +2,7 @@
 // the command table, the report, the selection, the check, launches, the help page and the watch.
 #include "app/core/launch_messages.h"
 #include "app/core/menu_bar.h"
+#include "app/core/menu_fix.h"
 #include "app/core/progress_panel.h"
 #include "app/core/report_display.h"
 #include "app/core/window_core.h"
@@ -756,6 +757,23 @@ TEST_F(WindowCoreTest, MenuPreviewAfterACancelledCheckOffersToCheckAgain) {
     EXPECT_EQ(face.gameViews, std::vector<std::string>{"pipe"});
 }
 #endif
+
+// Past the changes the window lists, the rest are counted, in the singular for one.
+TEST(FixProposalTextTest, CountsTheChangesItDoesNotList) {
+    const struct {
+        std::size_t unlisted;
+        const char* last;
+    } cases[] = {
+        {1, "\r\n... and 1 more change (quorvel-check -f diff lists them all).\r\n"},
+        {2, "\r\n... and 2 more changes (quorvel-check -f diff lists them all).\r\n"},
+    };
+    for (const auto& c : cases) {
+        FixProposal proposal;
+        proposal.fixCount = kMaxListedChanges + c.unlisted;
+        proposal.changes.resize(kMaxListedChanges + c.unlisted, {1, {"\"1\" \"Hi"}, {"\"1\" \"Hi\""}, {"Close"}});
+        EXPECT_TRUE(FixProposalText(proposal, "commandmenu.txt").ends_with(c.last)) << c.unlisted;
+    }
+}
 
 TEST(MinimisedIcon, CentredWithSignedHalves) {
     EXPECT_EQ(MinimisedIconOrigin(160, 40, 32, 32), (IconOrigin{64, 4}));
