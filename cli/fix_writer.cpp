@@ -19,7 +19,7 @@ std::string Reason(int error) {
 }
 
 fixes::FixOptions FixOptionsOf(const Options& options, const FileSettings& settings) {
-    return {options.linesOnly, settings.menuLimit};
+    return {options.linesOnly, settings.menuLimit, settings.game};
 }
 
 bool ReadInput(const std::string& file, std::FILE* in, std::string& bytes, int& error) {

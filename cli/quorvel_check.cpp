@@ -158,15 +158,12 @@ engine::Severity DefaultSeverity(const Options& options) {
 // folder holds the file (standard input by the name it is shown under), else the generic one.
 const engine::game::GameProfile& GameOf(const std::string& file, const Options& options,
                                         const engine::SettingsFile& found) {
-    if (const std::optional<std::string>& named = options.game ? options.game : found.game) {
-        return *engine::game::FindGameProfile(*named);
-    }
     if (file == kStandardInput) {
-        return engine::game::GameProfileForMenu(options.name.value_or(""));
+        return engine::GameOfMenu(options.name.value_or(""), options.game, found);
     }
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(file, error);
-    return engine::game::GameProfileForMenu(error ? file : path.string());
+    return engine::GameOfMenu(error ? file : path.string(), options.game, found);
 }
 
 // The settings of `file`, or the error of its settings file.
@@ -482,7 +479,10 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
     }
 
     if (options.lsp) {
-        return lsp::RunLanguageServer(in, out, err, {options.linesOnly, options.menuLimit});
+        return lsp::RunLanguageServer(
+            in, out, err,
+            {options.linesOnly, options.menuLimit,
+             options.game ? engine::game::FindGameProfile(*options.game) : nullptr});
     }
 
     const std::vector<std::string> files =

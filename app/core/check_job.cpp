@@ -37,15 +37,20 @@ private:
     const engine::RunControl& m_control;
 };
 
+// Keeps the first findings of the reading in `view`, as many as the preview lists.
+engine::game::GameFindingSink KeepShownFindings(GameView& view) {
+    return [&view](const engine::game::GameFinding& finding) {
+        if (view.findings.size() < GameView::kShownFindings) {
+            view.findings.push_back(finding);
+        }
+    };
+}
+
 // Hands the bytes to the game's reading and keeps the beginning of the file for the preview.
 class GameViewTap final : public engine::ByteTap {
 public:
-    explicit GameViewTap(GameView& view)
-        : m_view(view), m_game({}, [&view](const engine::game::GameFinding& finding) {
-              if (view.findings.size() < GameView::kShownFindings) {
-                  view.findings.push_back(finding);
-              }
-          }) {}
+    GameViewTap(GameView& view, const engine::game::GameProfile& game)
+        : m_view(view), m_game({0, &game}, KeepShownFindings(view)) {}
     void take(std::string_view bytes) override {
         const std::size_t room = GameView::kKeptBytes - m_view.head.size();
         m_view.head.append(bytes.substr(0, room));
@@ -70,6 +75,13 @@ engine::VerdictSettings WindowVerdictSettings() {
 
 } // namespace
 
+GameView ReadGameView(std::string bytes, const engine::game::GameProfile& game) {
+    GameView view;
+    view.reading = engine::game::ReadAsGame(bytes, KeepShownFindings(view), {0, &game});
+    view.head = std::move(bytes);
+    return view;
+}
+
 // Everything the run's thread touches, shared so that a thread left behind never outlives it.
 struct CheckJob::Run {
     engine::MenuFileNames names;
@@ -82,14 +94,15 @@ struct CheckJob::Run {
     std::atomic<bool> finished{false};
 };
 
-CheckJob::CheckJob(engine::MenuFileNames names)
+CheckJob::CheckJob(engine::MenuFileNames names, const engine::game::GameProfile& game)
     : m_run(std::make_shared<Run>()), m_fileSize(platform::regularFileSize(names.g_menuPath)) {
     m_run->names = std::move(names);
-    m_thread = std::thread([run = m_run] {
+    // The profiles live as long as the program, so the run may keep the reference.
+    m_thread = std::thread([run = m_run, &game] {
         engine::ScanOptions options;
         options.control = &run->control;
         GameView view;
-        std::optional<GameViewTap> tap(std::in_place, view);
+        std::optional<GameViewTap> tap(std::in_place, view, game);
         // The comments that silence findings are read from the same bytes, before the game's reading.
         engine::SilencingComments comments(&*tap);
         options.tap = &comments;

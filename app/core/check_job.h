@@ -27,9 +27,13 @@ struct GameView {
     bool headIsWhole = true;                         // false when the file is longer than the head
 };
 
+// The game's reading of a whole menu held in memory, as a check gives it.
+GameView ReadGameView(std::string bytes, const engine::game::GameProfile& game);
+
 class CheckJob {
 public:
-    explicit CheckJob(engine::MenuFileNames names);
+    // Checks the menu and reads it as `game`'s client does.
+    CheckJob(engine::MenuFileNames names, const engine::game::GameProfile& game);
     // Cancels a run still going and waits for its end; a run stuck in a read nobody can interrupt is left to
     // end with the process.
     ~CheckJob();

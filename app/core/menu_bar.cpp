@@ -20,7 +20,24 @@ std::vector<std::string_view> MenuBarTitles() {
         }
     }
     titles.insert(titles.end() - (titles.empty() ? 0 : 1), kEncodingMenuTitle);
+    titles.insert(titles.end() - (titles.size() < 2 ? 0 : 2), kGameMenuTitle);
     return titles;
+}
+
+std::vector<const engine::game::GameProfile*> GameMenuChoices() {
+    std::vector<const engine::game::GameProfile*> choices{nullptr};
+    for (const engine::game::GameProfile& profile : engine::game::GameProfiles()) {
+        choices.push_back(&profile);
+    }
+    return choices;
+}
+
+std::string GameMenuText(const engine::game::GameProfile* choice,
+                         const engine::game::GameProfile& automatic) {
+    if (choice == nullptr) {
+        return "Automatic (from the folder): " + std::string(automatic.title);
+    }
+    return std::string(choice->title);
 }
 
 std::optional<std::size_t> MenuForAccessKey(char32_t letter) {

@@ -42,12 +42,14 @@ void AppendChange(std::string& text, const engine::fixes::LineChange& change) {
 
 } // namespace
 
-std::optional<FixProposal> ProposeFixes(const std::string& path, int& error) {
+std::optional<FixProposal> ProposeFixes(const std::string& path, const engine::game::GameProfile& game,
+                                        int& error) {
     FixProposal proposal;
     if (!engine::fixes::ReadWholeFile(path, proposal.bytes, error)) {
         return std::nullopt;
     }
-    const std::vector<engine::fixes::Fix> fixes = engine::fixes::FixesOf(proposal.bytes);
+    const std::vector<engine::fixes::Fix> fixes =
+        engine::fixes::FixesOf(proposal.bytes, {.menuLimit = 0, .profile = &game});
     proposal.fixCount = engine::fixes::ChosenFixes(fixes).size();
     proposal.changes = engine::fixes::LineChangesOf(proposal.bytes, fixes);
     proposal.fixedBytes = engine::fixes::ApplyFixes(proposal.bytes, fixes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvel/fixes/line_changes.h"
+#include "quorvel/game/game_profile.h"
 
 #include <cstddef>
 #include <optional>
@@ -19,8 +20,10 @@ struct FixProposal {
     std::size_t fixCount = 0;
 };
 
-// The fixes of the file at `path`; nothing, with the system's reason in `error`, when it cannot be read.
-std::optional<FixProposal> ProposeFixes(const std::string& path, int& error);
+// The fixes of the file at `path`, read as `game`'s client does; nothing, with the system's reason in
+// `error`, when it cannot be read.
+std::optional<FixProposal> ProposeFixes(const std::string& path, const engine::game::GameProfile& game,
+                                        int& error);
 
 // Changes listed in the window at most, so that a message box stays within the screen; the rest are counted.
 inline constexpr std::size_t kMaxListedChanges = 12;

@@ -12,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/text_detection.h"
 #include "quorvel/fixes/file_rewrite.h"
+#include "quorvel/verdict/settings_file.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ WindowCore::~WindowCore() = default;
 
 void WindowCore::OnInitDialog() {
     UpdateData();
+    ShowAutomaticGame();
     m_face.StartTimer(WindowTimer::GameWatch, kWatchIntervalMs);
     for (std::string_view text : kIntroduction) {
         append(text);
@@ -147,7 +149,9 @@ void WindowCore::OnStartCheck() {
     if (m_job) {
         return;
     }
-    m_job = std::make_unique<CheckJob>(m_menuFiles);
+    // A settings file written since the selection may name another game.
+    ShowAutomaticGame();
+    m_job = std::make_unique<CheckJob>(m_menuFiles, MenuGame());
     if (!m_gameView) {
         m_face.SetPreviewNotice(m_menuFiles.g_menuFileName, PreviewNotice::Checking);
     }
@@ -257,6 +261,7 @@ void WindowCore::SelectMenu(const std::string& path) {
     // Help looks for the pack's readme.html there.
     platform::setCurrentFolder(selection.folder);
 
+    ShowAutomaticGame();
     replace(kNewMenuSelected);
     append(m_menuFiles.g_menuPath);
     append(kNewMenuSelectedHint);
@@ -291,7 +296,7 @@ void WindowCore::OnFileFixMenu() {
         return;
     }
     int error = 0;
-    const std::optional<FixProposal> proposal = ProposeFixes(m_menuFiles.g_menuPath, error);
+    const std::optional<FixProposal> proposal = ProposeFixes(m_menuFiles.g_menuPath, MenuGame(), error);
     if (!proposal) {
         const std::u16string text =
             Utf16("Cannot read " + m_menuFiles.g_menuPath + ": " + std::generic_category().message(error));
@@ -333,6 +338,26 @@ void WindowCore::OnExit() {
 
 void WindowCore::OnHelpAbout() {
     RunNestedModal([this] { m_face.RunAboutBox(); });
+}
+
+void WindowCore::OnGameChoice(const engine::game::GameProfile* game) {
+    m_gameChoice = game;
+    if (m_gameView && !m_job) {
+        OnStartCheck();
+    }
+}
+
+void WindowCore::ShowAutomaticGame() {
+    const engine::game::GameProfile& automatic =
+        engine::GameOfMenu(platform::pathFromBytes(m_menuFiles.g_menuPath), std::nullopt);
+    m_face.SetAutomaticGameText(Utf16(GameMenuText(nullptr, automatic)));
+}
+
+const engine::game::GameProfile& WindowCore::MenuGame() const {
+    if (m_gameChoice != nullptr) {
+        return *m_gameChoice;
+    }
+    return engine::GameOfMenu(platform::pathFromBytes(m_menuFiles.g_menuPath), std::nullopt);
 }
 
 std::string WindowCore::HelpPage() const {

@@ -97,6 +97,13 @@ public:
     const engine::MenuFileNames& MenuFiles() const { return m_menuFiles; }
     // The page Help opens: the menu pack's readme.html in the current folder, else the program's own.
     std::string HelpPage() const;
+    // The Game menu: a game to read every menu as, or null to take it from the menu's folder. A menu already
+    // checked is checked again, so that the report and the preview read it as the chosen game.
+    void OnGameChoice(const engine::game::GameProfile* game);
+    const engine::game::GameProfile* GameChoice() const { return m_gameChoice; }
+    // The game whose client reads the selected menu: the one chosen in the Game menu, else the settings
+    // file's, else the one whose folder holds the menu, else the generic one; decided at each check.
+    const engine::game::GameProfile& MenuGame() const;
     // The game's reading of the last finished check, for the Menu Preview.
     const std::optional<GameView>& LastGameView() const { return m_gameView; }
     // True once the window was asked to end while a nested dialog was open.
@@ -114,6 +121,8 @@ private:
     void ShowLaunchFailure(LaunchPurpose purpose, const std::string& target,
                            const platform::LaunchFailure& failure);
     void OnGameWatch();
+    // Tells the face which game Automatic finds for the selected menu now.
+    void ShowAutomaticGame();
     // Runs a nested modal dialog; an end requested meanwhile takes effect once it has closed.
     void RunNestedModal(const std::function<void()>& run);
     // Puts the whole report into the box and shows its beginning.
@@ -124,6 +133,7 @@ private:
     std::string m_strReport;
     engine::MenuFileNames m_menuFiles;
     TextEncoding m_encodingChoice = TextEncoding::Automatic;
+    const engine::game::GameProfile* m_gameChoice = nullptr; // null: from the menu's folder
     ReportEncoding m_textEncoding;
     bool m_bMenuKeyFailed = false;
 

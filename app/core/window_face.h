@@ -89,6 +89,9 @@ public:
         (void)fileName;
         (void)notice;
     }
+    // The Game menu's Automatic item names another game: GameMenuText of the game the selected menu's folder
+    // (or its settings file) gives.
+    virtual void SetAutomaticGameText(const std::u16string& text) { (void)text; }
     // The reading of menu text changed (a choice under Encoding, or another code page found).
     virtual void SetMenuTextEncoding(const ReportEncoding& encoding) { (void)encoding; }
 };

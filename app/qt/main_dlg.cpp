@@ -131,6 +131,7 @@ void CMainDlg::CreateMenuBar() {
         const int id = item.command;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
+    CreateGameMenu(m_menuBar->actions().back());
     CreateEncodingMenu(m_menuBar->actions().back());
 
     // The titles carry no mnemonic mark; as on the system the window was made for, Alt and the first letter
@@ -159,6 +160,25 @@ void CMainDlg::CreateMenuBar() {
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
     });
+}
+
+// Game: whose client the menu is read as, Automatic taking it from the menu's folder.
+void CMainDlg::CreateGameMenu(QAction* before) {
+    auto* menu = new QMenu(FromUtf8(core::kGameMenuTitle), m_menuBar);
+    menu->setObjectName(QStringLiteral("GameMenu"));
+    auto* group = new QActionGroup(menu);
+    for (const engine::game::GameProfile* game : core::GameMenuChoices()) {
+        QAction* action = menu->addAction(FromUtf8(core::GameMenuText(game, m_core.MenuGame())));
+        action->setCheckable(true);
+        action->setChecked(game == m_core.GameChoice());
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, game] { m_core.OnGameChoice(game); });
+        if (game == nullptr) {
+            m_automaticGame = action;
+            menu->addSeparator();
+        }
+    }
+    m_menuBar->insertMenu(before, menu);
 }
 
 // Encoding: how bytes that are not UTF-8 are shown, for menus saved in a legacy code page. Automatic asks a
@@ -450,6 +470,12 @@ void CMainDlg::SetPreviewNotice(const std::string& fileName, core::PreviewNotice
 void CMainDlg::SetMenuTextEncoding(const core::ReportEncoding& encoding) {
     if (m_menuPreview != nullptr) {
         m_menuPreview->SetEncoding(encoding);
+    }
+}
+
+void CMainDlg::SetAutomaticGameText(const std::u16string& text) {
+    if (m_automaticGame != nullptr) {
+        m_automaticGame->setText(FromCoreText(text));
     }
 }
 

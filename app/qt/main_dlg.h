@@ -95,6 +95,7 @@ private:
                      const core::ReportEncoding& encoding) override;
     void SetPreviewNotice(const std::string& fileName, core::PreviewNotice notice) override;
     void SetMenuTextEncoding(const core::ReportEncoding& encoding) override;
+    void SetAutomaticGameText(const std::u16string& text) override;
     // Alt with a letter: the menu the core names for it opens, if any; false for every other key.
     bool OnAltKey(const QKeyEvent& event);
     void OpenMenu(std::size_t index);
@@ -102,6 +103,7 @@ private:
     void CreateControls();
     void CreateProgressPanel(const DialogUnits& units);
     void CreateMenuBar();
+    void CreateGameMenu(QAction* before);
     void CreateEncodingMenu(QAction* before);
     void CreateLinkLabel(const QRect& geometry);
     // The Open dialog the user sees.
@@ -131,6 +133,7 @@ private:
     QPushButton* m_btnCancelCheck = nullptr;
 
     QAction* m_automaticEncoding = nullptr;
+    QAction* m_automaticGame = nullptr;
 };
 
 } // namespace quorvel::app

@@ -82,15 +82,9 @@ CMenuPreview::CMenuPreview(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_line);
 }
 
-void CMenuPreview::SetMenuFile(const std::string& fileName, std::string bytes) {
-    core::GameView view;
-    view.reading = engine::game::ReadAsGame(bytes, [&](const engine::game::GameFinding& finding) {
-        if (view.findings.size() < core::GameView::kShownFindings) {
-            view.findings.push_back(finding);
-        }
-    });
-    view.head = std::move(bytes);
-    SetGameView(fileName, std::move(view), {});
+void CMenuPreview::SetMenuFile(const std::string& fileName, std::string bytes,
+                               const engine::game::GameProfile& game) {
+    SetGameView(fileName, core::ReadGameView(std::move(bytes), game), {});
 }
 
 void CMenuPreview::SetGameView(const std::string& fileName, core::GameView view,

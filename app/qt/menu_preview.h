@@ -25,8 +25,9 @@ class CMenuPreview : public QDialog {
 public:
     explicit CMenuPreview(QWidget* parent = nullptr);
 
-    // Reads `bytes` (the file shown as `fileName`) as the game does and shows the result.
-    void SetMenuFile(const std::string& fileName, std::string bytes);
+    // Reads `bytes` (the file shown as `fileName`) as `game`'s client does and shows the result.
+    void SetMenuFile(const std::string& fileName, std::string bytes,
+                     const engine::game::GameProfile& game = engine::game::GenericProfile());
     // Shows the game's reading that a check made of the file named `fileName`, its texts read as `encoding`.
     void SetGameView(const std::string& fileName, core::GameView view, const core::ReportEncoding& encoding);
     // Shows that there is no reading, and why.

@@ -37,10 +37,16 @@ constexpr int kIdProgressText = 1011;
 constexpr int kIdProgressBar = 1012;
 constexpr int kIdProgressPanel = 1013;
 constexpr UINT kEncodingCommandFirst = 32800;
+constexpr UINT kGameCommandFirst = 32900;
 
 // The menu command of the encoding choice at `index`.
 UINT EncodingCommand(std::size_t index) {
     return kEncodingCommandFirst + static_cast<UINT>(index);
+}
+
+// The menu command of the Game menu's choice at `index`.
+UINT GameCommand(std::size_t index) {
+    return kGameCommandFirst + static_cast<UINT>(index);
 }
 
 // Room for the report box's text: far beyond what a report shows (a very long one shows its beginning).
@@ -186,6 +192,7 @@ BOOL CMainDlg::OnInitDialog() {
     SendDlgItemMessageW(m_hWnd, res::IDC_REPORT, EM_SETLIMITTEXT, kReportTextLimit, 0);
     SetWindowSubclass(GetDlgItem(m_hWnd, res::IDC_REPORT), ReportBoxProc, 0,
                       reinterpret_cast<DWORD_PTR>(this));
+    CreateGameMenu();
     CreateEncodingMenu();
     CreateProgressPanel();
     m_menuPreview = std::make_unique<CMenuPreview>(m_hInstance, m_hWnd);
@@ -205,6 +212,42 @@ BOOL CMainDlg::OnInitDialog() {
         m_core.SelectMenu(Utf8(m_startMenu));
     }
     return TRUE; // the focus goes to the first tab stop, Start Check
+}
+
+// Game: whose client the menu is read as, Automatic taking it from the menu's folder. It stands before
+// Encoding, as in the window on other systems.
+void CMainDlg::CreateGameMenu() {
+    HMENU bar = GetMenu(m_hWnd);
+    if (bar == nullptr) {
+        return;
+    }
+    m_gameMenu = CreatePopupMenu();
+    const std::vector<const engine::game::GameProfile*> choices = core::GameMenuChoices();
+    for (std::size_t index = 0; index < choices.size(); ++index) {
+        AppendMenuW(m_gameMenu, MF_STRING, GameCommand(index),
+                    Wide(core::GameMenuText(choices[index], m_core.MenuGame())).c_str());
+        if (choices[index] == nullptr) {
+            AppendMenuW(m_gameMenu, MF_SEPARATOR, 0, nullptr);
+        }
+    }
+    InsertMenuW(bar, static_cast<UINT>(GetMenuItemCount(bar) - 1), MF_BYPOSITION | MF_POPUP,
+                reinterpret_cast<UINT_PTR>(m_gameMenu), Wide(core::kGameMenuTitle).c_str());
+    CheckMenuRadioItem(m_gameMenu, GameCommand(0), GameCommand(choices.size() - 1), GameCommand(0),
+                       MF_BYCOMMAND);
+}
+
+void CMainDlg::OnGameChoice(std::size_t index) {
+    const std::vector<const engine::game::GameProfile*> choices = core::GameMenuChoices();
+    CheckMenuRadioItem(m_gameMenu, GameCommand(0), GameCommand(choices.size() - 1), GameCommand(index),
+                       MF_BYCOMMAND);
+    m_core.OnGameChoice(choices[index]);
+}
+
+void CMainDlg::SetAutomaticGameText(const std::u16string& text) {
+    if (m_gameMenu != nullptr) {
+        ModifyMenuW(m_gameMenu, GameCommand(0), MF_BYCOMMAND | MF_STRING, GameCommand(0),
+                    reinterpret_cast<const wchar_t*>(text.c_str()));
+    }
 }
 
 // Encoding: how bytes that are not UTF-8 are shown, for menus saved in a legacy code page. It stands before
@@ -293,6 +336,11 @@ void CMainDlg::OnCommand(int id, int notification, HWND control) {
     // A button click and a menu choice carry 0, an accelerator 1; the report box's notifications are none
     // of the window's commands.
     if (notification != 0 && notification != 1) {
+        return;
+    }
+    const int gameIndex = id - static_cast<int>(kGameCommandFirst);
+    if (gameIndex >= 0 && gameIndex < static_cast<int>(core::GameMenuChoices().size())) {
+        OnGameChoice(static_cast<std::size_t>(gameIndex));
         return;
     }
     const int encodingIndex = id - static_cast<int>(kEncodingCommandFirst);

@@ -54,6 +54,7 @@ private:
                      const core::ReportEncoding& encoding) override;
     void SetPreviewNotice(const std::string& fileName, core::PreviewNotice notice) override;
     void SetMenuTextEncoding(const core::ReportEncoding& encoding) override;
+    void SetAutomaticGameText(const std::u16string& text) override;
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -61,6 +62,7 @@ private:
     bool PreTranslateMessage(MSG& message);
 
     BOOL OnInitDialog();
+    void CreateGameMenu();
     void CreateEncodingMenu();
     void CreateProgressPanel();
     // Centred on the work area of its monitor at first, or where the system suggests after a change of DPI
@@ -70,6 +72,7 @@ private:
     void OnPaint();
     void OnDropFiles(HDROP drop);
     void OnEncoding(core::TextEncoding encoding);
+    void OnGameChoice(std::size_t index);
     static LRESULT CALLBACK ReportBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR id, DWORD_PTR self);
     // A copy of the whole box is the report's own text, without the marks that show hidden characters.
@@ -83,6 +86,7 @@ private:
     core::WindowCore m_core;
     std::wstring m_startMenu;
     HMENU m_encodingMenu = nullptr;
+    HMENU m_gameMenu = nullptr;
     core::ReportEncoding m_reportEncoding;
     HWND m_progressPanel = nullptr;
     HWND m_progressText = nullptr;

@@ -151,7 +151,7 @@ Json CodeActionKinds() {
 
 Json CodeActions(const TextDocument& document, const MenuAnalysis& analysis, const CodeActionQuery& query,
                  const AnalysisOptions& options, const SessionSettings& settings) {
-    const engine::fixes::FixOptions fixOptions{options.linesOnly, options.menuLimit};
+    const engine::fixes::FixOptions fixOptions{options.linesOnly, options.menuLimit, options.profile};
     Json actions = Json::array();
     if (Wanted(query.only, kQuickFix)) {
         AddQuickFixes(actions, document, analysis, query, fixOptions, settings);

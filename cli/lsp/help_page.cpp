@@ -1,5 +1,7 @@
 #include "cli/lsp/help_page.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -63,6 +65,41 @@ std::string FileUri(const std::string& path) {
         }
     }
     return uri;
+}
+
+std::optional<std::string> PathOfFileUri(std::string_view uri) {
+    constexpr std::string_view kScheme = "file://";
+    if (uri.size() < kScheme.size() || !std::equal(kScheme.begin(), kScheme.end(), uri.begin(),
+                                                   [](char a, char b) { return a == (b | 0x20); })) {
+        return std::nullopt;
+    }
+    // The authority (a host, or nothing) ends where the path starts.
+    const std::size_t start = uri.find('/', kScheme.size());
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto hexValue = [](char c) -> int {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        c = static_cast<char>(c | 0x20);
+        return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    std::string path;
+    for (std::size_t at = start; at < uri.size(); ++at) {
+        if (uri[at] == '%' && at + 2 < uri.size() && hexValue(uri[at + 1]) >= 0 &&
+            hexValue(uri[at + 2]) >= 0) {
+            path += static_cast<char>(hexValue(uri[at + 1]) * 16 + hexValue(uri[at + 2]));
+            at += 2;
+        } else {
+            path += uri[at];
+        }
+    }
+    // A Windows path comes after a /: "/C:/Games".
+    if (path.size() >= 3 && path[2] == ':' && std::isalpha(static_cast<unsigned char>(path[1]))) {
+        path.erase(0, 1);
+    }
+    return path;
 }
 
 std::string HelpPageUri() {

@@ -4,10 +4,12 @@
 #include "cli/lsp/diagnostics.h"
 #include "cli/lsp/document_symbols.h"
 #include "cli/lsp/folding_ranges.h"
+#include "cli/lsp/help_page.h"
 #include "cli/lsp/hover.h"
 #include "quorvel/verdict/settings_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 
@@ -198,7 +200,7 @@ Json LanguageServer::request(const std::string& method, const Json& params) {
         const OpenDocument& open = document(params);
         const CodeActionQuery query{params.at("textDocument").at("uri").get<std::string>(),
                                     RangeFrom(params.at("range")), At(params, {"context", "only"})};
-        return CodeActions(open.text, open.analysis, query, m_options, m_settings);
+        return CodeActions(open.text, open.analysis, query, optionsFor(query.uri), m_settings);
     }
     throw RequestError{ErrorCode::MethodNotFound, "unknown method '" + method + "'"};
 }
@@ -261,11 +263,25 @@ void LanguageServer::notification(const std::string& method, const Json& params)
     // every request is answered before the next message is read.
 }
 
+AnalysisOptions LanguageServer::optionsFor(const std::string& uri) const {
+    AnalysisOptions options = m_options;
+    if (options.profile == nullptr) {
+        // A document that is no file (an editor's new, unsaved one) has no folder to tell its game.
+        if (const std::optional<std::string> path = PathOfFileUri(uri)) {
+            const std::u8string_view utf8(reinterpret_cast<const char8_t*>(path->data()), path->size());
+            options.profile = &engine::GameOfMenu(std::filesystem::path(utf8), std::nullopt);
+        } else {
+            options.profile = &engine::game::GenericProfile();
+        }
+    }
+    return options;
+}
+
 void LanguageServer::didOpen(const Json& params) {
     const Json& item = params.at("textDocument");
     const std::string uri = item.at("uri").get<std::string>();
     TextDocument text(item.at("text").get<std::string>(), item.value("version", std::int64_t{0}));
-    MenuAnalysis analysis = AnalyseMenu(text.text(), m_options);
+    MenuAnalysis analysis = AnalyseMenu(text.text(), optionsFor(uri));
     const auto [where, added] =
         m_documents.insert_or_assign(uri, OpenDocument{std::move(text), std::move(analysis)});
     (void)added;
@@ -289,7 +305,7 @@ void LanguageServer::didChange(const Json& params) {
                       m_settings.encoding);
         }
     }
-    found->second.analysis = AnalyseMenu(text.text(), m_options);
+    found->second.analysis = AnalyseMenu(text.text(), optionsFor(uri));
     publish(uri, found->second);
 }
 

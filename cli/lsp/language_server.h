@@ -47,6 +47,8 @@ private:
     void didClose(const Json& params);
     void publish(const std::string& uri, const OpenDocument& document);
     OpenDocument& document(const Json& params);
+    // The options a document is read with: the game given at start, else the one of its file's folder.
+    AnalysisOptions optionsFor(const std::string& uri) const;
 
     void send(const Json& message);
     void sendText(std::string_view body);

@@ -68,7 +68,7 @@ MenuAnalysis AnalyseMenu(std::string_view text, const AnalysisOptions& options) 
     if (!options.linesOnly) {
         analysis.reading = engine::game::ReadAsGame(
             text, [&](const engine::game::GameFinding& finding) { analysis.gameFindings.push_back(finding); },
-            {options.menuLimit});
+            {options.menuLimit, options.profile});
     }
     analysis.braces = PairBraces(text);
     return analysis;

@@ -19,6 +19,8 @@ struct BracePair {
 struct AnalysisOptions {
     bool linesOnly = false; // the line rules alone, without the game's reading
     int menuLimit = 80;
+    // The game whose client reads the text; null for the generic one.
+    const engine::game::GameProfile* profile = nullptr;
 };
 
 // Both readings of one text: the line rules' findings, the game's findings and the tree it builds, and the

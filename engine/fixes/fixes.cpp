@@ -100,7 +100,7 @@ std::vector<TextFinding> FindingsOf(std::string_view text, const FixOptions& opt
     }
     game::ReadAsGame(
         text, [&](const game::GameFinding& finding) { findings.push_back(TextFindingOf(finding)); },
-        game::GameReadOptions{options.menuLimit});
+        game::GameReadOptions{options.menuLimit, options.profile});
     return findings;
 }
 

@@ -46,8 +46,8 @@ std::string Take(std::string_view name, std::string_view value, SettingsFile& se
     }
     if (name == "game") {
         if (game::FindGameProfile(value) == nullptr) {
-            return "game needs the name of a game (" + game::GameProfileNames() + "), not '" + std::string(value) +
-                   "'";
+            return "game needs the name of a game (" + game::GameProfileNames() + "), not '" +
+                   std::string(value) + "'";
         }
         settings.game = std::string(value);
         return "";
@@ -136,6 +136,34 @@ std::optional<SettingsError> ReadSettingsFile(const std::filesystem::path& path,
         return SettingsError{path, 0, "cannot read the settings file"};
     }
     return ParseSettings(text, path, settings);
+}
+
+const game::GameProfile& GameOfMenu(std::string_view menuPath, const std::optional<std::string>& chosen,
+                                    const SettingsFile& settings) {
+    if (const std::optional<std::string>& named = chosen ? chosen : settings.game) {
+        if (const game::GameProfile* profile = game::FindGameProfile(*named)) {
+            return *profile;
+        }
+    }
+    return game::GameProfileForMenu(menuPath);
+}
+
+const game::GameProfile& GameOfMenu(const std::filesystem::path& menuPath,
+                                    const std::optional<std::string>& chosen) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(menuPath, error);
+    const std::filesystem::path& path = error ? menuPath : whole;
+    SettingsFile settings;
+    if (!chosen) {
+        if (const std::optional<std::filesystem::path> found = FindSettingsFile(path.parent_path())) {
+            if (ReadSettingsFile(*found, settings)) {
+                settings = SettingsFile{};
+            }
+        }
+    }
+    const std::u8string utf8 = path.u8string();
+    return GameOfMenu(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()), chosen,
+                      settings);
 }
 
 } // namespace quorvel::engine

@@ -99,7 +99,9 @@ public:
         previewEncoding = encoding;
     }
     void SetMenuTextEncoding(const ReportEncoding& encoding) override { previewEncoding = encoding; }
+    void SetAutomaticGameText(const std::u16string& text) override { automaticGame = text; }
     ReportEncoding previewEncoding;
+    std::u16string automaticGame;
 };
 
 using test::EngineReport;
@@ -271,9 +273,9 @@ TEST_F(WindowCoreTest, EscapeAfterAnAltKeyThatOpenedNoMenu) {
 
 // The menu bar every face builds, and the menu each Alt key opens.
 TEST(MenuBarTest, TitlesAndAccessKeys) {
-    EXPECT_EQ(MenuBarTitles(), (std::vector<std::string_view>{"File", "View", "Encoding", "Help"}));
+    EXPECT_EQ(MenuBarTitles(), (std::vector<std::string_view>{"File", "View", "Game", "Encoding", "Help"}));
     const std::pair<char32_t, std::optional<std::size_t>> keys[] = {
-        {U'f', 0}, {U'F', 0}, {U'v', 1}, {U'E', 2}, {U'h', 3}, {U'x', std::nullopt}, {U'1', std::nullopt},
+        {U'f', 0}, {U'F', 0}, {U'v', 1}, {U'g', 2}, {U'E', 3}, {U'h', 4}, {U'x', std::nullopt}, {U'1', {}},
     };
     for (const auto& [letter, menu] : keys) {
         EXPECT_EQ(MenuForAccessKey(letter), menu) << static_cast<char>(letter);
@@ -649,6 +651,62 @@ TEST_F(WindowCoreTest, MenuPreviewIsFilledByACheck) {
     EXPECT_EQ(face.gameViews.size(), 1u);
 }
 
+// A menu is read as the game of its folder, or of the settings file there; a CUSTOM button Team Fortress
+// alone knows crashes Counter-Strike (and the published SDK) when a submenu follows it.
+TEST_F(WindowCoreTest, MenuIsReadAsItsFoldersGame) {
+    const std::string menu = "CUSTOM \"1\" \"Spy\" \"!SPY\"\n{\n\"1\" \"A\" \"say a\"\n}\n";
+    struct Case {
+        std::string folder;
+        std::string settings; // the .quorvel beside the menu, if any
+        std::string_view game;
+        bool crashes;
+    };
+    for (const Case& c :
+         {Case{"cstrike", "", "cstrike", true}, Case{"tfc", "", "tfc", false},
+          Case{"cstrike_settings", "game=tfc\n", "tfc", false}, Case{"mymenus", "", "generic", true}}) {
+        const fs::path chosen = folder / c.folder / "commandmenu.txt";
+        WriteFile(chosen, menu);
+        if (!c.settings.empty()) {
+            WriteFile(folder / c.folder / ".quorvel", c.settings);
+        }
+        face.fileDialog = [&] { return std::optional(Bytes(chosen)); };
+        core.OnCmdMsg(res::ID_FILE_SELECTMENUTOCHECK);
+        EXPECT_EQ(core.MenuGame().name, c.game) << c.folder;
+        core.OnStartCheck();
+        WaitForCheck();
+        ASSERT_TRUE(core.LastGameView()) << c.folder;
+        EXPECT_EQ(core.LastGameView()->reading.profile->name, c.game) << c.folder;
+        EXPECT_EQ(core.LastGameView()->reading.end == engine::game::GameReadEnd::Crash, c.crashes)
+            << c.folder;
+    }
+}
+
+// The Game menu: Automatic names the game the folder gives; a game chosen reads the menu checked before
+// again as that game, and Automatic again as the folder's.
+TEST_F(WindowCoreTest, GameChoiceReadsTheMenuAgainAsThatGame) {
+    const fs::path chosen = folder / "cstrike" / "commandmenu.txt";
+    WriteFile(chosen, "CUSTOM \"1\" \"Spy\" \"!SPY\"\n{\n\"1\" \"A\" \"say a\"\n}\n");
+    face.fileDialog = [&] { return std::optional(Bytes(chosen)); };
+    core.OnCmdMsg(res::ID_FILE_SELECTMENUTOCHECK);
+    EXPECT_EQ(face.automaticGame, u"Automatic (from the folder): Counter-Strike");
+    EXPECT_EQ(GameMenuChoices().front(), nullptr);
+    EXPECT_EQ(GameMenuChoices().size(), engine::game::GameProfiles().size() + 1);
+
+    core.OnGameChoice(engine::game::FindGameProfile("tfc")); // nothing checked yet: nothing to read again
+    EXPECT_FALSE(core.IsChecking());
+    core.OnStartCheck();
+    WaitForCheck();
+    EXPECT_EQ(core.LastGameView()->reading.profile->name, "tfc");
+    EXPECT_EQ(core.ReportText().find("crash"), std::string::npos) << core.ReportText();
+
+    core.OnGameChoice(nullptr);
+    EXPECT_TRUE(core.IsChecking());
+    WaitForCheck();
+    EXPECT_EQ(core.LastGameView()->reading.profile->name, "cstrike");
+    EXPECT_NE(core.ReportText().find("crash"), std::string::npos) << core.ReportText();
+    EXPECT_EQ(face.gameViews.size(), 2u);
+}
+
 #ifndef _WIN32
 // A check of a pipe nobody writes to shows its progress after half a second; Escape cancels the check, not
 // the window, and the report says it was cancelled.
@@ -660,18 +718,20 @@ TEST_F(WindowCoreTest, FixMenuShowsTheChangesWritesThemAndChecksAgain) {
     core.OnCmdMsg(res::ID_FILE_FIXMENU);
     ASSERT_EQ(face.fixDialogs.size(), 1U);
     EXPECT_TRUE(face.fixDialogs[0].second);
-    EXPECT_EQ(face.fixDialogs[0].first, ReportDisplayText("1 fix for commandmenu.txt. Write them? The old text is kept "
-                                                          "as commandmenu.txt.bak.\r\n\r\n"
-                                                          "Line 1: Close the quotation mark\r\n"
-                                                          "    before: \"1\" \"Hi\" \"say hi\r\n"
-                                                          "    after:  \"1\" \"Hi\" \"say hi\"\r\n"));
+    EXPECT_EQ(face.fixDialogs[0].first,
+              ReportDisplayText("1 fix for commandmenu.txt. Write them? The old text is kept "
+                                "as commandmenu.txt.bak.\r\n\r\n"
+                                "Line 1: Close the quotation mark\r\n"
+                                "    before: \"1\" \"Hi\" \"say hi\r\n"
+                                "    after:  \"1\" \"Hi\" \"say hi\"\r\n"));
     EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), broken); // not agreed: nothing written
     EXPECT_FALSE(fs::exists(folder / "commandmenu.txt.bak"));
     EXPECT_FALSE(core.IsChecking());
 
     face.fixDialog = [] { return true; };
     core.OnCmdMsg(res::ID_FILE_FIXMENU);
-    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), "\"1\" \"Hi\" \"say hi\"\n\"2\" \"Bye\" \"say bye\"\n");
+    EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"),
+              "\"1\" \"Hi\" \"say hi\"\n\"2\" \"Bye\" \"say bye\"\n");
     EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt.bak"), broken);
     WaitForCheck();
     EXPECT_EQ(core.ReportText(), EngineReport(Bytes(folder / "commandmenu.txt"), "commandmenu.txt"));
@@ -704,8 +764,9 @@ TEST_F(WindowCoreTest, FixMenuWritesNothingOverAChangedOrUnwritableFile) {
     core.OnCmdMsg(res::ID_FILE_FIXMENU);
     EXPECT_EQ(test::ReadFile(folder / "commandmenu.txt"), broken);
     ASSERT_EQ(face.errorBoxes.size(), 2U);
-    EXPECT_TRUE(face.errorBoxes[1].starts_with(u"The fixes were not written to commandmenu.txt: cannot keep the old "
-                                               u"text in commandmenu.txt.bak"));
+    EXPECT_TRUE(
+        face.errorBoxes[1].starts_with(u"The fixes were not written to commandmenu.txt: cannot keep the old "
+                                       u"text in commandmenu.txt.bak"));
     EXPECT_TRUE(face.errorBoxes[1].ends_with(u"The file is as it was."));
     EXPECT_FALSE(core.IsChecking());
 }
@@ -770,7 +831,8 @@ TEST(FixProposalTextTest, CountsTheChangesItDoesNotList) {
     for (const auto& c : cases) {
         FixProposal proposal;
         proposal.fixCount = kMaxListedChanges + c.unlisted;
-        proposal.changes.resize(kMaxListedChanges + c.unlisted, {1, {"\"1\" \"Hi"}, {"\"1\" \"Hi\""}, {"Close"}});
+        proposal.changes.resize(kMaxListedChanges + c.unlisted,
+                                {1, {"\"1\" \"Hi"}, {"\"1\" \"Hi\""}, {"Close"}});
         EXPECT_TRUE(FixProposalText(proposal, "commandmenu.txt").ends_with(c.last)) << c.unlisted;
     }
 }

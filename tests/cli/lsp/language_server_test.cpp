@@ -224,6 +224,27 @@ TEST(LanguageServer, PublishesBothReadingsOnOpenAndAgainOnEveryChange) {
     EXPECT_TRUE(session.codes().empty());
 }
 
+// A document is read as the game of its file's folder: a CUSTOM button only Team Fortress knows crashes
+// Counter-Strike when a submenu follows it; a document that is no file is read by the published SDK's rules,
+// which know no !SPY either.
+TEST(LanguageServer, ReadsADocumentAsTheGameOfItsFolder) {
+    const std::string menu = "CUSTOM \"1\" \"Spy\" \"!SPY\"\n{\n\"1\" \"A\" \"say a\"\n}\n";
+    const std::pair<std::string, bool> crashes[] = {
+        {"file:///games/cstrike/commandmenu.txt", true},
+        {"file:///my%20games/CSTRIKE_russian/commandmenu.txt", true},
+        {"file://host/games/tfc/commandmenu.txt", false},
+        {"untitled:cstrike/commandmenu.txt", true}, // no file: the generic reading, which knows no !SPY
+    };
+    for (const auto& [uri, crash] : crashes) {
+        Session session;
+        session.notify("textDocument/didOpen",
+                       {{"textDocument",
+                         {{"uri", uri}, {"languageId", "commandmenu"}, {"version", 1}, {"text", menu}}}});
+        const std::vector<std::string> codes = session.codes();
+        EXPECT_EQ(std::find(codes.begin(), codes.end(), "QV403") != codes.end(), crash) << uri;
+    }
+}
+
 // The diagnostics are written as text, not built as Json: the text is the one Json would write, escapes
 // and replaced bytes alike, for menus whose findings quote labels with quotation marks, backslashes,
 // control bytes, UTF-8 and bytes that are not UTF-8.
@@ -233,8 +254,10 @@ TEST(LanguageServer, PublishesTheDiagnosticsTextThatJsonWouldWrite) {
         "\"1\" \"A\\B\" \"say a\"\n\"1\" \"C\" \"say c\"\n",
         "\"1\" \"Tab\there\x01\x1f\x7f\" \"say a\"\n\"1\" \"C\" \"say c\"\n",
         "\"1\" \"\xC3\x84rger\" \"say a\"\n\"1\" \"C\" \"say c\"\n",
-        // Labels cut by bytes, one of them inside a character: a finding that quotes bytes that are not UTF-8.
-        "\"1\" \"" + Repeated("\xC3\x84", 60) + "\" \"say a\"\n\"2\" \"x" + Repeated("\xC3\x84", 60) + "\" \"say b\"\n",
+        // Labels cut by bytes, one of them inside a character: a finding that quotes bytes that are not
+        // UTF-8.
+        "\"1\" \"" + Repeated("\xC3\x84", 60) + "\" \"say a\"\n\"2\" \"x" + Repeated("\xC3\x84", 60) +
+            "\" \"say b\"\n",
     };
     for (const std::string& menu : menus) {
         Session session;

@@ -2,6 +2,7 @@
 
 #include "quorvel/findings.h"
 #include "quorvel/game/game_findings.h"
+#include "quorvel/game/game_profile.h"
 
 #include <cstdint>
 #include <span>
@@ -29,6 +30,8 @@ struct TextFinding {
 struct FixOptions {
     bool linesOnly = false; // the line rules alone, without the game's reading
     int menuLimit = 80;     // the most menus the game keeps
+    // The game whose client reads the text; null for the generic one.
+    const game::GameProfile* profile = nullptr;
 };
 
 // One mend of one finding: the bytes [begin, end) of the text are replaced by `replacement`. Several findings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel/game/game_profile.h"
 #include "quorvel/verdict/finding_filter.h"
 
 #include <filesystem>
@@ -45,6 +46,16 @@ std::optional<SettingsError> ParseSettings(std::string_view text, const std::fil
 
 // Reads the file at `path`.
 std::optional<SettingsError> ReadSettingsFile(const std::filesystem::path& path, SettingsFile& settings);
+
+// The game whose client reads the menu at `menuPath`: the one `chosen` names (a name FindGameProfile knows),
+// else the settings file's, else the one whose folder holds the menu, else the generic one. The command line
+// and the window decide it alike.
+const game::GameProfile& GameOfMenu(std::string_view menuPath, const std::optional<std::string>& chosen,
+                                    const SettingsFile& settings);
+// As above, with the settings file found from the menu's folder; a settings file that cannot be read says
+// nothing here (the command line reports it, a reader that has no report goes by the folder).
+const game::GameProfile& GameOfMenu(const std::filesystem::path& menuPath,
+                                    const std::optional<std::string>& chosen);
 
 // "error", "warning" or "note" as a severity.
 std::optional<Severity> SeverityNamed(std::string_view name);
