@@ -223,6 +223,9 @@ void TestMainDlg::startState() {
     QCOMPARE(
         menus,
         (QStringList{"File: Start Check, Select Menu to Check, Open in Notepad, Fix Menu..., Exit", "View: Menu Preview",
+                     "Game: Automatic (from the folder): any game built on the Half-Life SDK, , any game built on the "
+                     "Half-Life SDK, Counter-Strike, "
+                     "Half-Life, Team Fortress Classic, Day of Defeat, Sven Co-op",
                      "Encoding: Automatic, , UTF-8, Windows-1250 (Central European), Windows-1251 "
                      "(Cyrillic), Windows-1252 (Western), Windows-1253 (Greek), Windows-1254 "
                      "(Turkish), Windows-1257 (Baltic), KOI8-R (Cyrillic)",
@@ -1140,6 +1143,7 @@ void TestMainDlg::keyboardTableOfTheHelpPage() {
          }},
         {"Alt+F", [&] { openMenu(Qt::Key_F, "File"); }},
         {"Alt+V", [&] { openMenu(Qt::Key_V, "View"); }},
+        {"Alt+G", [&] { openMenu(Qt::Key_G, "Game"); }},
         {"Alt+E", [&] { openMenu(Qt::Key_E, "Encoding"); }},
         {"Alt+H", [&] { openMenu(Qt::Key_H, "Help"); }},
         {"F10",
