@@ -8,7 +8,7 @@
 #include "app/core/window_texts.h"
 #include "platform/fake/recording_desktop.h"
 #include "platform/file_path.h"
-#include "platform/text_detection.h"
+#include "platform/text/text_detection.h"
 #include "quorvel/menu_checker.h"
 #include "res/resource.h"
 #include "support/engine_report.h"
