@@ -23,9 +23,4 @@ std::optional<std::string> detectLegacyEncoding(std::string_view text) {
     return std::string(charset);
 }
 
-// Unix systems keep text in UTF-8; their locales name no code page that menus are saved in.
-std::optional<std::string> systemLegacyEncoding() {
-    return std::nullopt;
-}
-
 } // namespace quorvel::platform
