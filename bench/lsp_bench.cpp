@@ -72,8 +72,8 @@ public:
     explicit OpenMenu(std::string text)
         : m_text(std::move(text)),
           m_server(
-              [this](const Json& message) {
-                  m_written = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+              [this](std::string_view body) {
+                  m_written.assign(body);
                   return true;
               },
               {}, "file:///usr/share/quorvel/readme.html") {

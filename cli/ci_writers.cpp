@@ -2,7 +2,7 @@
 
 #include "cli/help_page.h"
 #include "cli/json_writer.h"
-#include "cli/utf8.h"
+#include "quorvel/text/utf8.h"
 #include "quorvel/finding_codes.h"
 
 #ifndef QUORVEL_VERSION
@@ -61,7 +61,7 @@ void CiWriter::gameFinding(const engine::game::GameFinding& finding) {
 }
 
 std::string XmlAttribute(std::string_view text) {
-    const std::string valid = ValidUtf8(text);
+    const std::string valid = engine::ValidUtf8(text);
     std::string out;
     out.reserve(valid.size());
     for (char c : valid) {

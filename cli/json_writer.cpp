@@ -1,6 +1,6 @@
 #include "cli/json_writer.h"
 
-#include "cli/utf8.h"
+#include "quorvel/text/utf8.h"
 
 namespace quorvel::cli {
 
@@ -51,7 +51,7 @@ std::string JsonString(std::string_view bytes) {
             ++i;
             continue;
         }
-        if (const std::size_t length = Utf8SequenceAt(bytes.substr(i)).length; length > 0) {
+        if (const std::size_t length = engine::Utf8SequenceAt(bytes.substr(i)).length; length > 0) {
             out.append(bytes.substr(i, length));
             i += length;
         } else {

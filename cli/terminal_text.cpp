@@ -1,6 +1,6 @@
 #include "cli/terminal_text.h"
 
-#include "cli/utf8.h"
+#include "quorvel/text/utf8.h"
 
 #include <cstdio>
 
@@ -88,7 +88,7 @@ std::size_t TerminalText::markUpToCut(std::string_view bytes, std::string& out) 
             ++i;
             continue;
         }
-        const Utf8Sequence sequence = Utf8SequenceAt(bytes.substr(i));
+        const engine::Utf8Sequence sequence = engine::Utf8SequenceAt(bytes.substr(i));
         if (sequence.length == 0) {
             const std::size_t rest = bytes.size() - i;
             if (rest < 4 && MayBeCutCharacter(bytes.substr(i))) {

@@ -82,8 +82,8 @@ void RunMenu(std::string_view menu) {
     }
     Json last;
     LanguageServer server(
-        [&](const Json& message) {
-            last = message;
+        [&](std::string_view body) {
+            last = Json::parse(body);
             return true;
         },
         {}, "file:///help.html");

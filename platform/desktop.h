@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,12 @@ public:
     virtual std::unique_ptr<Launch> startTextEditor(const std::string& file) {
         openInTextEditor(file);
         return std::make_unique<DecidedLaunch>();
+    }
+    // The user's text editor showing `file` at its line `line` (from 1), when that editor takes a line
+    // argument; any other editor opens the file as startTextEditor does.
+    virtual std::unique_ptr<Launch> startTextEditorAt(const std::string& file, std::int64_t line) {
+        (void)line;
+        return startTextEditor(file);
     }
     virtual std::unique_ptr<Launch> startHelpPage(const std::string& page) {
         openHelpPage(page);

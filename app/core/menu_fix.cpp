@@ -68,8 +68,9 @@ std::string FixProposalText(const FixProposal& proposal, std::string_view fileNa
         AppendChange(text, proposal.changes[i]);
     }
     if (listed < proposal.changes.size()) {
-        text += "\r\n... and " + std::to_string(proposal.changes.size() - listed) +
-                " more changes (quorvel-check -f diff lists them all).\r\n";
+        const std::size_t more = proposal.changes.size() - listed;
+        text += "\r\n... and " + std::to_string(more) + (more == 1 ? " more change" : " more changes") +
+                " (quorvel-check -f diff lists them all).\r\n";
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/check_progress.h"
 #include "app/core/display_line.h"
+#include "app/core/finding_line.h"
 #include "app/core/menu_bar.h"
 #include "app/core/menu_fix.h"
 #include "app/core/menu_selection.h"
@@ -270,6 +271,18 @@ void WindowCore::OnOpenMenuInNotepad() {
 void WindowCore::OnFileOpenInNotepad() {
     Follow(m_desktop.startTextEditor(m_menuFiles.g_menuFileName), LaunchPurpose::TextEditor,
            m_menuFiles.g_menuFileName);
+}
+
+bool WindowCore::OnReportDoubleClick(std::size_t reportLine) {
+    // Only the lines the box shows count: below a cut report the box's own lines follow.
+    const std::string_view shown(m_strReport.data(), DisplayedReportBytes(m_strReport));
+    const std::optional<std::int64_t> menuLine = MenuLineOfReportLine(shown, reportLine);
+    if (!menuLine) {
+        return false;
+    }
+    Follow(m_desktop.startTextEditorAt(m_menuFiles.g_menuPath, *menuLine), LaunchPurpose::TextEditor,
+           m_menuFiles.g_menuPath);
+    return true;
 }
 
 void WindowCore::OnFileFixMenu() {

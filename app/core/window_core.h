@@ -62,6 +62,10 @@ public:
     // Shows the fixes of the selected menu's findings, writes them (the old text kept as FILE.bak) when the
     // user agrees, and checks the file again.
     void OnFileFixMenu();
+    // A double-click on the report box's line `reportLine` (from 0, as the box shows the report): when the
+    // line speaks of a menu line, opens the menu in the text editor at that line. False when it speaks of
+    // none, and the box handles the click as usual.
+    bool OnReportDoubleClick(std::size_t reportLine);
     void OnExit();
     void OnHelpAbout();
     void OnHelpReadme();

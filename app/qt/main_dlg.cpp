@@ -211,6 +211,7 @@ void CMainDlg::CreateControls() {
     m_report->setTabChangesFocus(true);
     m_report->setTabStopDistance(units.toPixelsX(t::kReportTabStop));
     m_report->installEventFilter(this);
+    m_report->SetLineDoubleClicked([this](std::size_t line) { m_core.OnReportDoubleClick(line); });
     // Files dropped on the report box go to the window, which selects them.
     m_report->setAcceptDrops(false);
 

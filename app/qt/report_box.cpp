@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -62,6 +63,25 @@ QMimeData* CReportBox::createMimeDataFromSelection() const {
     auto* copied = new QMimeData;
     copied->setText(ReportToCopiedText(m_report, m_encoding));
     return copied;
+}
+
+std::size_t CReportBox::ReportLineAt(int position) const {
+    const QTextBlock target = document()->findBlock(position);
+    std::size_t line = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && block != target; block = block.next()) {
+        line += static_cast<std::size_t>(block.text().count(QChar::LineSeparator)) + 1;
+    }
+    const QString head = target.text().left(position - target.position());
+    return line + static_cast<std::size_t>(head.count(QChar::LineSeparator));
+}
+
+void CReportBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    // Text the user typed into the box no longer has the report's lines.
+    if (event->button() != Qt::LeftButton || !m_lineDoubleClicked || document()->isModified()) {
+        return;
+    }
+    m_lineDoubleClicked(ReportLineAt(cursorForPosition(event->position().toPoint()).position()));
 }
 
 } // namespace quorvel::app

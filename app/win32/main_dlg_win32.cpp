@@ -343,6 +343,18 @@ LRESULT CALLBACK CMainDlg::ReportBoxProc(HWND window, UINT message, WPARAM wPara
     if (message == WM_COPY && reinterpret_cast<CMainDlg*>(self)->CopyWholeReport(window)) {
         return 0;
     }
+    if (message == WM_LBUTTONDBLCLK) {
+        // The box selects the word first, as always; the selection's start is on the clicked line.
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        // Text the user typed into the box no longer has the report's lines.
+        if (SendMessageW(window, EM_GETMODIFY, 0, 0) == 0) {
+            DWORD start = 0;
+            SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+            const auto line = static_cast<std::size_t>(SendMessageW(window, EM_LINEFROMCHAR, start, 0));
+            reinterpret_cast<CMainDlg*>(self)->m_core.OnReportDoubleClick(line);
+        }
+        return result;
+    }
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, ReportBoxProc, 0);
     }

@@ -1,6 +1,7 @@
 #include "cli/lsp/diagnostics.h"
 
 #include <algorithm>
+#include <string>
 
 namespace quorvel::cli::lsp {
 
@@ -32,17 +33,80 @@ bool IsSingleByteToken(char c) {
     return c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ',' || c == ':';
 }
 
-Json Diagnostic(const Range& range, int severity, std::string_view code, std::string_view message,
-                std::string_view helpId, const SessionSettings& settings) {
-    Json diagnostic = {{"range", ToJson(range)},
-                       {"severity", severity},
-                       {"code", code},
+// What a diagnostic says, before it is written as a Json value or straight as text.
+struct DiagnosticParts {
+    Range range;
+    int severity = kSeverityError;
+    std::string_view code;
+    std::string_view message;
+    std::string_view helpId;
+};
+
+DiagnosticParts LineParts(const TextDocument& document, const engine::Finding& finding,
+                          PositionEncoding encoding) {
+    const bool toLineEnd = finding.kind == engine::FindingKind::QuoteCount;
+    return {FindingRange(document, finding.line, finding.column, toLineEnd, encoding), kSeverityError,
+            engine::FindingCode(finding.kind), engine::FindingMessage(finding.kind),
+            engine::FindingHelpId(finding.kind)};
+}
+
+DiagnosticParts GameParts(const TextDocument& document, const engine::game::GameFinding& finding,
+                          PositionEncoding encoding) {
+    return {FindingRange(document, finding.place.line, finding.place.column, false, encoding),
+            SeverityOf(engine::game::GameFindingSeverity(finding.kind)),
+            engine::game::GameFindingCode(finding.kind), finding.message,
+            engine::game::GameFindingHelpId(finding.kind)};
+}
+
+Json ToJson(const DiagnosticParts& parts, const SessionSettings& settings) {
+    Json diagnostic = {{"range", ToJson(parts.range)},
+                       {"severity", parts.severity},
+                       {"code", parts.code},
                        {"source", "quorvel"},
-                       {"message", message}};
-    if (const std::optional<std::string> link = HelpLink(settings, helpId)) {
+                       {"message", parts.message}};
+    if (const std::optional<std::string> link = HelpLink(settings, parts.helpId)) {
         diagnostic["codeDescription"] = {{"href", *link}};
     }
     return diagnostic;
+}
+
+void WritePosition(JsonWriter& out, const Position& position) {
+    out.beginObject();
+    out.key("character");
+    out.value(position.character);
+    out.key("line");
+    out.value(position.line);
+    out.endObject();
+}
+
+// The same text as ToJson(parts).dump(): the keys in Json's order.
+void Write(JsonWriter& out, const DiagnosticParts& parts, const SessionSettings& settings,
+           std::string& link) {
+    out.beginObject();
+    out.key("code");
+    out.value(parts.code);
+    if (!settings.helpPageUri.empty()) {
+        link.assign(settings.helpPageUri).append("#").append(parts.helpId);
+        out.key("codeDescription");
+        out.beginObject();
+        out.key("href");
+        out.value(link);
+        out.endObject();
+    }
+    out.key("message");
+    out.value(parts.message);
+    out.key("range");
+    out.beginObject();
+    out.key("end");
+    WritePosition(out, parts.range.end);
+    out.key("start");
+    WritePosition(out, parts.range.start);
+    out.endObject();
+    out.key("severity");
+    out.value(std::int64_t{parts.severity});
+    out.key("source");
+    out.value("quorvel");
+    out.endObject();
 }
 
 } // namespace
@@ -79,31 +143,25 @@ Range FindingRange(const TextDocument& document, std::int64_t line, std::int64_t
 
 Json LineDiagnostic(const TextDocument& document, const engine::Finding& finding,
                     const SessionSettings& settings) {
-    const bool toLineEnd = finding.kind == engine::FindingKind::QuoteCount;
-    return Diagnostic(FindingRange(document, finding.line, finding.column, toLineEnd, settings.encoding),
-                      kSeverityError, engine::FindingCode(finding.kind), engine::FindingMessage(finding.kind),
-                      engine::FindingHelpId(finding.kind), settings);
+    return ToJson(LineParts(document, finding, settings.encoding), settings);
 }
 
 Json GameDiagnostic(const TextDocument& document, const engine::game::GameFinding& finding,
                     const SessionSettings& settings) {
-    return Diagnostic(
-        FindingRange(document, finding.place.line, finding.place.column, false, settings.encoding),
-        SeverityOf(engine::game::GameFindingSeverity(finding.kind)),
-        engine::game::GameFindingCode(finding.kind), finding.message,
-        engine::game::GameFindingHelpId(finding.kind), settings);
+    return ToJson(GameParts(document, finding, settings.encoding), settings);
 }
 
-Json Diagnostics(const TextDocument& document, const MenuAnalysis& analysis,
-                 const SessionSettings& settings) {
-    Json diagnostics = Json::array();
+void WriteDiagnostics(JsonWriter& out, const TextDocument& document, const MenuAnalysis& analysis,
+                      const SessionSettings& settings) {
+    std::string link;
+    out.beginArray();
     for (const engine::Finding& finding : analysis.lineFindings) {
-        diagnostics.push_back(LineDiagnostic(document, finding, settings));
+        Write(out, LineParts(document, finding, settings.encoding), settings, link);
     }
     for (const engine::game::GameFinding& finding : analysis.gameFindings) {
-        diagnostics.push_back(GameDiagnostic(document, finding, settings));
+        Write(out, GameParts(document, finding, settings.encoding), settings, link);
     }
-    return diagnostics;
+    out.endArray();
 }
 
 } // namespace quorvel::cli::lsp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/lsp/json_writer.h"
 #include "cli/lsp/menu_analysis.h"
 #include "cli/lsp/protocol.h"
 #include "cli/lsp/text_document.h"
@@ -26,8 +27,9 @@ Json LineDiagnostic(const TextDocument& document, const engine::Finding& finding
 Json GameDiagnostic(const TextDocument& document, const engine::game::GameFinding& finding,
                     const SessionSettings& settings);
 
-// The diagnostics of both readings, line findings first, each with its code, severity, range and a link
-// to its section of the help page.
-Json Diagnostics(const TextDocument& document, const MenuAnalysis& analysis, const SessionSettings& settings);
+// The diagnostics of both readings as a JSON array, line findings first, each with its code, severity,
+// range and a link to its section of the help page: the same text as an array of the diagnostics above.
+void WriteDiagnostics(JsonWriter& out, const TextDocument& document, const MenuAnalysis& analysis,
+                      const SessionSettings& settings);
 
 } // namespace quorvel::cli::lsp

@@ -303,12 +303,26 @@ void LanguageServer::didClose(const Json& params) {
 }
 
 void LanguageServer::publish(const std::string& uri, const OpenDocument& document) {
-    send({{"jsonrpc", "2.0"},
-          {"method", "textDocument/publishDiagnostics"},
-          {"params",
-           {{"uri", uri},
-            {"version", document.text.version()},
-            {"diagnostics", Diagnostics(document.text, document.analysis, m_settings)}}}});
+    // Written as text: a large menu's thousands of diagnostics would cost more as Json values than its
+    // check does.
+    m_published.clear();
+    JsonWriter out(m_published);
+    out.beginObject();
+    out.key("jsonrpc");
+    out.value("2.0");
+    out.key("method");
+    out.value("textDocument/publishDiagnostics");
+    out.key("params");
+    out.beginObject();
+    out.key("diagnostics");
+    WriteDiagnostics(out, document.text, document.analysis, m_settings);
+    out.key("uri");
+    out.value(uri);
+    out.key("version");
+    out.value(document.text.version());
+    out.endObject();
+    out.endObject();
+    sendText(m_published);
 }
 
 LanguageServer::OpenDocument& LanguageServer::document(const Json& params) {
@@ -321,7 +335,12 @@ LanguageServer::OpenDocument& LanguageServer::document(const Json& params) {
 }
 
 void LanguageServer::send(const Json& message) {
-    if (!m_sendFailed && !m_send(message)) {
+    // Menu text that is not UTF-8 must not stop an answer: its bytes are replaced, as an editor shows them.
+    sendText(message.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void LanguageServer::sendText(std::string_view body) {
+    if (!m_sendFailed && !m_send(body)) {
         m_sendFailed = true;
     }
 }

@@ -15,8 +15,8 @@ namespace quorvel::cli::lsp {
 // the diagnostics of a document whenever its text changes. It checks the editor's text only, never a file.
 class LanguageServer {
 public:
-    // Sends one message to the client; false when it could not be sent.
-    using Send = std::function<bool(const Json&)>;
+    // Sends the text of one message to the client; false when it could not be sent.
+    using Send = std::function<bool(std::string_view body)>;
 
     LanguageServer(Send send, AnalysisOptions options, std::string helpPageUri);
 
@@ -49,6 +49,7 @@ private:
     OpenDocument& document(const Json& params);
 
     void send(const Json& message);
+    void sendText(std::string_view body);
     void respond(const Json& id, Json result);
     void respondError(const Json& id, ErrorCode code, std::string_view message);
 
@@ -60,6 +61,8 @@ private:
     bool m_shutdownRequested = false;
     bool m_exitRequested = false;
     bool m_sendFailed = false;
+    // The text of the last diagnostics, kept so that its memory serves the next ones.
+    std::string m_published;
 };
 
 } // namespace quorvel::cli::lsp

@@ -11,11 +11,7 @@
 namespace quorvel::cli::lsp {
 
 int RunLanguageServer(std::FILE* in, std::FILE* out, std::FILE* err, AnalysisOptions options) {
-    const auto send = [out](const Json& message) {
-        // Menu text that is not UTF-8 must not stop an answer: its bytes are replaced, as an editor shows
-        // them.
-        return WriteMessage(out, message.dump(-1, ' ', false, Json::error_handler_t::replace));
-    };
+    const auto send = [out](std::string_view body) { return WriteMessage(out, body); };
 #ifndef _WIN32
     // A client that goes away closes the pipe: the write fails and the server ends with a message, instead
     // of being killed by the signal.

@@ -47,10 +47,34 @@ struct EntrySpan {
     Place place;
     std::int64_t firstLine = 0;
     std::int64_t lastLine = 0;
-    MenuButton button; // as the game reads the entry, whether it keeps the button or not
-    int index = -1;    // the button in the tree, or -1
+    MenuButton button;      // as the game reads the entry, whether it keeps the button or not
+    int index = -1;         // the button in the tree, or -1
+    std::string firstToken; // the start of the entry's first token (its modifier or key), for a message
+    // The first of its text and command that stands on a later line than the entry's start: a token the
+    // entry took from the next line. 0: none.
+    std::int64_t movedLine = 0;
+    bool movedIsText = false;
+    std::size_t commandLength = 0; // the command token's length before the game cut it
+    bool pastTheEnd = false;       // a field was read past the end of what the game reads
     bool singleLine() const { return firstLine == lastLine; }
 };
+
+// A reported shift and the entries it moves: the entries after it that start where the entry before
+// ended, until one starts its own line again. What is wrong with those entries (a brace read as a key, a
+// key that cannot be pressed, a clash) follows from the shift alone, so it is told once, in the shift's
+// finding, which is held back until the chain ends and then says how far it reached.
+struct ShiftChain {
+    bool active = false;
+    Place place;        // the shift's finding
+    std::string cause;  // its message up to what the moved entries add
+    std::string remedy; // how to mend it
+    int button = -1;    // the shifted entry's button, or -1
+    std::uint64_t moved = 0;
+    std::int64_t lastLine = 0; // the last line of the last entry moved
+};
+
+// The bytes of an entry's first token a message shows.
+constexpr std::size_t kShownFirstToken = 40;
 
 // What the game's console names before the first entry is read.
 const std::string kFileStart = "file start";
@@ -185,6 +209,7 @@ private:
     GameReading finish() {
         m_runs.end();
         resolveShift(false);
+        endChain();
         m_findings.releaseAll();
         return std::move(m_reading);
     }
@@ -253,6 +278,9 @@ private:
         if (mayStillShift(m_previous) && Before(m_previous.place, mark)) {
             mark = m_previous.place;
         }
+        if (m_chain.active && Before(m_chain.place, mark)) {
+            mark = m_chain.place;
+        }
         return mark;
     }
 
@@ -276,8 +304,16 @@ private:
     void take(Role role) {
         consume(m_token, role);
         const bool opensSubmenu = m_token.opens() && (role == Role::Command || role == Role::SubmenuOpen);
-        if (!opensSubmenu) {
+        if (!opensSubmenu && m_token.present) {
             m_span.lastLine = std::max(m_span.lastLine, m_token.endLine);
+        }
+        if (!m_token.present) {
+            m_span.pastTheEnd = true;
+        }
+        if ((role == Role::Text || role == Role::Command) && m_span.movedLine == 0 &&
+            m_token.place.line > m_span.firstLine) {
+            m_span.movedLine = m_token.place.line;
+            m_span.movedIsText = role == Role::Text;
         }
         // The game copies a text as it is, whatever its first byte; a brace as a key or a closing one as
         // a command is a field read from the wrong place.
@@ -300,8 +336,14 @@ private:
         span.place = m_token.place;
         span.firstLine = m_token.place.line;
         span.lastLine = m_token.endLine;
+        span.movedLine = 0;
+        span.pastTheEnd = false;
+        span.firstToken.assign(m_token.text.substr(0, kShownFirstToken));
         span.aligned =
             !m_previous.valid || m_token.place.line != m_previous.lastLine || m_token.afterQuoteOpeningLine;
+        if (span.aligned) {
+            endChain();
+        }
         m_misplacedBrace = false;
 
         MenuButton& button = span.button;
@@ -333,34 +375,40 @@ private:
         }
     }
 
-    // The key, the text and the command; returns the command token's length before the game cut it.
-    std::size_t readFields() {
+    // The key, the text and the command.
+    void readFields() {
         MenuButton& button = m_span.button;
         button.key.assign(m_token.text.substr(0, kStoredKey));
         take(Role::Key);
         advance();
+        button.textPlace = m_token.place;
         button.text.assign(m_token.text.substr(0, kStoredText));
         button.textLength = m_token.text.size();
         take(Role::Text);
         advance();
+        button.commandPlace = m_token.place;
         button.command.assign(m_token.text.substr(0, kStoredCommand));
-        const std::size_t commandLength = m_token.text.size();
+        m_span.commandLength = m_token.text.size();
         take(Role::Command);
-        return commandLength;
     }
 
     void readEntry() {
         startEntry();
         readModifier();
-        const std::size_t commandLength = readFields();
+        readFields();
         EntrySpan& span = m_span;
         MenuButton& button = span.button;
+        if (m_chain.active) {
+            ++m_chain.moved;
+            m_chain.lastLine = span.lastLine;
+        }
 
         // A shift begins where an entry that started its line is followed by one that does not.
         if (m_previous.valid && !m_previous.reported && m_previous.aligned && !span.aligned) {
             m_pendingShift = m_previous;
             m_pendingNext.valid = true;
             m_pendingNext.place = span.place;
+            m_pendingNext.firstToken = span.firstToken;
         }
 
         bool created = true;
@@ -384,7 +432,7 @@ private:
             }
         }
 
-        span.index = created ? addButton(button, commandLength) : -1;
+        span.index = created ? addButton(button, checkedNow(span)) : -1;
         if (opensSubmenu && !openSubmenu(created)) {
             return;
         }
@@ -402,11 +450,12 @@ private:
             // line of braces would otherwise give millions of the same finding.
             if (!m_noSubmenuReported) {
                 m_noSubmenuReported = true;
-                m_findings.add(GameFindingKind::MenuLimit, m_token.place,
-                               "The game makes no submenu here: the count of menus reached its limit of " +
-                                   std::to_string(m_menuLimit) +
-                                   ", so the buttons below join this menu and the reading stops at the next }",
-                               span.index);
+                m_findings.add(
+                    GameFindingKind::MenuLimit, m_token.place,
+                    "The game makes no submenu here: the count of menus reached its limit of " +
+                        std::to_string(m_menuLimit) +
+                        ", so the buttons below join this menu and the reading stops at the next }",
+                    span.index);
             }
             return true;
         }
@@ -446,8 +495,12 @@ private:
         // lies on that line and the last one ends it.
         if (m_pendingNext.valid && m_pendingNext.place == span.place) {
             const bool endsLine = !m_token.present || m_token.place.line > span.lastLine || m_token.isBrace();
-            resolveShift(m_pendingShift.singleLine() && span.singleLine() && endsLine &&
-                         !m_runs.splitInto(span.entry));
+            const bool fine = m_pendingShift.singleLine() && span.singleLine() && endsLine &&
+                              !span.pastTheEnd && !m_runs.splitInto(span.entry);
+            resolveShift(fine);
+            if (fine && span.index >= 0) {
+                CheckButton(m_reading.tree, m_game, span.index, span.commandLength, m_findings);
+            }
         }
         std::swap(m_previous, m_span);
         m_runs.keepOnly(mayStillShift(m_previous) ? m_previous.entry : 0);
@@ -459,25 +512,83 @@ private:
     void resolveShift(bool fine) {
         if (m_pendingShift.valid && !fine && !m_pendingShift.reported) {
             reportShift(m_pendingShift, m_pendingShift.singleLine());
+            // The entry that showed the shift is the first it moved.
+            if (m_span.valid && m_span.place == m_pendingNext.place) {
+                m_chain.moved = 1;
+                m_chain.lastLine = m_span.lastLine;
+            }
         }
         m_pendingShift = EntrySpan{};
         m_pendingNext = EntrySpan{};
     }
 
+    // Whether the button of the entry just read is checked as it is added. Not when the entry is one a
+    // shift moved, or is the shift itself through a brace in a wrong field: what its button shows follows
+    // from the shift. The entry after a possible shift is checked once the shift is known not to be one.
+    bool checkedNow(const EntrySpan& span) const {
+        const bool shiftedByBrace = m_misplacedBrace && span.aligned;
+        const bool mayBeMoved = m_pendingNext.valid && m_pendingNext.place == span.place;
+        return !m_chain.active && !shiftedByBrace && !mayBeMoved;
+    }
+
+    // Says which token moved what and how to mend it; the finding is made when the entries it moves are
+    // known (endChain).
     void reportShift(const EntrySpan& span, bool tooMany) {
         m_runs.end();
-        m_findings.add(GameFindingKind::FieldsShift, span.place,
-                       std::string("Fields shift: this entry has ") +
-                           (tooMany ? "more tokens than a key, a text and a command" : "too few tokens") +
-                           ", so the game reads key " + Quoted(span.button.key) + ", text " +
-                           Quoted(span.button.text) + ", command " + Quoted(span.button.command) +
-                           ", and the fields of the entries after it move",
-                       span.index);
+        endChain();
+        const MenuButton& button = span.button;
+        const std::string fields = "key " + Quoted(button.key) + ", text " + Quoted(button.text) +
+                                   ", command " + Quoted(button.command);
+        ShiftChain& chain = m_chain;
+        chain = ShiftChain{};
+        chain.active = true;
+        chain.place = span.place;
+        if (button.key.starts_with("{") || button.key.starts_with("}") || button.command.starts_with("}")) {
+            const bool keyBrace = button.key.starts_with("{") || button.key.starts_with("}");
+            chain.cause = "Fields shift: the game reads the " + std::string(keyBrace ? "key" : "command") +
+                          " of this entry from a " + std::string(keyBrace ? button.key.substr(0, 1) : "}") +
+                          " (" + fields + ")";
+            chain.remedy = keyBrace ? "a { opens a submenu only in the place of an entry's command"
+                                    : "add the missing field before the }";
+        } else if (tooMany) {
+            chain.cause = "Fields shift: this entry has more tokens than a key, a text and a command, so the "
+                          "game reads " +
+                          fields + " and begins the next entry with " + Quoted(m_pendingNext.firstToken);
+            chain.remedy = "put a text or command that holds spaces or any of ( ) ' , : in quotation marks, "
+                           "or remove the token too many";
+        } else if (span.movedLine > 0) {
+            chain.cause = "Fields shift: this entry has too few tokens, so the game takes " +
+                          Quoted(span.movedIsText ? button.text : button.command) + " from line " +
+                          std::to_string(span.movedLine) + " as its " +
+                          (span.movedIsText ? "text" : "command") + " (" + fields + ")";
+            chain.remedy = "add the missing field";
+        } else {
+            chain.cause = "Fields shift: this entry has too few tokens, so the game reads " + fields;
+            chain.remedy = "add the missing field";
+        }
+        chain.button = span.index;
         m_runs.reportShifted(span.entry);
     }
 
+    // The shift's finding, now that it is known how many entries it moved.
+    void endChain() {
+        if (!m_chain.active) {
+            return;
+        }
+        m_chain.active = false;
+        std::string message = std::move(m_chain.cause);
+        if (m_chain.moved > 0) {
+            message +=
+                ", and the fields of the next " +
+                (m_chain.moved == 1 ? std::string("entry") : std::to_string(m_chain.moved) + " entries") +
+                " move, up to line " + std::to_string(m_chain.lastLine);
+        }
+        message += "; " + m_chain.remedy;
+        m_findings.add(GameFindingKind::FieldsShift, m_chain.place, std::move(message), m_chain.button);
+    }
+
     // Adds the button to the current menu as the game does; -1 when the menu is full and drops it.
-    int addButton(const MenuButton& button, std::size_t commandLength) {
+    int addButton(const MenuButton& button, bool check) {
         Menu& menu = m_reading.tree.menus[static_cast<std::size_t>(m_current)];
         if (menu.buttons.size() >= kMaxButtons) {
             const auto menuIndex = static_cast<std::size_t>(m_current);
@@ -496,7 +607,9 @@ private:
         const int index = static_cast<int>(m_reading.tree.buttons.size());
         menu.buttons.push_back(index);
         m_reading.tree.buttons.push_back(button);
-        CheckButton(m_reading.tree, m_game, index, commandLength, m_findings);
+        if (check) {
+            CheckButton(m_reading.tree, m_game, index, m_span.commandLength, m_findings);
+        }
         return index;
     }
 
@@ -520,6 +633,7 @@ private:
     EntrySpan m_span; // the entry being read
     EntrySpan m_pendingShift;
     EntrySpan m_pendingNext;
+    ShiftChain m_chain;
     std::uint64_t m_entryCount = 0;
     std::vector<bool> m_fullMenuReported; // by menu: QV407 given
 };

@@ -1,5 +1,7 @@
 #include "quorvel/game/menu_tree.h"
 
+#include "engine/game/reader/token_text.h"
+
 namespace quorvel::engine::game {
 
 namespace {
@@ -28,17 +30,24 @@ void AppendMenu(const MenuTree& tree, int menuIndex, int depth, std::string& out
         out += indent;
         out += ModifierText(button);
         if (button.modifier == ButtonModifier::Map) {
-            out += "MAP \"" + button.map + "\" ";
+            out += "MAP \"" + Escaped(button.map) + "\" ";
         } else if (button.modifier == ButtonModifier::Team) {
             out += "TEAM" + std::to_string(button.team) + " ";
         }
-        out += "\"" + button.key + "\" \"" + button.text + "\" ";
+        // The text as the label shows it; the comment says what more the game keeps of it.
+        const std::string shown = ShownText(button, tree.labelLength);
+        std::string where = "  // line " + std::to_string(button.place.line);
+        if (shown.size() < button.text.size()) {
+            where += " (the label shows " + std::to_string(shown.size()) + " of the " +
+                     std::to_string(button.text.size()) + " bytes stored)";
+        }
+        out += "\"" + Escaped(button.key) + "\" \"" + Escaped(shown) + "\" ";
         if (button.submenu >= 0) {
-            out += "{  // line " + std::to_string(button.place.line) + "\n";
+            out += "{" + where + "\n";
             AppendMenu(tree, button.submenu, depth + 1, out);
             out += indent + "}\n";
         } else {
-            out += "\"" + button.command + "\"  // line " + std::to_string(button.place.line) + "\n";
+            out += "\"" + Escaped(button.command) + "\"" + where + "\n";
         }
     }
 }

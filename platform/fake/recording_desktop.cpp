@@ -68,6 +68,11 @@ std::unique_ptr<Launch> RecordingDesktop::startTextEditor(const std::string& fil
     return Answer(textEditorFailure);
 }
 
+std::unique_ptr<Launch> RecordingDesktop::startTextEditorAt(const std::string& file, std::int64_t line) {
+    calls.push_back({"startTextEditorAt", file + ":" + std::to_string(line)});
+    return Answer(textEditorFailure);
+}
+
 std::unique_ptr<Launch> RecordingDesktop::startHelpPage(const std::string& page) {
     openHelpPage(page);
     return Answer(helpPageFailure);

@@ -43,6 +43,8 @@ public:
 
     // Recorded under the names of the calls above; they answer with the failures and results set here.
     std::unique_ptr<Launch> startTextEditor(const std::string& file) override;
+    // Recorded as "startTextEditorAt" with "FILE:LINE"; it answers as startTextEditor.
+    std::unique_ptr<Launch> startTextEditorAt(const std::string& file, std::int64_t line) override;
     std::unique_ptr<Launch> startHelpPage(const std::string& page) override;
     std::unique_ptr<Launch> startUrl(const std::string& url) override;
     std::unique_ptr<Launch> startBrowserCommand(const std::string& command, const std::string& url) override;

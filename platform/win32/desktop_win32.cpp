@@ -1,4 +1,5 @@
 #include "platform/desktop.h"
+#include "platform/editor_line.h"
 #include "platform/win32/process_win32.h"
 #include "platform/win32/system_menu_win32.h"
 #include "platform/win32/web_browser_win32.h"
@@ -6,11 +7,15 @@
 #include "platform/windows_command_line.h"
 
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::platform {
@@ -82,6 +87,60 @@ std::wstring expandEnvironment(const wchar_t* text) {
     }
 }
 
+bool IsFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The program Windows opens .txt files with (the user's choice included), when one is registered.
+std::optional<std::wstring> textFileProgram() {
+    wchar_t program[2 * MAX_PATH] = {};
+    DWORD size = static_cast<DWORD>(std::size(program));
+    if (AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, L".txt", L"open", program, &size) != S_OK) {
+        return std::nullopt;
+    }
+    return std::wstring(program);
+}
+
+// Notepad++ where the user's or the machine's App Paths, or its own install key, say it is.
+std::optional<std::wstring> notepadPlusPlus() {
+    const std::wstring appPath = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\notepad++.exe";
+    std::wstring value;
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        if (win32::ReadRegDefaultValue(root, appPath, value) == ERROR_SUCCESS) {
+            if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') {
+                value = value.substr(1, value.size() - 2);
+            }
+            value = expandEnvironment(value.c_str());
+            if (IsFile(value)) {
+                return value;
+            }
+        }
+    }
+    if (win32::ReadRegDefaultValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Notepad++", value) == ERROR_SUCCESS) {
+        const std::wstring program = value + L"\\notepad++.exe";
+        if (IsFile(program)) {
+            return program;
+        }
+    }
+    return std::nullopt;
+}
+
+// An editor that shows a file at a line, with its arguments for `file` at `line`: the one registered for
+// .txt when it takes a line, else Notepad++ when it is installed.
+std::optional<std::pair<std::wstring, std::vector<std::string>>> lineEditor(const std::string& file,
+                                                                           std::int64_t line) {
+    for (const auto& program : {textFileProgram(), notepadPlusPlus()}) {
+        if (!program) {
+            continue;
+        }
+        if (auto arguments = editorArgumentsAt(win32::Utf8(*program), file, line)) {
+            return std::pair(*program, std::move(*arguments));
+        }
+    }
+    return std::nullopt;
+}
+
 class Win32Desktop final : public Desktop {
 public:
     bool findTopLevelWindow(std::string_view title) override { return platform::findTopLevelWindow(title); }
@@ -91,6 +150,21 @@ public:
     std::unique_ptr<Launch> startTextEditor(const std::string& file) override {
         return std::make_unique<DecidedLaunch>(shellStart(expandEnvironment(L"%WINDIR%\\notepad.exe"),
                                                           quoteWindowsArgument(file), SW_SHOWNORMAL));
+    }
+    // Notepad takes no line: without an editor that does, the file opens as Open Menu in Notepad opens it.
+    std::unique_ptr<Launch> startTextEditorAt(const std::string& file, std::int64_t line) override {
+        const auto editor = lineEditor(file, line);
+        if (!editor) {
+            return startTextEditor(file);
+        }
+        std::string commandLine = quoteWindowsArgument(win32::Utf8(editor->first));
+        for (const std::string& argument : editor->second) {
+            commandLine += ' ';
+            commandLine += quoteWindowsArgument(argument);
+        }
+        const DWORD error = win32::startProcess(commandLine, 0, SW_SHOWNORMAL);
+        return std::make_unique<DecidedLaunch>(
+            error == ERROR_SUCCESS ? std::nullopt : std::optional(notStarted(editor->first, error)));
     }
     std::unique_ptr<Launch> startHelpPage(const std::string& page) override {
         return std::make_unique<DecidedLaunch>(

@@ -77,8 +77,8 @@ std::optional<fs::path> resolveDesktopId(const fs::path& dir, std::string_view i
     return std::nullopt;
 }
 
-// The Exec line of an installed, visible entry.
-std::optional<std::string> execOf(const XdgDirectories& dirs, std::string_view desktopId) {
+// The Exec line of an installed, visible entry, and whether it runs in a terminal.
+std::optional<ApplicationEntry> entryOf(const XdgDirectories& dirs, std::string_view desktopId) {
     const auto file = findDesktopFile(dirs, desktopId);
     if (!file) {
         return std::nullopt;
@@ -90,10 +90,10 @@ std::optional<std::string> execOf(const XdgDirectories& dirs, std::string_view d
     if (!exec || exec->empty()) {
         return std::nullopt;
     }
-    return exec;
+    return ApplicationEntry{*exec, readKeyFileValue(*file, "Desktop Entry", "Terminal") == "true"};
 }
 
-std::optional<std::string> firstInstalled(const XdgDirectories& dirs, const std::vector<fs::path>& files,
+std::optional<ApplicationEntry> firstInstalled(const XdgDirectories& dirs, const std::vector<fs::path>& files,
                                           std::string_view group, std::string_view mimeType,
                                           std::string_view skippedId) {
     for (const fs::path& file : files) {
@@ -105,8 +105,8 @@ std::optional<std::string> firstInstalled(const XdgDirectories& dirs, const std:
             if (id == skippedId) {
                 continue;
             }
-            if (auto exec = execOf(dirs, id)) {
-                return exec;
+            if (auto entry = entryOf(dirs, id)) {
+                return entry;
             }
         }
     }
@@ -169,20 +169,28 @@ std::optional<fs::path> findDesktopFile(const XdgDirectories& dirs, std::string_
     return std::nullopt;
 }
 
-std::optional<std::string> defaultApplicationCommand(const XdgDirectories& dirs, std::string_view mimeType,
-                                                     std::string_view skippedId) {
+std::optional<ApplicationEntry> defaultApplication(const XdgDirectories& dirs, std::string_view mimeType,
+                                                   std::string_view skippedId) {
     const std::vector<fs::path> lists = mimeAppsListFiles(dirs);
-    if (auto exec = firstInstalled(dirs, lists, "Default Applications", mimeType, skippedId)) {
-        return exec;
+    if (auto entry = firstInstalled(dirs, lists, "Default Applications", mimeType, skippedId)) {
+        return entry;
     }
-    if (auto exec = firstInstalled(dirs, lists, "Added Associations", mimeType, skippedId)) {
-        return exec;
+    if (auto entry = firstInstalled(dirs, lists, "Added Associations", mimeType, skippedId)) {
+        return entry;
     }
     std::vector<fs::path> caches;
     for (const fs::path& dir : applicationDirs(dirs)) {
         caches.push_back(dir / "mimeinfo.cache");
     }
     return firstInstalled(dirs, caches, "MIME Cache", mimeType, skippedId);
+}
+
+std::optional<std::string> defaultApplicationCommand(const XdgDirectories& dirs, std::string_view mimeType,
+                                                     std::string_view skippedId) {
+    if (auto entry = defaultApplication(dirs, mimeType, skippedId)) {
+        return std::move(entry->exec);
+    }
+    return std::nullopt;
 }
 
 } // namespace quorvel::platform::x11

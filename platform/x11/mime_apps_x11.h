@@ -30,6 +30,18 @@ std::vector<std::filesystem::path> mimeAppsListFiles(const XdgDirectories& dirs)
 // the data directories; a '-' in the ID may stand for a subfolder.
 std::optional<std::filesystem::path> findDesktopFile(const XdgDirectories& dirs, std::string_view desktopId);
 
+// An installed application's desktop entry, as far as starting it goes.
+struct ApplicationEntry {
+    std::string exec;
+    bool terminal = false; // Terminal=true: it runs in a terminal window
+};
+
+// The application for `mimeType`: the first installed entry among the defaults of the mimeapps.list files,
+// else among their added associations, else in the mimeinfo.cache files. The entry `skippedId` never
+// counts (a program asking for another application skips its own).
+std::optional<ApplicationEntry> defaultApplication(const XdgDirectories& dirs, std::string_view mimeType,
+                                                   std::string_view skippedId = {});
+
 // The Exec line of the application for `mimeType`: the first installed entry among the defaults of the
 // mimeapps.list files, else among their added associations, else in the mimeinfo.cache files. The entry
 // `skippedId` never counts (a program asking for another application skips its own).

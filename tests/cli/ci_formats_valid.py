@@ -17,7 +17,7 @@ import jsonschema
 # Menus with a finding of every severity, a name XML and URIs must escape, bytes that are not UTF-8, and a
 # clean one.
 MENUS = {
-    "shifted & <odd> name.txt": b'"1" "Say hi"\n"2" "Bye" "say bye"\n"*" "x" say hi\n',
+    "shifted & <odd> name.txt": b'"*" "Mouse" "m"\n"1" "Say hi"\n"2" "Bye" "say bye"\n"*" "x" say hi\n',
     "latin1.txt": b'"1" "Caf\xe9 \xe0 la carte, tr\xe8s longue ligne" "say \xe9"\nTEAM "1" "a" "b"\n',
     "clean.txt": b'"1" "a" "b"\n',
 }

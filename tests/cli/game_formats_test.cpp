@@ -26,22 +26,23 @@ using testing::JsonValue;
 
 class GameFormats : public testing::FolderTest {};
 
-// Clean for the line rules; to the game the first entry takes the next line's key as its command.
-const std::string kShifted = "\"1\" \"Say hi\"\n\"2\" \"Bye\" \"say bye\"\n";
+// Clean for the line rules; to the game a button for the mouse only, then an entry that takes the next
+// line's key as its command.
+const std::string kShifted = "\"*\" \"Mouse\" \"m\"\n\"1\" \"Say hi\"\n\"2\" \"Bye\" \"say bye\"\n";
+const std::string kNoteLine = "m.txt:1:1: note: The key \"*\" cannot be pressed on the keyboard (only 0 to 9 "
+                              "can): the button works with the mouse only [QV412]\n";
 const std::string kShiftLine =
-    "m.txt:1:1: error: Fields shift: this entry has too few tokens, so the game reads "
-    "key \"1\", text \"Say hi\", command \"2\", and the fields of the entries after "
-    "it move [QV404]\n";
-const std::string kNoteLine =
-    "m.txt:2:5: note: The key \"Bye\" cannot be pressed on the keyboard (only 0 to 9 "
-    "can): the button works with the mouse only [QV412]\n";
+    "m.txt:2:1: error: Fields shift: this entry has too few tokens, so the game takes \"2\" from line 3 as "
+    "its command (key \"1\", text \"Say hi\", command \"2\"), and the fields of the next entry move, up to "
+    "line 3; add the missing field [QV404]\n";
 
 TEST_F(GameFormats, GccCarriesTheGameFindingsAfterTheLineFindings) {
     const CheckResult shifted = Check({"-f", "gcc", "--name=m.txt", "-"}, kShifted);
-    EXPECT_EQ(shifted.out, kShiftLine + kNoteLine);
+    EXPECT_EQ(shifted.out, kNoteLine + kShiftLine);
     EXPECT_EQ(shifted.status, kExitFindings);
 
-    // A line finding first, then the game's, each with its own severity: the stray x is a field too.
+    // A line finding first, then the game's, each with its own severity: the stray x is a field too, and
+    // what its entry shows follows from the shift.
     const CheckResult both =
         Check({"-f", "gcc", "--name=m.txt", "-"}, "\"1\" \"a\" \"b\"\n\"1\" \"c\" \"d\" x\n");
     EXPECT_EQ(
@@ -50,10 +51,9 @@ TEST_F(GameFormats, GccCarriesTheGameFindingsAfterTheLineFindings) {
         "m.txt:2:1: warning: Key 1 is already taken by \"a\" on line 1: only that button "
         "answers it [QV411]\n"
         "m.txt:2:1: error: Fields shift: this entry has more tokens than a key, a text and a command, so "
-        "the game reads key \"1\", text \"c\", command \"d\", and the fields of the entries after it "
-        "move [QV404]\n"
-        "m.txt:2:13: note: The key \"x\" cannot be pressed on the keyboard (only 0 to 9 can): the "
-        "button works with the mouse only [QV412]\n");
+        "the game reads key \"1\", text \"c\", command \"d\" and begins the next entry with \"x\", and the "
+        "fields of the next entry move, up to line 2; put a text or command that holds spaces or any of ( ) "
+        "' , : in quotation marks, or remove the token too many [QV404]\n");
 
     EXPECT_EQ(Check({"-f", "gcc", "--lines-only", "-"}, kShifted).out, "");
 }
@@ -65,13 +65,13 @@ TEST_F(GameFormats, JsonGivesEachGameFindingItsSeverityAndHelp) {
     ASSERT_TRUE(document) << run.out;
     const auto& findings = (*document)["files"][0]["findings"].array();
     ASSERT_EQ(findings.size(), 2u);
-    EXPECT_EQ(findings[0]["code"].str(), "QV404");
-    EXPECT_EQ(findings[0]["severity"].str(), "error");
-    EXPECT_EQ(findings[0]["line"].integer(), 1);
-    EXPECT_EQ(findings[0]["help"].str(), "readme.html#game-fields-shift");
-    EXPECT_EQ(findings[1]["code"].str(), "QV412");
-    EXPECT_EQ(findings[1]["severity"].str(), "note");
-    EXPECT_EQ(findings[1]["column"].integer(), 5);
+    EXPECT_EQ(findings[0]["code"].str(), "QV412");
+    EXPECT_EQ(findings[0]["severity"].str(), "note");
+    EXPECT_EQ(findings[1]["code"].str(), "QV404");
+    EXPECT_EQ(findings[1]["severity"].str(), "error");
+    EXPECT_EQ(findings[1]["line"].integer(), 2);
+    EXPECT_EQ(findings[1]["column"].integer(), 1);
+    EXPECT_EQ(findings[1]["help"].str(), "readme.html#game-fields-shift");
 }
 
 // A game error counts where the output shows it, the report included; warnings and notes never do.
@@ -138,8 +138,8 @@ TEST_F(GameFormats, GameReportSaysWhereTheReadingEnds) {
     for (const Row& row : std::vector<Row>{
              {std::string("\"1\" \"a\" \"b\"\n\0\"2\" \"c\" \"d\"\n", 25),
               "The game stops reading at the NUL byte on line 2. It builds 0 submenus and 1 button:"},
-             {"\"\"\n\"1\" \"a\" \"b\"\n",
-              "The game reads nothing: it stops at the empty \"\" on line 1. It builds 0 submenus and 0 buttons:"},
+             {"\"\"\n\"1\" \"a\" \"b\"\n", "The game reads nothing: it stops at the empty \"\" on line 1. It "
+                                           "builds 0 submenus and 0 buttons:"},
              {"\"1\" \"M\" {\n\"1\" \"a\" \"b\"\n}\n\"\"\n\"2\" \"c\" \"d\"\n",
               "The game stops reading at the empty \"\" on line 4. It builds 1 submenu and 2 buttons:"},
              {"\"1\" \"a\" \"b\"\n}\n\"2\" \"c\" \"d\"\n",
@@ -219,9 +219,9 @@ TEST_F(GameFormats, BadUsageOfTheGameOptions) {
 
 TEST_F(GameFormats, HelpNamesTheGameOptionsAndCodes) {
     const CheckResult help = Check({"--help"});
-    for (const char* topic :
-         {"--lines-only", "--game-report", "--tree", "--game", "--menu-limit", "QV401", "QV402", "QV403", "QV404",
-          "QV405", "QV406", "QV407", "QV408", "QV409", "QV410", "QV411", "QV412", "QV413", "QV414"}) {
+    for (const char* topic : {"--lines-only", "--game-report", "--tree", "--game", "--menu-limit", "QV401",
+                              "QV402", "QV403", "QV404", "QV405", "QV406", "QV407", "QV408", "QV409", "QV410",
+                              "QV411", "QV412", "QV413", "QV414"}) {
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
     }
 }

@@ -24,9 +24,11 @@ constexpr const char* kHeader = "Checking m.txt . . .\r\n\r\n";
 // Clean for the line rules; to the game the first entry takes the next line's key as its command.
 constexpr const char* kShifted = "\"1\" \"Say hi\"\n\"2\" \"Bye\" \"say bye\"\n";
 constexpr const char* kShiftLine =
-    "Line 1, error: Fields shift: this entry has too few tokens, so the game reads key \"1\", text \"Say "
-    "hi\", "
-    "command \"2\", and the fields of the entries after it move. Help: readme.html#game-fields-shift\r\n";
+    "Line 1, error: Fields shift: this entry has too few tokens, so the game takes \"2\" from line 2 as its "
+    "command (key \"1\", text \"Say hi\", command \"2\"), and the fields of the next entry move, up to "
+    "line 2; add the missing field. Help: readme.html#game-fields-shift\r\n";
+// A button for the mouse only, before the shift.
+constexpr const char* kMouseOnly = "\"*\" \"Mouse\" \"m\"\n";
 
 // The codes of a gcc output, in order.
 std::vector<std::string> Codes(const std::string& gcc) {
@@ -55,9 +57,7 @@ TEST_F(Verdict, ReportEndsWithWhatTheGameMakesOfTheFile) {
          "Help/Readme.html for more information.",
          kExitFindings},
         // "No errors found." never stands above an error of the game.
-        {"game error only", kShifted,
-         std::string("\r\nWhat the game makes of this file:\r\n") + kShiftLine +
-             "Also 1 note, not listed (--severity=note lists them).\r\n",
+        {"game error only", kShifted, std::string("\r\nWhat the game makes of this file:\r\n") + kShiftLine,
          kExitFindings},
         {"game warning only", "\"1\" \"a\" \"b\"\n\"1\" \"c\" \"d\"\n",
          "\r\nNo errors found.\r\n\r\nWhat the game makes of this file:\r\nLine 2, warning: Key 1 is already "
@@ -68,13 +68,11 @@ TEST_F(Verdict, ReportEndsWithWhatTheGameMakesOfTheFile) {
          "------------------------------------------------------------------\r\nPrevious Line: \t\r\n"
          "Line 1 >>>: \t\"1\" \"a\" say hi\r\n\r\nWhat the game makes of this file:\r\nLine 1, error: Fields "
          "shift: this entry has more tokens than a key, a text and a command, so the game reads key \"1\", "
-         "text "
-         "\"a\", command \"say\", and the fields of the entries after it move. Help: "
-         "readme.html#game-fields-shift\r\nLine 1, warning: Unquoted text: the game splits it at the spaces "
-         "and "
-         "reads \"say\", \"hi\" as 2 fields. Help: readme.html#game-unquoted-split\r\nAlso 1 note, not "
-         "listed "
-         "(--severity=note lists them).\r\n",
+         "text \"a\", command \"say\" and begins the next entry with \"hi\", and the fields of the next "
+         "entry move, up to line 1; put a text or command that holds spaces or any of ( ) ' , : in quotation "
+         "marks, or remove the token too many. Help: readme.html#game-fields-shift\r\nLine 1, warning: "
+         "Unquoted text: the game splits it at the spaces and reads \"say\", \"hi\" as 2 fields. Help: "
+         "readme.html#game-unquoted-split\r\n",
          kExitFindings},
         {"silenced", std::string("// quorvel: disable=QV404\n") + kShifted, "\r\nNo errors found.",
          kExitClean},
@@ -94,11 +92,11 @@ TEST_F(Verdict, ReportEndsWithWhatTheGameMakesOfTheFile) {
 }
 
 TEST_F(Verdict, SeverityAndListingOfTheReportSection) {
-    const std::string menu =
-        "\"1\" \"a\" \"b\"\n\"1\" \"c\" \"d\"\n\"2\" \"Say hi\"\n\"3\" \"Bye\" \"say bye\"\n";
+    const std::string menu = "\"1\" \"a\" \"b\"\n\"1\" \"c\" \"d\"\n\"*\" \"Mouse\" \"m\"\n\"2\" \"Say "
+                             "hi\"\n\"3\" \"Bye\" \"say bye\"\n";
     // Every finding at --severity=note, and no count line then; errors alone at --severity=error.
     const CheckResult all = Check({"--severity=note", "--name=m.txt", "-"}, menu);
-    EXPECT_NE(all.out.find("\r\nLine 4, note: The key \"Bye\""), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("\r\nLine 3, note: The key \"*\""), std::string::npos) << all.out;
     EXPECT_NE(all.out.find("\r\nLine 2, warning: "), std::string::npos) << all.out;
     EXPECT_EQ(all.out.find("not listed"), std::string::npos) << all.out;
     const CheckResult errors = Check({"--severity=error", "--name=m.txt", "-"}, menu);
@@ -138,20 +136,21 @@ TEST_F(Verdict, EachRouteSilencesWhatItNames) {
         std::vector<std::string> codes;
     };
     const std::string threeOnes = "\"1\" \"a\" \"b\"\n\"1\" \"c\" \"d\"\n\"1\" \"e\" \"f\"\n";
+    const std::string noteAndError = std::string(kMouseOnly) + kShifted;
     const Row rows[] = {
-        {"nothing", {}, kShifted, nullptr, {"QV404", "QV412"}},
-        {"--exclude", {"--exclude=QV404"}, kShifted, nullptr, {"QV412"}},
-        {"--exclude twice, any case", {"--exclude=qv404", "--exclude", "QV412"}, kShifted, nullptr, {}},
-        {"--include", {"--include=QV412,QV411"}, kShifted, nullptr, {"QV412"}},
-        {"--severity", {"--severity=warning"}, kShifted, nullptr, {"QV404"}},
+        {"nothing", {}, noteAndError, nullptr, {"QV412", "QV404"}},
+        {"--exclude", {"--exclude=QV404"}, noteAndError, nullptr, {"QV412"}},
+        {"--exclude twice, any case", {"--exclude=qv404", "--exclude", "QV412"}, noteAndError, nullptr, {}},
+        {"--include", {"--include=QV412,QV411"}, noteAndError, nullptr, {"QV412"}},
+        {"--severity", {"--severity=warning"}, noteAndError, nullptr, {"QV404"}},
         {"comment before the entry",
          {},
-         std::string("// quorvel: disable=QV404\n") + kShifted,
+         std::string(kMouseOnly) + "// quorvel: disable=QV404\n" + kShifted,
          nullptr,
          {"QV412"}},
         {"comment after the entry",
          {},
-         "\"1\" \"Say hi\" // quorvel: disable=QV404\n\"2\" \"Bye\" \"say bye\"\n",
+         std::string(kMouseOnly) + "\"1\" \"Say hi\" // quorvel: disable=QV404\n\"2\" \"Bye\" \"say bye\"\n",
          nullptr,
          {"QV412"}},
         // Blank lines and other comments between the comment and its entry are passed over; the entry after
@@ -164,7 +163,7 @@ TEST_F(Verdict, EachRouteSilencesWhatItNames) {
         {"no entry after it", {}, threeOnes + "// quorvel: disable=QV411\n", nullptr, {"QV411", "QV411"}},
         {"for the file, at its end",
          {},
-         std::string(kShifted) + "// quorvel: disable-file=QV412, QV404\n",
+         noteAndError + "// quorvel: disable-file=QV412, QV404\n",
          nullptr,
          {}},
         {"an unknown code in a comment",
@@ -173,13 +172,13 @@ TEST_F(Verdict, EachRouteSilencesWhatItNames) {
          nullptr,
          {"QV412"}},
         {"a line finding", {}, "// quorvel: disable-file=QV103\nTEAM \"1\" \"a\" \"b\"\n", nullptr, {}},
-        {"the settings file", {}, kShifted, "severity=error\n", {"QV404"}},
+        {"the settings file", {}, noteAndError, "severity=error\n", {"QV404"}},
         {"the command line wins",
          {"--severity=note"},
-         kShifted,
+         noteAndError,
          "severity=error\nexclude=QV412\n",
          {"QV404"}},
-        {"--no-config", {"--no-config"}, kShifted, "exclude=QV404,QV412\n", {"QV404", "QV412"}},
+        {"--no-config", {"--no-config"}, noteAndError, "exclude=QV404,QV412\n", {"QV412", "QV404"}},
     };
     for (const Row& row : rows) {
         const std::filesystem::path settings = m_folder / "pack" / ".quorvel";
@@ -207,8 +206,9 @@ TEST_F(Verdict, ABadSettingsFileIsAnErrorNeverPassedOver) {
         {"exclude=QV412,QV999\n", ":1: unknown code 'QV999' in exclude"},
         {"include=\n", ":1: unknown code '' in include"},
         {"menu-limit=0\n", ":1: menu-limit must be a whole number"},
-        {"game=CSTRIKE\n", ":1: game needs the name of a game (generic, cstrike, czero, valve, tfc, dod, svencoop), "
-                           "not 'CSTRIKE'"},
+        {"game=CSTRIKE\n",
+         ":1: game needs the name of a game (generic, cstrike, czero, valve, tfc, dod, svencoop), "
+         "not 'CSTRIKE'"},
         {"severity=note\r\ncolour=red\r\n", ":2: unknown setting 'colour'"},
     };
     for (const Row& row : rows) {

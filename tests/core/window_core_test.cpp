@@ -2,6 +2,7 @@
 // the command table, the report, the selection, the check, launches, the help page and the watch.
 #include "app/core/launch_messages.h"
 #include "app/core/menu_bar.h"
+#include "app/core/menu_fix.h"
 #include "app/core/progress_panel.h"
 #include "app/core/report_display.h"
 #include "app/core/window_core.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -402,6 +404,33 @@ TEST_F(WindowCoreTest, SelectionKeepsEveryLetterOfTheName) {
     EXPECT_NE(core.ReportText().find("Line: 3"), std::string::npos) << core.ReportText();
 }
 
+// A double-click on a finding's line opens the checked menu in the editor at that line; on any other line
+// the box keeps the click. A failed editor says so as every launch does.
+TEST_F(WindowCoreTest, DoubleClickOnAFindingOpensTheEditorAtItsLine) {
+    const fs::path chosen = folder / "pack" / "my menu.txt";
+    WriteFile(chosen, kBrokenMenu);
+    core.SelectMenu(Bytes(chosen));
+    core.OnStartCheck();
+    WaitForCheck();
+    const std::string& report = core.ReportText();
+    const std::size_t shownLine = report.find("\nLine 3 >>>:");
+    ASSERT_NE(shownLine, std::string::npos) << report;
+    const std::string_view before(report.data(), shownLine + 1);
+    const auto reportLine = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+
+    desktop.calls.clear();
+    EXPECT_FALSE(core.OnReportDoubleClick(0));
+    EXPECT_TRUE(desktop.calls.empty());
+    EXPECT_TRUE(core.OnReportDoubleClick(reportLine));
+    EXPECT_EQ(desktop.calls, (std::vector<RecordingDesktop::Call>{{"startTextEditorAt", Bytes(chosen) + ":3"}}));
+
+    desktop.textEditorFailure = LaunchFailure::NotStarted("gedit", ENOENT);
+    EXPECT_TRUE(core.OnReportDoubleClick(reportLine - 1)); // the previous line, in the same block
+    EXPECT_EQ(face.errorBoxes,
+              (std::vector<std::u16string>{ReportDisplayText(LaunchFailureMessage(
+                  LaunchPurpose::TextEditor, Bytes(chosen), *desktop.textEditorFailure))}));
+}
+
 // A file that does not exist yet can be chosen; a relative name is taken from the current folder.
 TEST_F(WindowCoreTest, SelectionOfAMissingFileByRelativeName) {
     core.SelectMenu("(all files)");
@@ -774,6 +803,23 @@ TEST_F(WindowCoreTest, MenuPreviewAfterACancelledCheckOffersToCheckAgain) {
     EXPECT_EQ(face.gameViews, std::vector<std::string>{"pipe"});
 }
 #endif
+
+// Past the changes the window lists, the rest are counted, in the singular for one.
+TEST(FixProposalTextTest, CountsTheChangesItDoesNotList) {
+    const struct {
+        std::size_t unlisted;
+        const char* last;
+    } cases[] = {
+        {1, "\r\n... and 1 more change (quorvel-check -f diff lists them all).\r\n"},
+        {2, "\r\n... and 2 more changes (quorvel-check -f diff lists them all).\r\n"},
+    };
+    for (const auto& c : cases) {
+        FixProposal proposal;
+        proposal.fixCount = kMaxListedChanges + c.unlisted;
+        proposal.changes.resize(kMaxListedChanges + c.unlisted, {1, {"\"1\" \"Hi"}, {"\"1\" \"Hi\""}, {"Close"}});
+        EXPECT_TRUE(FixProposalText(proposal, "commandmenu.txt").ends_with(c.last)) << c.unlisted;
+    }
+}
 
 TEST(MinimisedIcon, CentredWithSignedHalves) {
     EXPECT_EQ(MinimisedIconOrigin(160, 40, 32, 32), (IconOrigin{64, 4}));

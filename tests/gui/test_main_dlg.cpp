@@ -116,6 +116,7 @@ private slots:
     void fileDialogStartsWithAllFiles();
     void editorCommands();
     void enterOnOpenInNotepadStartsNoCheck();
+    void doubleClickOnAFindingOpensTheEditorAtItsLine();
     void failedLaunchShowsErrorBox_data();
     void failedLaunchShowsErrorBox();
     void ends_data();
@@ -146,6 +147,15 @@ private:
     QPlainTextEdit* reportBox() { return m_dlg->findChild<QPlainTextEdit*>("IDC_REPORT"); }
     QAction* menuItem(const char* name) { return m_dlg->findChild<QAction*>(name); }
     QString shown() { return reportBox()->toPlainText(); }
+    // Double-clicks the report box where the box's text has `position`, scrolled into view as a user would.
+    void doubleClickReportAt(qsizetype position) {
+        QTextCursor cursor = reportBox()->textCursor();
+        cursor.setPosition(static_cast<int>(position));
+        reportBox()->setTextCursor(cursor);
+        reportBox()->ensureCursorVisible();
+        const QRect place = reportBox()->cursorRect(cursor);
+        QTest::mouseDClick(reportBox()->viewport(), Qt::LeftButton, {}, place.center() + QPoint(2, 0));
+    }
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_startFolder;
@@ -319,6 +329,12 @@ void TestMainDlg::bigReportIsShownWhole() {
     QCOMPARE(copied.count(QStringLiteral("ERROR: Too few or too many quotation marks")), lines);
     QCOMPARE(copied.count(QStringLiteral("ERROR: Text before quotation marks")), lines);
     QVERIFY(copied.contains(QStringLiteral("Line 20000 >>>: \tx \"\u201Cquoted\u201D")));
+
+    // Far down, where lines share a paragraph, a double-click still finds the menu line.
+    doubleClickReportAt(text.indexOf(QStringLiteral("Line 3000 >>>:")));
+    QCOMPARE(CallsOf(m_desktop, "startTextEditorAt"),
+             (std::vector<RecordingDesktop::Call>{
+                 {"startTextEditorAt", m_dlg->Core().MenuFiles().g_menuPath + ":3000"}}));
 }
 
 // A check that never ends by itself (a device, a named pipe nobody writes to) runs while the window goes on
@@ -510,6 +526,41 @@ void TestMainDlg::editorCommands() {
     QCOMPARE(CallsOf(m_desktop, "openInTextEditor"), expected);
     // The bare name opens the chosen file, as the current folder is now its folder.
     QVERIFY(QFileInfo(QString::fromStdString(expected.back().argument)).exists());
+}
+
+// A double-click on a line block or on a finding of the game's section opens the menu at its line; one on
+// any other line opens nothing, nor does one on text the user typed into the box.
+void TestMainDlg::doubleClickOnAFindingOpensTheEditorAtItsLine() {
+    WriteFile(m_folder->filePath("commandmenu.txt"),
+              "\"1\" \"Chat\"\r\n{\r\n\t\"1\" \"Hello\" \"say hello\r\n\t\"2\" \"Bye\" \"say bye\"\r\n}\r\n}\r\n"
+              "\"2\" \"B\" \"b\"\r\n");
+    QTest::mouseClick(button("IDOK"), Qt::LeftButton);
+    WaitForCheck(m_dlg.get());
+    const std::string path = m_dlg->Core().MenuFiles().g_menuPath;
+    const QString text = shown();
+    const std::pair<const char*, const char*> clicks[] = {
+        {"Checking", nullptr},
+        {"ERROR: Too few", ":3"},
+        {"Previous Line:", ":3"},
+        {"Line 3 >>>:", ":3"},
+        {"You will have to", nullptr},
+        {"What the game makes", nullptr},
+        {"Line 6, error:", ":6"},
+    };
+    std::vector<RecordingDesktop::Call> expected;
+    for (const auto& [where, line] : clicks) {
+        const qsizetype position = text.indexOf(QString::fromUtf8(where));
+        QVERIFY2(position >= 0, where);
+        doubleClickReportAt(position);
+        if (line != nullptr) {
+            expected.push_back({"startTextEditorAt", path + line});
+        }
+        QCOMPARE(CallsOf(m_desktop, "startTextEditorAt"), expected);
+    }
+
+    QTest::keyClicks(reportBox(), "typed");
+    doubleClickReportAt(text.indexOf(QStringLiteral("Line 6, error:")));
+    QCOMPARE(CallsOf(m_desktop, "startTextEditorAt"), expected);
 }
 
 void TestMainDlg::enterOnOpenInNotepadStartsNoCheck() {

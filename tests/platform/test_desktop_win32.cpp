@@ -45,13 +45,15 @@ fs::path OwnFolder() {
     return fs::path(name).parent_path();
 }
 
-// A key of HKEY_CLASSES_ROOT for one test. A key made here is removed with everything below it at the
-// end; a key that was there before (Wine registers .htm) gets its default value back.
+// A registry key (of HKEY_CLASSES_ROOT unless told) for one test. A key made here is removed with
+// everything below it at the end; a key that was there before (Wine registers .htm) gets its default value
+// back.
 class ScopedClassKey {
 public:
-    explicit ScopedClassKey(const std::wstring& name) : m_name(name) {
+    explicit ScopedClassKey(const std::wstring& name, HKEY root = HKEY_CLASSES_ROOT)
+        : m_root(root), m_name(name) {
         HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+        if (RegOpenKeyExW(m_root, name.c_str(), 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
             m_existed = true;
             wchar_t value[1024] = {};
             DWORD size = sizeof value - sizeof(wchar_t);
@@ -64,9 +66,10 @@ public:
     }
     ~ScopedClassKey() {
         if (!m_existed) {
-            RegDeleteTreeW(HKEY_CLASSES_ROOT, m_name.c_str());
+            RegDeleteTreeW(m_root, m_name.c_str());
+            RegDeleteKeyW(m_root, m_name.c_str());
         } else if (m_oldDefault) {
-            Write(HKEY_CLASSES_ROOT, m_name, nullptr, *m_oldDefault);
+            Write(m_root, m_name, nullptr, *m_oldDefault);
         }
     }
     ScopedClassKey(const ScopedClassKey&) = delete;
@@ -74,7 +77,7 @@ public:
 
     void set(const std::wstring& subKey, const wchar_t* valueName, const std::wstring& value) {
         EXPECT_EQ(
-            Write(HKEY_CLASSES_ROOT, subKey.empty() ? m_name : m_name + L"\\" + subKey, valueName, value),
+            Write(m_root, subKey.empty() ? m_name : m_name + L"\\" + subKey, valueName, value),
             ERROR_SUCCESS);
     }
 
@@ -94,6 +97,7 @@ private:
         return error;
     }
 
+    HKEY m_root;
     std::wstring m_name;
     bool m_existed = false;
     std::optional<std::wstring> m_oldDefault;
@@ -154,6 +158,38 @@ TEST(SystemDesktopWin32, SaysWhichEditorCouldNotStart) {
     EXPECT_EQ(launch->failure(),
               LaunchFailure::NotStarted(Utf8Path(folder.folder()) + "\\notepad.exe", ENOENT));
     EXPECT_FALSE(folder.waitForRecord(std::chrono::milliseconds(200)).has_value());
+}
+
+// At a line: the editor registered for .txt in its own line form when it takes one, else Notepad++ where
+// App Paths names it, else Notepad with the file alone.
+TEST(SystemDesktopWin32, OpensTheMenuAtALineInAnEditorThatTakesOne) {
+    RecordedLaunch folder("quorvel editors Ünï & ^", RecordedLaunch::OnPath::No);
+    const ScopedEnvironment windir("WINDIR", Utf8Path(folder.folder()));
+    const std::string menu = R"(C:\Spiele\Counter-Strike & Co\Menüs\commandmenu.txt)";
+    const auto startedWith = [&](const Args& expected) {
+        const std::unique_ptr<Launch> launch = systemDesktop().startTextEditorAt(menu, 204);
+        ASSERT_TRUE(launch->decided());
+        EXPECT_EQ(launch->failure(), std::nullopt);
+        const std::optional<Args> argv = folder.waitForRecord();
+        ASSERT_TRUE(argv.has_value()) << "no editor was started";
+        EXPECT_EQ(Args(argv->begin() + 1, argv->end()), expected);
+    };
+
+    folder.provide("notepad.exe");
+    startedWith({menu});
+
+    const fs::path notepadPlusPlus = folder.provide("notepad++.exe");
+    ScopedClassKey appPath(L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\notepad++.exe",
+                           HKEY_CURRENT_USER);
+    appPath.set(L"", nullptr, notepadPlusPlus.wstring());
+    startedWith({"-n204", menu});
+
+    const fs::path code = folder.provide("Code.exe");
+    ScopedClassKey txt(L".txt");
+    txt.set(L"", nullptr, L"Quorvel.TestEditor");
+    ScopedClassKey editor(L"Quorvel.TestEditor");
+    editor.set(L"shell\\open\\command", nullptr, L"\"" + code.wstring() + L"\" \"%1\"");
+    startedWith({"--goto", menu + ":204"});
 }
 
 TEST(WebBrowserWin32, ShellOpensTheAddressWithItsRegisteredProgram) {

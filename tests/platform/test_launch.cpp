@@ -2,6 +2,7 @@
 // one that keeps running; and the programs the system desktop picks for the editor and web addresses.
 #include "platform/desktop.h"
 #include "support/recorded_launch.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -103,9 +104,10 @@ public:
             }
         }
     }
-    void Install(const std::string& id, const std::string& exec) {
-        WriteFile(m_root / "share/applications" / id,
-                  "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=" + exec + "\n");
+    void Install(const std::string& id, const std::string& exec, bool terminal = false) {
+        WriteFile(m_root / "share/applications" / id, "[Desktop Entry]\nType=Application\nName=" + id +
+                                                          "\nExec=" + exec +
+                                                          (terminal ? "\nTerminal=true\n" : "\n"));
     }
     void Defaults(const std::string& mimeType, const std::string& ids) {
         WriteFile(m_root / "config/mimeapps.list", "[Default Applications]\n" + mimeType + "=" + ids + "\n");
@@ -138,6 +140,55 @@ TEST(SystemDesktop, TextEditorIsTheDefaultForPlainTextButNeverQuorvel) {
     ASSERT_TRUE(argv.has_value());
     EXPECT_EQ(*argv, (std::vector<std::string>{"quorvel-fake-editor", "--new-window",
                                                "/tmp/a pack/commandmenu.txt"}));
+}
+
+// At a line, the editor gets the line in its own form, an editor that takes none the file alone, and a
+// terminal editor starts in the desktop's terminal; every argument is its own argv element.
+TEST(SystemDesktop, TextEditorAtALine) {
+    struct Case {
+        const char* name;
+        std::string exec;
+        bool terminal;
+        std::vector<std::string> argv;
+    };
+    const std::string menu = "/tmp/a pack/commandmenu.txt";
+    const Case cases[] = {
+        {"takes a line", "gedit %U", false, {"gedit", "+204", menu}},
+        {"an option", "kate -b %U", false, {"kate", "-b", "--line", "204", menu}},
+        {"unknown editor", "quorvel-fake-editor --new-window %F", false,
+         {"quorvel-fake-editor", "--new-window", menu}},
+        {"in the terminal", "vim %F", true, {"x-terminal-emulator", "-e", "vim", "+204", menu}},
+    };
+    for (const Case& c : cases) {
+        RecordedLaunch launch;
+        IsolatedDesktop desktop(launch.folder() / "desktop");
+        launch.provide(c.argv.front());
+        desktop.Install("editor.desktop", c.exec, c.terminal);
+        desktop.Defaults("text/plain", "editor.desktop;");
+
+        const auto started = quorvel::platform::systemDesktop().startTextEditorAt(menu, 204);
+        EXPECT_EQ(OutcomeOf(*started), std::nullopt) << c.name;
+        const auto argv = launch.waitForRecord();
+        ASSERT_TRUE(argv.has_value()) << c.name;
+        EXPECT_EQ(*argv, c.argv) << c.name;
+    }
+}
+
+// A terminal editor where no terminal can be started: xdg-open opens the file as it would.
+TEST(SystemDesktop, TerminalEditorWithoutATerminalFallsBackToXdgOpen) {
+    RecordedLaunch launch;
+    IsolatedDesktop desktop(launch.folder() / "desktop");
+    launch.provide("xdg-open");
+    desktop.Install("editor.desktop", "vim %F", true);
+    desktop.Defaults("text/plain", "editor.desktop;");
+    quorvel::test::ScopedEnvironment environment;
+    environment.set("PATH", launch.folder().string());
+    environment.unset("TERMINAL");
+
+    EXPECT_EQ(OutcomeOf(*quorvel::platform::systemDesktop().startTextEditorAt("menu.txt", 3)), std::nullopt);
+    const auto argv = launch.waitForRecord();
+    ASSERT_TRUE(argv.has_value());
+    EXPECT_EQ(*argv, (std::vector<std::string>{"xdg-open", "menu.txt"}));
 }
 
 // Without an editor of its own choosing, xdg-open; and xdg-open's exit status is its outcome.

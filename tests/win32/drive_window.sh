@@ -3,7 +3,7 @@
 # it shows through a small Windows program (quorvel_window_probe.exe):
 #   drive_window.sh BUILD_DIR SOURCE_DIR CASE EMULATOR...   (EMULATOR: wine64.sh and its Wine prefix)
 # Cases: report, long_report, select, about, cancel, help_missing, escape, game_window, link, layout, fit, preview,
-# preview_cancelled, keyboard, fix_menu. Every wait has a time limit.
+# preview_cancelled, keyboard, fix_menu, editor_line. Every wait has a time limit.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$2
@@ -235,6 +235,40 @@ select)
         close_notepad
         probe gone "$notepad" 20 || fail "Notepad did not close"
     done
+    ;;
+editor_line)
+    # A double-click on a finding's line starts the editor at that line: Notepad++, as the user's App Paths
+    # names it (a recording program under its name), gets -nN and the menu's path, each its own argument.
+    mkdir "$work/pack" "$work/bin"
+    broken_menu "$work/pack/commandmenu.txt"
+    cp "$build/tests/platform/quorvel_record_args.exe" "$work/bin/notepad++.exe"
+    app_path='HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths\notepad++.exe'
+    forget_app_path() { wine_run reg delete "$app_path" /f >/dev/null 2>&1 || true; }
+    cleanup_steps+=(forget_app_path)
+    wine_run reg add "$app_path" /ve /d "$(windows_path "$work/bin/notepad++.exe")" /f >/dev/null
+    export QUORVEL_RECORD_FILE
+    QUORVEL_RECORD_FILE=$(windows_path "$work/record")
+    start_quorvel "$work/pack"
+    focus "$title"
+    keys Return
+    report_text '^Checking' >"$work/shown"
+    line=$(grep -n '^Line 3 >>>:' "$work/shown" | cut -d: -f1)
+    [[ -n $line ]] || fail "the report has no block for line 3"
+    read -r x y < <(probe linepoint "$title" 1000 $((line - 1)))
+    xdotool mousemove "$x" "$y"
+    sleep 0.2
+    xdotool click --repeat 2 --delay 80 1
+    for _ in $(seq 100); do
+        [[ -s $work/record ]] && break
+        sleep 0.1
+    done
+    [[ -s $work/record ]] || fail "the double-click started no editor"
+    # Forgotten while this Wine session runs: a step at the exit may race the session's own end.
+    forget_app_path
+    mapfile -d '' arguments <"$work/record"
+    [[ ${#arguments[@]} -eq 3 && ${arguments[1]} == -n3 &&
+        ${arguments[2]} == commandmenu.txt ]] ||
+        fail "the editor was started with: ${arguments[*]}"
     ;;
 about)
     # The About box from the Help menu and from the system menu, each over the main window.

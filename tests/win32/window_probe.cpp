@@ -9,6 +9,8 @@
 //   quorvel_window_probe text TITLE ID           the text of control ID (a child or a deeper descendant of the
 //                                                window), UTF-8, on standard output
 //   quorvel_window_probe rect TITLE ID           the control's rectangle on the screen: left top right bottom
+//   quorvel_window_probe linepoint TITLE ID N    a point on the screen on line N (from 0) of edit control ID,
+//                                                scrolled into view: x y
 //   quorvel_window_probe checked TITLE ID        1 when the button ID is checked, else 0
 //   quorvel_window_probe focus TITLE             the identifier of the window's control with the focus
 //   quorvel_window_probe menu TITLE              the screen rectangle of the open pop-up menu of the window's
@@ -354,6 +356,21 @@ int main() {
         RECT rect{};
         GetWindowRect(control, &rect);
         std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        return 0;
+    }
+    if (command == L"linepoint" && count > 4) {
+        // A point on the first character of line N (from 0) of an edit control, the line scrolled into view.
+        const auto line = static_cast<WPARAM>(_wtoi(argv[4]));
+        const LRESULT index = SendMessageW(control, EM_LINEINDEX, line, 0);
+        if (index < 0) {
+            return 1;
+        }
+        SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(index), index);
+        SendMessageW(control, EM_SCROLLCARET, 0, 0);
+        const LRESULT place = SendMessageW(control, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+        POINT point{static_cast<short>(LOWORD(place)) + 4, static_cast<short>(HIWORD(place)) + 4};
+        ClientToScreen(control, &point);
+        std::printf("%ld %ld\n", point.x, point.y);
         return 0;
     }
     return 2;

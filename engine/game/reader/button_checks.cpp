@@ -1,6 +1,7 @@
 #include "engine/game/reader/button_checks.h"
 
 #include "engine/game/reader/token_text.h"
+#include "quorvel/text/utf8.h"
 
 namespace quorvel::engine::game {
 
@@ -47,15 +48,16 @@ void CheckButton(const MenuTree& tree, const GameProfile& game, int index, std::
     const MenuButton& button = tree.buttons[static_cast<std::size_t>(index)];
     const std::size_t shown = ShownTextLength(button, tree.labelLength);
     if (!button.text.starts_with("#") && button.textLength > shown) {
-        findings.add(GameFindingKind::TextCut, button.place,
-                     "The label shows only the first " + std::to_string(shown) +
-                         " bytes of the text: " + Quoted(ShownText(button, tree.labelLength)),
+        findings.add(GameFindingKind::TextCut, button.textPlace,
+                     "The label shows only the first " + std::to_string(shown) + " of the text's " +
+                         std::to_string(button.textLength) +
+                         " bytes: " + Quoted(HeadForDisplay(button.text, shown)),
                      index);
     }
     if (commandLength > kStoredCommand) {
-        findings.add(GameFindingKind::TextCut, button.place,
+        findings.add(GameFindingKind::TextCut, button.commandPlace,
                      "The game keeps only the first 127 bytes of the command, which end in " +
-                         Quoted(button.command.substr(button.command.size() - 24)),
+                         Quoted(TailForDisplay(button.command, 24)),
                      index);
     }
     if (!button.keyCanBePressed()) {

@@ -1,11 +1,13 @@
 #include "engine/game/reader/token_text.h"
 
+#include "quorvel/text/utf8.h"
+
 namespace quorvel::engine::game {
 
-std::string OneLine(std::string_view text) {
-    constexpr std::size_t kShownBytes = 60;
+std::string Escaped(std::string_view text) {
     std::string shown;
-    for (char c : text.substr(0, kShownBytes)) {
+    shown.reserve(text.size());
+    for (char c : text) {
         switch (c) {
         case '\n':
             shown += "\\n";
@@ -20,10 +22,12 @@ std::string OneLine(std::string_view text) {
             shown += c;
         }
     }
-    if (text.size() > kShownBytes) {
-        shown += "...";
-    }
     return shown;
+}
+
+std::string OneLine(std::string_view text) {
+    constexpr std::size_t kShownBytes = 60;
+    return Escaped(HeadForDisplay(text, kShownBytes));
 }
 
 std::string Quoted(std::string_view text) {

@@ -1,3 +1,4 @@
+#include "cli/lsp/diagnostics.h"
 #include "cli/lsp/language_server.h"
 #include "cli/lsp/run_language_server.h"
 
@@ -31,8 +32,9 @@ class Session {
 public:
     explicit Session(bool initialize = true, Json capabilities = Json::object())
         : m_server(
-              [this](const Json& message) {
-                  m_sent.push_back(message);
+              [this](std::string_view body) {
+                  m_lastBody.assign(body);
+                  m_sent.push_back(Json::parse(body));
                   return true;
               },
               {}, kHelp) {
@@ -85,6 +87,8 @@ public:
         return extra;
     }
     LanguageServer& server() { return m_server; }
+    // The text of the last message sent, as the client reads it.
+    const std::string& lastBody() const { return m_lastBody; }
 
 private:
     Json answerTo(int id) const {
@@ -97,6 +101,7 @@ private:
     }
 
     std::vector<Json> m_sent;
+    std::string m_lastBody;
     LanguageServer m_server;
     int m_lastId = 0;
 };
@@ -125,6 +130,14 @@ TEST_P(BadMessages, GetTheProtocolsErrorAndTheServerGoesOn) {
     }
     // Still serving.
     EXPECT_TRUE(session.request("textDocument/foldingRange", session.documentParams()).contains("result"));
+}
+
+std::string Repeated(std::string_view text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
 }
 
 std::string Nested(std::size_t depth) {
@@ -209,6 +222,40 @@ TEST(LanguageServer, PublishesBothReadingsOnOpenAndAgainOnEveryChange) {
 
     session.notify("textDocument/didClose", session.documentParams());
     EXPECT_TRUE(session.codes().empty());
+}
+
+// The diagnostics are written as text, not built as Json: the text is the one Json would write, escapes
+// and replaced bytes alike, for menus whose findings quote labels with quotation marks, backslashes,
+// control bytes, UTF-8 and bytes that are not UTF-8.
+TEST(LanguageServer, PublishesTheDiagnosticsTextThatJsonWouldWrite) {
+    const std::string menus[] = {
+        kBrokenMenu,
+        "\"1\" \"A\\B\" \"say a\"\n\"1\" \"C\" \"say c\"\n",
+        "\"1\" \"Tab\there\x01\x1f\x7f\" \"say a\"\n\"1\" \"C\" \"say c\"\n",
+        "\"1\" \"\xC3\x84rger\" \"say a\"\n\"1\" \"C\" \"say c\"\n",
+        // Labels cut by bytes, one of them inside a character: a finding that quotes bytes that are not UTF-8.
+        "\"1\" \"" + Repeated("\xC3\x84", 60) + "\" \"say a\"\n\"2\" \"x" + Repeated("\xC3\x84", 60) + "\" \"say b\"\n",
+    };
+    for (const std::string& menu : menus) {
+        Session session;
+        session.open(menu);
+        const TextDocument document(menu, 1);
+        const MenuAnalysis analysis = AnalyseMenu(menu, {});
+        SessionSettings settings;
+        settings.helpPageUri = kHelp;
+        Json diagnostics = Json::array();
+        for (const engine::Finding& finding : analysis.lineFindings) {
+            diagnostics.push_back(LineDiagnostic(document, finding, settings));
+        }
+        for (const engine::game::GameFinding& finding : analysis.gameFindings) {
+            diagnostics.push_back(GameDiagnostic(document, finding, settings));
+        }
+        EXPECT_FALSE(diagnostics.empty()) << menu;
+        const Json expected = {{"jsonrpc", "2.0"},
+                               {"method", "textDocument/publishDiagnostics"},
+                               {"params", {{"uri", kUri}, {"version", 1}, {"diagnostics", diagnostics}}}};
+        EXPECT_EQ(session.lastBody(), expected.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
 }
 
 TEST(LanguageServer, HoverShowsTheButtonAsTheGameDoes) {

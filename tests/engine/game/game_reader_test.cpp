@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"quote_closed_by_the_next_line",
                  "\"1\" \"A\" \"say a\n\"2\" \"B\" \"say b\"\n",
                  {},
-                 "\"1\" \"A\" \"say a\n\"  // line 1\n\"2\"\" \"B\" \"say b\"  // line 2\n"},
+                 "\"1\" \"A\" \"say a\\n\"  // line 1\n\"2\"\" \"B\" \"say b\"  // line 2\n"},
         // The game copies a text whatever its first byte; only a command opens a submenu.
         MenuCase{"text_starting_with_a_brace",
                  "\"1\" \"}Brace text\" \"say a\"\n\"2\" \"{Brace\" \"say b\"\n",
@@ -113,21 +113,29 @@ INSTANTIATE_TEST_SUITE_P(
         // Fields that shift.
         MenuCase{"too_few_tokens",
                  "\"1\" \"Say hi\"\n\"2\" \"Bye\" \"say bye\"\n",
-                 {"QV404@1:1", "QV412@2:5"},
+                 {"QV404@1:1"},
                  "\"1\" \"Say hi\" \"2\"  // line 1\n\"Bye\" \"say bye\" \"\"  // line 2\n"},
         MenuCase{"unquoted_text_with_a_space",
                  "\"1\" \"Hi\" say hello\n\"2\" \"b\" \"c\"\n",
-                 {"QV404@1:1", "QV405@1:10", "QV412@1:14", "QV412@2:9"},
+                 {"QV404@1:1", "QV405@1:10"},
                  "\"1\" \"Hi\" \"say\"  // line 1\n\"hello\" \"2\" \"b\"  // line 1\n\"c\" \"\" \"\"  // "
                  "line 2\n"},
-        // The address makes an entry of its own, whose key 1 clashes: the fields moved within the line.
+        // The address makes an entry of its own: the fields moved within the line. Its key 1 clashing with
+        // the first button follows from the shift and is told by it.
         MenuCase{"split_at_a_colon",
                  "\"1\" \"Server\" connect 10.0.0.1:27015\n",
-                 {"QV404@1:1", "QV405@1:14", "QV411@1:22"},
+                 {"QV404@1:1", "QV405@1:14"},
                  "\"1\" \"Server\" \"connect\"  // line 1\n\"10.0.0.1\" \":\" \"27015\"  // line 1\n"},
+        // What a shift's moved entries show is told by the shift; the entry that starts its line again is
+        // checked as any other: its key 1 clashes with the first button's.
+        MenuCase{
+            "shift_ends_where_an_entry_starts_its_line",
+            "\"1\" \"a\"\n\"2\" \"b\" \"c\"\n}\n\"1\" \"d\" \"e\"\n",
+            {"QV404@1:1", "QV411@4:1"},
+            "\"1\" \"a\" \"2\"  // line 1\n\"b\" \"c\" \"}\"  // line 2\n\"1\" \"d\" \"e\"  // line 4\n"},
         MenuCase{"open_brace_where_an_entry_starts",
                  "\"1\" \"a\" \"b\"\n{\n\"2\" \"c\" \"d\"\n}\n",
-                 {"QV412@2:1", "QV404@2:1", "QV412@3:9"},
+                 {"QV404@2:1"},
                  "\"1\" \"a\" \"b\"  // line 1\n\"{\" \"2\" \"c\"  // line 2\n\"d\" \"}\" \"\"  // line 3\n"},
 
         // Where the game stops.
@@ -157,11 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"1\" \"a\" \"b\"  // line 1\n",
                  GameReadEnd::NulByte},
         // After a close, and as the file's first token, an empty token ends the game's reading.
-        MenuCase{"empty_token_first",
-                 "\"\"\n\"1\" \"a\" \"b\"\n",
-                 {"QV414@1:1"},
-                 "",
-                 GameReadEnd::EmptyToken},
+        MenuCase{
+            "empty_token_first", "\"\"\n\"1\" \"a\" \"b\"\n", {"QV414@1:1"}, "", GameReadEnd::EmptyToken},
         MenuCase{"empty_token_after_a_close",
                  "\"1\" \"M\" {\n\"1\" \"a\" \"b\"\n}\n\"\"\n\"2\" \"c\" \"d\"\n",
                  {"QV414@4:1"},
@@ -189,12 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"long_text",
                  "\"1\" \"abcdefghijklmnopqrstuvwxyz0123456789\" \"x\"\n\"2\" "
                  "\"#Long_title_from_the_titles_file\" \"y\"\n",
-                 {"QV408@1:1"},
-                 "\"1\" \"abcdefghijklmnopqrstuvwxyz01234\" \"x\"  // line 1\n"
+                 {"QV408@1:5"},
+                 "\"1\" \"abcdefghijklmnopqrstuvwxyz\" \"x\"  // line 1 (the label shows 26 of the 31 bytes "
+                 "stored)\n"
                  "\"2\" \"#Long_title_from_the_titles_fil\" \"y\"  // line 2\n"},
         MenuCase{"long_command",
                  "\"1\" \"a\" \"" + std::string(130, 'c') + "\"\n",
-                 {"QV408@1:1"},
+                 {"QV408@1:9"},
                  "\"1\" \"a\" \"" + std::string(127, 'c') + "\"  // line 1\n"},
         MenuCase{
             "same_key_twice",
@@ -251,20 +257,44 @@ TEST(GameReader, ShowsAHundredButtonsOfAMenuAndNoMore) {
 }
 
 TEST(GameReader, SaysWhatTheGameReadsInItsMessages) {
-    const Reading shifted = Read("\"1\" \"Hi\" say hello\n\"2\" \"b\" \"c\"\n");
-    const auto shift =
-        std::find_if(shifted.details.begin(), shifted.details.end(),
-                     [](const GameFinding& finding) { return finding.kind == GameFindingKind::FieldsShift; });
-    ASSERT_NE(shift, shifted.details.end());
-    EXPECT_EQ(
-        shift->message,
-        "Fields shift: this entry has more tokens than a key, a text and a command, so the game reads key "
-        "\"1\", text \"Hi\", command \"say\", and the fields of the entries after it move");
-    EXPECT_EQ(shift->button, 0);
-
-    const Reading cut = Read("\"1\" \"abcdefghijklmnopqrstuvwxyz0123456789\" \"x\"\n");
-    EXPECT_EQ(cut.details.at(0).message,
-              "The label shows only the first 26 bytes of the text: \"abcdefghijklmnopqrstuvwxyz\"");
+    struct Message {
+        std::string menu;
+        GameFindingKind kind;
+        std::string message;
+    };
+    const std::vector<Message> messages{
+        {"\"1\" \"Hi\" say hello\n\"2\" \"b\" \"c\"\n", GameFindingKind::FieldsShift,
+         "Fields shift: this entry has more tokens than a key, a text and a command, so the game reads key "
+         "\"1\", text \"Hi\", command \"say\" and begins the next entry with \"hello\", and the fields of "
+         "the next "
+         "2 entries move, up to line 2; put a text or command that holds spaces or any of ( ) ' , : in "
+         "quotation marks, or remove the token too many"},
+        {"\"1\" \"Say hi\"\n\"2\" \"Bye\" \"say bye\"\n\n\"3\" \"c\" \"d\"\n", GameFindingKind::FieldsShift,
+         "Fields shift: this entry has too few tokens, so the game takes \"2\" from line 2 as its command "
+         "(key "
+         "\"1\", text \"Say hi\", command \"2\"), and the fields of the next 2 entries move, up to line 4; "
+         "add the "
+         "missing field"},
+        {"\"1\" \"a\" \"b\"\n\"2\" \"c\" }\n\"3\" \"d\" \"e\"\n", GameFindingKind::FieldsShift,
+         "Fields shift: the game reads the command of this entry from a } (key \"2\", text \"c\", command "
+         "\"}\"); "
+         "add the missing field before the }"},
+        // A cut that would split a character of UTF-8 text leaves it out whole.
+        {"\"1\" \"ABКупить оружие сейчас\" \"x\"\n", GameFindingKind::TextCut,
+         "The label shows only the first 26 of the text's 40 bytes: \"ABКупить оружи…\""},
+        {"\"1\" \"a\" \"" + std::string(120, 'c') + "ДДДДД\"\n", GameFindingKind::TextCut,
+         "The game keeps only the first 127 bytes of the command, which end in \"…" + std::string(18, 'c') +
+             "ДДД\""},
+    };
+    for (const Message& expected : messages) {
+        const Reading reading = Read(expected.menu);
+        const auto found =
+            std::find_if(reading.details.begin(), reading.details.end(),
+                         [&](const GameFinding& finding) { return finding.kind == expected.kind; });
+        ASSERT_NE(found, reading.details.end()) << expected.menu;
+        EXPECT_EQ(found->message, expected.message);
+    }
+    EXPECT_EQ(Read(messages[0].menu).details.at(0).button, 0);
 
     const Reading off = Read("\"1\" \"Last one\" \"b\"\n}\n\"2\" \"c\" \"d\"\n");
     EXPECT_NE(off.details.at(0).message.find("Error in commandmenu.txt file after 'Last one'."),

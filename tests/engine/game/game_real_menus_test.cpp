@@ -83,7 +83,7 @@ TEST_F(RealMenusGameTest, FindingsPerCodeArePinned) {
     }
     const std::map<std::string, int> expected = {
         {"QV401", 4},   {"QV402", 1}, {"QV404", 17},  {"QV405", 1},    {"QV406", 7},
-        {"QV408", 301}, {"QV409", 7}, {"QV411", 457}, {"QV412", 1210}, {"QV413", 1},
+        {"QV408", 294}, {"QV409", 7}, {"QV411", 449}, {"QV412", 1167}, {"QV413", 1},
     };
     EXPECT_EQ(counts, expected);
     EXPECT_EQ(filesWithErrors["files"], 16);
@@ -115,8 +115,8 @@ TEST_F(RealMenusGameTest, FindingsShownByDefaultArePinned) {
         }
         shown[least] = totals;
     }
-    EXPECT_EQ(shown[Severity::Note], (std::vector<std::int64_t>{36, 759, 350}));
-    EXPECT_EQ(shown[Severity::Warning], (std::vector<std::int64_t>{36, 759, 0}));
+    EXPECT_EQ(shown[Severity::Note], (std::vector<std::int64_t>{36, 744, 307}));
+    EXPECT_EQ(shown[Severity::Warning], (std::vector<std::int64_t>{36, 744, 0}));
 }
 
 bool InFileOrder(const std::vector<GameFinding>& findings) {

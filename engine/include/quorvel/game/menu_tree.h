@@ -27,6 +27,8 @@ struct MenuButton {
     int menu = 0;         // the menu that holds it
     int submenu = -1;     // the menu it opens, or -1
     Place place;          // the entry's first token
+    Place textPlace;      // the text token
+    Place commandPlace;   // the command token
     std::size_t textLength = 0; // the text token's length before the game cut it
 
     // The byte the game binds to the button: the key token's first byte, or 0 for an empty key.
@@ -67,7 +69,9 @@ std::vector<int> MenusOpenedFor(const MenuTree& tree, int button);
 //   "1" "Help" {
 //       CUSTOM "1" "Map briefing" "!MAPBRIEFING"  // line 31
 //   }
-// Menus that no shown button opens are left out, as the game never shows them.
+// Menus that no shown button opens are left out, as the game never shows them. A text shows as its label
+// shows it, the comment saying how many bytes the game stores ("// line 4 (the label shows 26 of the 31
+// bytes stored)"); line breaks and tabs inside tokens are written \n, \r and \t.
 std::string MenuTreeText(const MenuTree& tree);
 
 } // namespace quorvel::engine::game

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::cli {
+namespace quorvel::engine {
 
 // A valid UTF-8 sequence at the start of some bytes: how many bytes it takes (0 when there is none) and the
 // character it stands for.
@@ -20,4 +20,11 @@ Utf8Sequence Utf8SequenceAt(std::string_view bytes);
 // other bytes (XML).
 std::string ValidUtf8(std::string_view bytes);
 
-} // namespace quorvel::cli
+// The first `bytes` bytes of `text` for a message, ending in "…" when the text is longer. A character of
+// UTF-8 text that the cut would split is left out whole, so that a message about UTF-8 text stays UTF-8.
+std::string HeadForDisplay(std::string_view text, std::size_t bytes);
+// The last `bytes` bytes of `text` for a message, starting with "…" when the text is longer; likewise whole
+// characters.
+std::string TailForDisplay(std::string_view text, std::size_t bytes);
+
+} // namespace quorvel::engine
