@@ -98,7 +98,8 @@ struct EncodedOutput {
 // stays; --encoding=auto finds the code page as the window does, on standard input too; without the
 // option the menu's bytes are printed as they are.
 TEST_F(QuorvelCheck, EncodingConvertsTheMenuTextsPrinted) {
-    // Бросить in Windows-1251: a line that breaks a rule, and a button's key.
+    // Бросить in Windows-1251: in a line that breaks a rule, in a finding of the game's reading and in its
+    // tree.
     const std::string russian =
         Write("ru.txt", "\"1\" \"a\" \"say hi\"\n\"2\" \"\xC1\xF0\xEE\xF1\xE8\xF2\xFC \n{\n\"3\" "
                         "\"\xC1\xF0\xEE\xF1\xE8\xF2\xFC\" \"x\"\n");
@@ -106,12 +107,12 @@ TEST_F(QuorvelCheck, EncodingConvertsTheMenuTextsPrinted) {
     const EncodedOutput outputs[] = {
         {{"--encoding=windows-1251", russian}, "Checking ru.txt . . .\r\n\r\n\r\nERROR: Too few"},
         {{"--encoding=windows-1251", russian}, "Line 2 >>>: \t\"2\" \"" + word + " "},
-        {{"--encoding=CP1251", "-f", "gcc", russian}, "The key \"" + word + "\" cannot"},
-        {{"--encoding=windows-1251", "-f", "json", russian}, "The key \\\"" + word + "\\\" cannot"},
-        {{"--encoding=windows-1251", "-f", "sarif", russian}, "The key \\\"" + word + "\\\" cannot"},
+        {{"--encoding=CP1251", "-f", "gcc", russian}, "text \"" + word + " \\n{\\n\""},
+        {{"--encoding=windows-1251", "-f", "json", russian}, "text \\\"" + word + " \\\\n{\\\\n\\\""},
+        {{"--encoding=windows-1251", "-f", "sarif", russian}, "text \\\"" + word + " \\\\n{\\\\n\\\""},
         {{"--encoding=windows-1251", "--tree", russian}, "\"" + word + "\" \"x\""},
-        {{"--encoding=koi8-r", "-f", "gcc", russian}, "The key \"\xD0\xB0\xD0\x9F\xD0\x9D\xD0\xAF"},
-        {{"-f", "gcc", russian}, "The key \"\xC1\xF0\xEE\xF1\xE8\xF2\xFC\" cannot"},
+        {{"--encoding=koi8-r", "-f", "gcc", russian}, "text \"\xD0\xB0\xD0\x9F\xD0\x9D\xD0\xAF"},
+        {{"-f", "gcc", russian}, "text \"\xC1\xF0\xEE\xF1\xE8\xF2\xFC \\n"},
     };
     for (const EncodedOutput& output : outputs) {
         const CheckResult run = Check(output.arguments);
