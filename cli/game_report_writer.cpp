@@ -24,28 +24,6 @@ std::string CrLf(std::string_view text) {
     return out;
 }
 
-std::string EndSentence(const engine::game::GameReading& reading) {
-    const std::string line = std::to_string(reading.endPlace.line);
-    switch (reading.end) {
-    case GameReadEnd::SwitchedOff:
-        return "The game stops reading at line " + line + " and switches the command menu off.";
-    case GameReadEnd::Crash:
-        return "The game crashes while reading line " + line + ".";
-    case GameReadEnd::MenuLimit:
-        return "The game stops reading after line " + line + ", at its limit of menus.";
-    case GameReadEnd::EmptyToken:
-        if (reading.tree.buttons.empty() && reading.tree.menus.size() == 1) {
-            return "The game reads nothing: it stops at the empty \"\" on line " + line + ".";
-        }
-        return "The game stops reading at the empty \"\" on line " + line + ".";
-    case GameReadEnd::NulByte:
-        return "The game stops reading at the NUL byte on line " + line + ".";
-    case GameReadEnd::EndOfFile:
-        break;
-    }
-    return "The game reads the whole file.";
-}
-
 } // namespace
 
 std::string GameReportHeading(std::string_view shownName) {
@@ -67,8 +45,9 @@ std::string GameReportSummary(const engine::game::GameReading& reading, bool wit
     }
     std::string text = counts[0] + counts[1] + counts[2] > 0 ? "\r\n" : "";
     const std::size_t submenus = reading.tree.menus.size() - 1;
-    text += "Read as " + std::string(reading.profile->title) + " (--game=" + std::string(reading.profile->name) +
-            "). " + EndSentence(reading) + " It builds " +
+    text += "Read as " + std::string(reading.profile->title) +
+            " (--game=" + std::string(reading.profile->name) + "). " +
+            engine::game::ReadingEndSentence(reading) + " It builds " +
             Count(static_cast<int>(submenus), "submenu", "submenus") + " and " +
             Count(static_cast<int>(reading.tree.buttons.size()), "button", "buttons") + ": " +
             Count(counts[0], "error", "errors") + ", " + Count(counts[1], "warning", "warnings") + ", " +

@@ -197,10 +197,20 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
         } else if (IsOption(argument, "--game")) {
             const std::optional<std::string> value = cursor.valueOf(argument, 6);
             if (!value || engine::game::FindGameProfile(*value) == nullptr) {
-                result.error = "option '--game' needs the name of a game: " + engine::game::GameProfileNames();
+                result.error =
+                    "option '--game' needs the name of a game: " + engine::game::GameProfileNames();
                 return result;
             }
             options.game = *value;
+        } else if (IsOption(argument, "--encoding")) {
+            const std::optional<std::string> value = cursor.valueOf(argument, 10);
+            options.encoding = value ? text::EncodingFromName(*value) : std::nullopt;
+            if (!options.encoding) {
+                result.error = (value ? "unknown encoding '" + *value + "' for '--encoding'"
+                                      : std::string("option '--encoding' needs an encoding")) +
+                               " (choose " + text::EncodingNames() + ")";
+                return result;
+            }
         } else if (IsOption(argument, "--severity")) {
             const std::optional<std::string> value = cursor.valueOf(argument, 10);
             options.severity = value ? engine::SeverityNamed(*value) : std::nullopt;
@@ -253,6 +263,11 @@ ParseResult ParseArguments(const std::vector<std::string>& arguments) {
         result.error = "option '--lsp' checks the documents an editor sends, never a FILE";
     } else if (std::count(options.files.begin(), options.files.end(), kStandardInput) > 1) {
         result.error = "standard input ('-') can be checked only once";
+    } else if (options.encoding && options.format == Format::Diff) {
+        result.error =
+            "option '--encoding' converts the texts printed, but a diff must keep the file's bytes";
+    } else if (options.encoding && options.lsp) {
+        result.error = "option '--encoding' converts the texts printed; with '--lsp' the editor sends text";
     } else if (options.fix && options.format == Format::Diff) {
         result.error = "option '--fix' writes the fixes that '-f diff' prints: choose one";
     } else if (options.fix && std::count(options.files.begin(), options.files.end(), kStandardInput) > 0) {

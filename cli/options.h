@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/text_encoding.h"
 #include "quorvel/verdict/finding_filter.h"
 
 #include <optional>
@@ -37,15 +38,18 @@ struct Options {
     int menuLimit = 0;       // the most menus the game keeps; 0 for the game's own
     // The game whose client reads the file (a profile's name); none: taken from the file's folder.
     std::optional<std::string> game;
-    bool fix = false;        // write the fixes of the findings into the files, then check them again
-    bool backup = true;      // with fix: keep the old text as FILE.bak
-    bool lsp = false; // serve the language server protocol on standard input and output instead
+    bool fix = false;   // write the fixes of the findings into the files, then check them again
+    bool backup = true; // with fix: keep the old text as FILE.bak
+    bool lsp = false;   // serve the language server protocol on standard input and output instead
     bool menuLimitGiven = false;
     // Which findings are shown; unset, the settings file's or the format's own default.
     std::optional<engine::Severity> severity;
     std::optional<engine::CodeSet> excluded;
     std::optional<engine::CodeSet> included;
     bool noConfig = false; // never read a settings file
+    // The code page the menu's texts are converted from to UTF-8 when printed (Automatic: found as the
+    // window finds it); none: they are printed as the file's bytes.
+    std::optional<text::TextEncoding> encoding;
     bool showHelp = false;
     bool showVersion = false;
     bool listCodes = false;             // every code with its severity, help section and one line

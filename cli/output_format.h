@@ -41,9 +41,9 @@ public:
     void refresh() override {}
 
     // The reason of the first write that failed, 0 while every write has succeeded.
-    int writeError() const { return m_writeError; }
+    virtual int writeError() const { return m_writeError; }
     // The run over the current file, which a failed write ends: nothing more would reach the output.
-    void follow(engine::RunControl* run) { m_run = run; }
+    virtual void follow(engine::RunControl* run) { m_run = run; }
 
 protected:
     // Writes `text` to `out`, unless a write failed before. The first failure keeps its own reason, as

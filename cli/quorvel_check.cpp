@@ -3,14 +3,16 @@
 #include "cli/ci_writers.h"
 #include "cli/color.h"
 #include "cli/file_identity.h"
-#include "cli/finding_spool.h"
 #include "cli/file_settings.h"
+#include "cli/finding_spool.h"
 #include "cli/fix_writer.h"
 #include "cli/game_report_writer.h"
 #include "cli/gcc_writer.h"
 #include "cli/help_page.h"
 #include "cli/json_writer.h"
 #include "cli/lsp/run_language_server.h"
+#include "cli/menu_encoding.h"
+#include "cli/menu_text_format.h"
 #include "cli/options.h"
 #include "cli/quiet_writer.h"
 #include "cli/report_writer.h"
@@ -74,6 +76,10 @@ constexpr const char* kHelp =
     "      --lines-only     only the line rules: the classic report, and their exit status alone\n"
     "      --game-report    report format: list every finding of the game's reading, with a summary\n"
     "      --tree           report format: as --game-report, and the menu tree as the game builds it\n"
+    "      --encoding=NAME  print the menu's texts converted to UTF-8 from the code page NAME: auto (found\n"
+    "                       as the window finds it), utf-8, windows-1250 to windows-1257, koi8-r, gbk,\n"
+    "                       big5, shift-jis or euc-kr (also cp1251, gb18030, sjis, ...); texts that are\n"
+    "                       UTF-8 already stay; without it, they are printed as the file's bytes\n"
     "      --game=GAME      read as GAME's client does: cstrike (also czero), valve, tfc, dod, svencoop\n"
     "                       or generic (the published SDK's rules); without it, the game is taken from\n"
     "                       the file's folder (cstrike, cstrike_russian, ...), else generic\n"
@@ -232,10 +238,11 @@ public:
     // Quiet prints none of them: only whether one of them is an error that is shown is kept, one place
     // for each code, as a silencing comment for the whole file may still come further down.
     GameFindings(int menuLimit, const engine::game::GameProfile& game, bool keepFindings)
-        : m_tap({menuLimit, &game}, keepFindings ? engine::game::GameFindingSink(
-                                                [this](const engine::game::GameFinding& f) { m_findings.add(f); })
-                                          : engine::game::GameFindingSink(
-                                                [this](const engine::game::GameFinding& f) { noteError(f); })) {}
+        : m_tap({menuLimit, &game},
+                keepFindings ? engine::game::GameFindingSink(
+                                   [this](const engine::game::GameFinding& f) { m_findings.add(f); })
+                             : engine::game::GameFindingSink(
+                                   [this](const engine::game::GameFinding& f) { noteError(f); })) {}
 
     // The filter that decides which findings are shown; set before the input is read.
     void decideWith(const engine::FindingFilter& filter) { m_filter = &filter; }
@@ -296,8 +303,8 @@ private:
     // The first error of each code that the filter shows so far; what the comments above a line say is
     // known when its finding comes, a file-wide one is asked again at the end.
     void noteError(const engine::game::GameFinding& finding) {
-        if (engine::game::GameFindingSeverity(finding.kind) != engine::Severity::Error || m_filter == nullptr ||
-            !m_filter->shows(engine::CodeInfoOf(finding.kind), finding.place.line)) {
+        if (engine::game::GameFindingSeverity(finding.kind) != engine::Severity::Error ||
+            m_filter == nullptr || !m_filter->shows(engine::CodeInfoOf(finding.kind), finding.place.line)) {
             return;
         }
         const bool known = std::any_of(m_firstErrors.begin(), m_firstErrors.end(),
@@ -314,10 +321,28 @@ private:
 };
 
 // Checks one file into `format`; returns its exit status.
+// `menuText`: the format again when it converts the menu's texts (--encoding), else null.
 int CheckOne(const std::string& file, const Options& options, const FileSettings& settings, std::FILE* in,
-             std::FILE* err, OutputFormat& format) {
+             std::FILE* err, OutputFormat& format, MenuTextFormat* menuText) {
     const bool standardInput = file == kStandardInput;
     const std::string headerName = options.name.value_or(standardInput ? file : HeaderName(file));
+    // --encoding=auto looks at the menu's start first; standard input, which cannot be read twice, is then
+    // checked from what was read of it and what follows.
+    std::optional<engine::FileByteSource> stream;
+    if (standardInput) {
+        stream.emplace(in);
+    }
+    std::string start;
+    if (menuText != nullptr) {
+        if (*options.encoding == text::TextEncoding::Automatic) {
+            if (standardInput) {
+                start = ReadMenuStart(*stream);
+            } else if (engine::FileByteSource source(file); source.isOpen()) {
+                start = ReadMenuStart(source);
+            }
+        }
+        menuText->setEncoding(MenuEncoding(*options.encoding, start));
+    }
     format.beginFile(options.name.value_or(file));
 
     // The game's reading follows the same read of the input: a pipe cannot be read twice.
@@ -355,7 +380,7 @@ int CheckOne(const std::string& file, const Options& options, const FileSettings
     try {
         if (standardInput) {
             // Streamed through the same reader as a file, never held whole.
-            engine::FileByteSource source(in);
+            ReplayedSource source(std::move(start), *stream);
             outcome = checker.OnStartCheck(headerName, source);
         } else {
             outcome = checker.OnStartCheck(engine::MenuFileNames{file, headerName});
@@ -499,7 +524,13 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
             return kExitBadUsage;
         }
     }
-    const std::unique_ptr<OutputFormat> format = MakeFormat(options, out);
+    std::unique_ptr<OutputFormat> format = MakeFormat(options, out);
+    MenuTextFormat* menuText = nullptr;
+    if (options.encoding) {
+        auto converting = std::make_unique<MenuTextFormat>(std::move(format));
+        menuText = converting.get();
+        format = std::move(converting);
+    }
     // Known before any input is opened, as an input opened later could take a closed output's place.
     const std::optional<FileIdentity> output = OutputFileIdentity(out);
     int status = kExitClean;
@@ -519,7 +550,7 @@ int RunQuorvelCheck(const std::vector<std::string>& arguments, std::FILE* in, st
             // The check that follows reads the fixed file and says what remains.
             status = std::max(status, WriteFixes(file, options, settings[i], err));
         }
-        const int fileStatus = CheckOne(file, options, settings[i], in, err, *format);
+        const int fileStatus = CheckOne(file, options, settings[i], in, err, *format, menuText);
         status = std::max(status, fileStatus);
         if (format->writeError() != 0) {
             break; // the first failed write ends the run: no other file is checked for nothing

@@ -92,9 +92,20 @@ std::u16string MenuPreviewModel::Summary() const {
             errors += count;
         }
     }
-    return name + u" as the game shows it: " + Count(reading.tree.buttons.size(), u"button") + u" in " +
-           Count(reading.tree.menus.size(), u"menu") + u", " + Count(findings, u"finding") + u" (" +
-           (errors == 0 ? std::u16string(u"no errors") : Count(errors, u"error")) + u").";
+    const std::u16string counts =
+        Count(reading.tree.buttons.size(), u"button") + u" in " + Count(reading.tree.menus.size(), u"menu") +
+        u", " + Count(findings, u"finding") + u" (" +
+        (errors == 0 ? std::u16string(u"no errors") : Count(errors, u"error")) + u").";
+    // Never "as the game shows it" above a crash or a menu the game switches off, nor without saying where a
+    // reading that stops early ends.
+    const std::u16string end = ReportDisplayText(engine::game::ReadingEndSentence(reading));
+    if (!reading.showsAMenu()) {
+        return name + u": the game shows no command menu. " + end + u" Read up to there: " + counts;
+    }
+    if (reading.end != engine::game::GameReadEnd::EndOfFile) {
+        return name + u" as the game shows it, up to where it stops: " + counts + u" " + end;
+    }
+    return name + u" as the game shows it: " + counts;
 }
 
 PreviewButton MenuPreviewModel::ButtonRow(int index) const {

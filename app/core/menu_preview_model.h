@@ -56,7 +56,8 @@ public:
     void SetEncoding(const ReportEncoding& encoding) { m_encoding = encoding; }
 
     const engine::game::GameReading& Reading() const { return m_view.reading; }
-    // "commandmenu.txt as the game shows it: 5 buttons in 2 menus, 2 findings (no errors)."
+    // "commandmenu.txt as the game shows it: 5 buttons in 2 menus, 2 findings (no errors).", and where the
+    // game stops early, crashes or switches the menu off, that it does.
     std::u16string Summary() const;
     std::vector<PreviewColumn> Columns() const;
     const std::vector<int>& OpenMenus() const { return m_openMenus; }

@@ -67,46 +67,27 @@ private:
 // Decodes `bytes`, which hold no line feed; `rest` bytes of the report follow them.
 void DecodeLine(std::string_view bytes, std::size_t rest, bool marks, const ReportEncoding& encoding,
                 Utf16Writer& out) {
-    const std::array<char16_t, 128>& high = HighHalf(encoding.codePage);
-    const bool codePage = encoding.codePage != TextEncoding::Utf8;
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        char32_t codePoint = c;
-        std::size_t length = 1;
-        if (c == '\r') {
+    ReadLine(bytes, encoding, [&](const ReadCharacter& c) {
+        i += c.length;
+        if (c.codePoint == '\r' && c.length == 1) {
             out.Put(kCarriageReturnSymbol);
-            ++i;
-            continue;
-        }
-        bool invalid = false;
-        if (c >= 0x80) {
-            const int utf8 = encoding.utf8First ? DecodeUtf8(bytes.substr(i), codePoint) : 0;
-            if (utf8 > 0) {
-                length = static_cast<std::size_t>(utf8);
-            } else if (codePage) {
-                codePoint = high[c - 0x80];
-            } else {
-                invalid = true;
-            }
-        }
-        i += length;
-        if (invalid) {
+        } else if (!c.valid) {
             // UTF-8 was chosen and this byte is none: a mark in the window, the replacement character in a
             // copy.
             if (marks) {
                 static constexpr char kHex[] = "0123456789ABCDEF";
-                const char mark[] = {'<', 'x', kHex[c >> 4], kHex[c & 15], '>'};
-                out.PutAscii(std::string_view(mark, sizeof mark), length, bytes.size() - i + rest);
+                const char mark[] = {'<', 'x', kHex[c.codePoint >> 4], kHex[c.codePoint & 15], '>'};
+                out.PutAscii(std::string_view(mark, sizeof mark), c.length, bytes.size() - i + rest);
             } else {
                 out.Put(u'\uFFFD');
             }
-        } else if (marks && NeedsVisibleMark(codePoint)) {
-            out.PutAscii(VisibleMark(codePoint), length, bytes.size() - i + rest);
+        } else if (marks && NeedsVisibleMark(c.codePoint)) {
+            out.PutAscii(VisibleMark(c.codePoint), c.length, bytes.size() - i + rest);
         } else {
-            out.PutCodePoint(codePoint);
+            out.PutCodePoint(c.codePoint);
         }
-    }
+    });
 }
 
 // For display, long lines are cut and hidden characters marked; for a copy, the text is whole.

@@ -10,7 +10,7 @@
 #include "app/core/window_texts.h"
 #include "platform/file_path.h"
 #include "platform/memory.h"
-#include "platform/text_detection.h"
+#include "platform/text/text_detection.h"
 #include "quorvel/fixes/file_rewrite.h"
 #include "quorvel/verdict/settings_file.h"
 #include "res/resource.h"

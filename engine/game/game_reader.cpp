@@ -650,6 +650,28 @@ bool GameReading::hasErrors() const {
     return false;
 }
 
+std::string ReadingEndSentence(const GameReading& reading) {
+    const std::string line = std::to_string(reading.endPlace.line);
+    switch (reading.end) {
+    case GameReadEnd::SwitchedOff:
+        return "The game stops reading at line " + line + " and switches the command menu off.";
+    case GameReadEnd::Crash:
+        return "The game crashes while reading line " + line + ".";
+    case GameReadEnd::MenuLimit:
+        return "The game stops reading after line " + line + ", at its limit of menus.";
+    case GameReadEnd::EmptyToken:
+        if (reading.tree.buttons.empty() && reading.tree.menus.size() == 1) {
+            return "The game reads nothing: it stops at the empty \"\" on line " + line + ".";
+        }
+        return "The game stops reading at the empty \"\" on line " + line + ".";
+    case GameReadEnd::NulByte:
+        return "The game stops reading at the NUL byte on line " + line + ".";
+    case GameReadEnd::EndOfFile:
+        break;
+    }
+    return "The game reads the whole file.";
+}
+
 GameReading ReadAsGame(GameTokenizer& tokens, const GameFindingSink& sink, GameReadOptions options) {
     return Reader(tokens, sink, options).run();
 }

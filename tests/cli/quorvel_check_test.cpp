@@ -75,7 +75,10 @@ TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
                                                       {"-Vf"},
                                                       {"--fix", "-f", "diff", "a.txt"},
                                                       {"--fix", "-"},
-                                                      {"--no-backup", "a.txt"}}) {
+                                                      {"--no-backup", "a.txt"},
+                                                      {"--encoding=latin-9"},
+                                                      {"--encoding"},
+                                                      {"--encoding=gbk", "-f", "diff", "a.txt"}}) {
         const CheckResult run = Check(arguments);
         EXPECT_EQ(run.status, kExitBadUsage);
         EXPECT_EQ(run.out, "");
@@ -86,13 +89,51 @@ TEST_F(QuorvelCheck, BadUsageSaysWhatAndPointsToHelp) {
     }
 }
 
+struct EncodedOutput {
+    std::vector<std::string> arguments;
+    std::string expected; // UTF-8
+};
+
+// --encoding: the menu's texts come out in UTF-8 in every format that prints them, the checker's own text
+// stays; --encoding=auto finds the code page as the window does, on standard input too; without the
+// option the menu's bytes are printed as they are.
+TEST_F(QuorvelCheck, EncodingConvertsTheMenuTextsPrinted) {
+    // Бросить in Windows-1251: in a line that breaks a rule, in a finding of the game's reading and in its
+    // tree.
+    const std::string russian =
+        Write("ru.txt", "\"1\" \"a\" \"say hi\"\n\"2\" \"\xC1\xF0\xEE\xF1\xE8\xF2\xFC \n{\n\"3\" "
+                        "\"\xC1\xF0\xEE\xF1\xE8\xF2\xFC\" \"x\"\n");
+    const std::string word = "\xD0\x91\xD1\x80\xD0\xBE\xD1\x81\xD0\xB8\xD1\x82\xD1\x8C";
+    const EncodedOutput outputs[] = {
+        {{"--encoding=windows-1251", russian}, "Checking ru.txt . . .\r\n\r\n\r\nERROR: Too few"},
+        {{"--encoding=windows-1251", russian}, "Line 2 >>>: \t\"2\" \"" + word + " "},
+        {{"--encoding=CP1251", "-f", "gcc", russian}, "text \"" + word + " \\n{\\n\""},
+        {{"--encoding=windows-1251", "-f", "json", russian}, "text \\\"" + word + " \\\\n{\\\\n\\\""},
+        {{"--encoding=windows-1251", "-f", "sarif", russian}, "text \\\"" + word + " \\\\n{\\\\n\\\""},
+        {{"--encoding=windows-1251", "--tree", russian}, "\"" + word + "\" \"x\""},
+        {{"--encoding=koi8-r", "-f", "gcc", russian}, "text \"\xD0\xB0\xD0\x9F\xD0\x9D\xD0\xAF"},
+        {{"-f", "gcc", russian}, "text \"\xC1\xF0\xEE\xF1\xE8\xF2\xFC \\n"},
+    };
+    for (const EncodedOutput& output : outputs) {
+        const CheckResult run = Check(output.arguments);
+        EXPECT_NE(run.out.find(output.expected), std::string::npos) << output.arguments[0] << "\n" << run.out;
+    }
+    std::ifstream gbkFile(QUORVEL_SOURCE_DIR "/tests/data/code_pages/gbk.txt", std::ios::binary);
+    const std::string gbk((std::istreambuf_iterator<char>(gbkFile)), std::istreambuf_iterator<char>());
+    const CheckResult detected = Check({"--encoding=auto", "--tree", "-"}, gbk);
+    EXPECT_NE(detected.out.find("\"1\" \"\xE8\xB4\xAD\xE4\xB9\xB0\xE6\xAD\xA6\xE5\x99\xA8\" \"say_team 1\""),
+              std::string::npos)
+        << detected.out;
+    EXPECT_EQ(detected.status, kExitClean);
+}
+
 TEST_F(QuorvelCheck, HelpAndVersion) {
     const CheckResult help = Check({"--help"});
     EXPECT_EQ(help.status, kExitClean);
     EXPECT_TRUE(help.out.starts_with("Usage: quorvel-check")) << help.out;
     for (const char* topic :
-         {"--format", "report", "gcc", "json", "quiet", "diff", "--fix", "--no-backup", "--color", "NO_COLOR", "--name", "QV101", "QV102",
-          "QV103", "QV201", "QV202", "QV301", "readme.html", "Exit status"}) {
+         {"--format", "report", "gcc", "json", "quiet", "diff", "--fix", "--no-backup", "--color", "NO_COLOR",
+          "--name", "QV101", "QV102", "QV103", "QV201", "QV202", "QV301", "readme.html", "Exit status"}) {
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
     }
     const CheckResult version = Check({"--version"});

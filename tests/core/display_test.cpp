@@ -6,9 +6,12 @@
 #include "app/core/placement.h"
 #include "app/core/report_display.h"
 #include "app/core/text_encoding.h"
+#include "platform/text/text_detection.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,10 +102,57 @@ TEST(Encodings, DetectedCodePage) {
         {"\xC1\xF0\xEE\xF1\xE8\xF2\xFC", "", "", TextEncoding::Windows1252},
         {"\xE8\xB9", "WINDOWS-1250", "WINDOWS-1251", TextEncoding::Windows1250},
         {"\xE8\xB9", "", "WINDOWS-874", TextEncoding::Windows1252},
+        // 购买 in GBK on a Chinese system, and the same bytes where the detector reads them as GB18030
+        {"\xB9\xBA\xC2\xF2", "", "WINDOWS-936", TextEncoding::Gbk},
+        {"\xB9\xBA\xC2\xF2", "GB18030", "WINDOWS-1252", TextEncoding::Gbk},
+        {"\xB9\xBA\xC2\xF2", "", "WINDOWS-950", TextEncoding::Big5},
+        {"\x95\x90\x8A\xED", "", "WINDOWS-932", TextEncoding::ShiftJis},
+        {"\xB9\xAB\xB1\xE2", "UHC", "", TextEncoding::EucKr},
+        // A Japanese menu in EUC-JP would show other characters as Shift-JIS: the detector's guess is left.
+        {"\xC9\xF0\xB4\xEF", "EUC-JP", "", TextEncoding::Windows1252},
     };
     for (const DetectionCase& c : cases) {
         EXPECT_EQ(DetectedEncoding(c.lines, c.detector, c.system), c.expected) << c.lines;
     }
+}
+
+struct EastAsianMenu {
+    const char* file;
+    TextEncoding encoding;
+    const char16_t* firstButton; // the first button's line as the report box shows it
+};
+
+// Menus saved on Chinese, Japanese and Korean Windows: the detector tells their code page with no choice
+// made, and every byte pair reads as its character, also pairs whose second byte is ASCII (0x5C, a
+// backslash alone, in 表 in Shift-JIS) or that pass for UTF-8.
+TEST(Encodings, DoubleByteMenusAreDetectedAndRead) {
+    const EastAsianMenu menus[] = {
+        {"gbk.txt", TextEncoding::Gbk, u"\"1\" \"\u8D2D\u4E70\u6B66\u5668\" \"say_team 1\""},
+        {"big5.txt", TextEncoding::Big5, u"\"1\" \"\u8CFC\u8CB7\u6B66\u5668\" \"say_team 1\""},
+        {"shift_jis.txt", TextEncoding::ShiftJis, u"\"1\" \"\u6B66\u5668\u3092\u8CFC\u5165\" \"say_team 1\""},
+        {"euc_kr.txt", TextEncoding::EucKr, u"\"1\" \"\uBB34\uAE30 \uAD6C\uC785\" \"say_team 1\""},
+    };
+    for (const EastAsianMenu& menu : menus) {
+        const std::string bytes =
+            test::ReadFile(std::filesystem::path(QUORVEL_TEST_DATA_DIR) / "code_pages" / menu.file);
+        const std::string lines = NonUtf8Lines(bytes);
+        EXPECT_EQ(DetectedEncoding(lines, platform::detectLegacyEncoding(lines).value_or(""), ""),
+                  menu.encoding)
+            << menu.file;
+        const std::u16string shown =
+            ReportDisplayText(bytes, ResolveEncoding(TextEncoding::Automatic, menu.encoding), u"\n");
+        EXPECT_NE(shown.find(menu.firstButton), std::u16string::npos) << menu.file;
+    }
+    // 表 in Shift-JIS ends in a backslash; a lead byte at the end of a line or before a byte that is no trail
+    // stays itself.
+    const ReportEncoding shiftJis{false, TextEncoding::ShiftJis};
+    EXPECT_EQ(ReportCopiedText("\x95\x5C\\", shiftJis), u"\u8868\\");
+    EXPECT_EQ(ReportCopiedText("a\x95", shiftJis), u"a\u0095");
+    EXPECT_EQ(ReportCopiedText("\x95\n\x5C", shiftJis, u"\n"), u"\u0095\n\\");
+    // Automatic reads a line that is UTF-8 as UTF-8 and one that is not as GBK, whole: C3A9 is é in UTF-8
+    // but 茅 in GBK, after 中.
+    const ReportEncoding gbk = ResolveEncoding(TextEncoding::Automatic, TextEncoding::Gbk);
+    EXPECT_EQ(ReportCopiedText("caf\xC3\xA9\n\xD6\xD0\xC3\xA9", gbk, u"\n"), u"caf\u00E9\n\u4E2D\u8305");
 }
 
 // A report too long for a text box shows whole lines up to the limit; long lines count as they are shown.

@@ -167,12 +167,26 @@ TEST(MenuPreviewModelTest, NoticeInsteadOfAReading) {
     EXPECT_EQ(model.Columns().size(), 1u);
 }
 
-// The summary counts in the right grammatical number.
+// The summary counts in the right grammatical number and never calls a menu "as the game shows it" that the
+// game does not show.
 TEST(MenuPreviewModelTest, Summary) {
-    EXPECT_EQ(ModelOf("\"1\" \"a\" \"b\"\n").Summary(),
-              u"commandmenu.txt as the game shows it: 1 button in 1 menu, 0 findings (no errors).");
-    EXPECT_EQ(ModelOf("\"1\" \"a\" \"b\"\n\"1\" \"c\" \"d\"\n}\n\"2\" \"e\" \"f\"\n").Summary().substr(38),
-              u"2 buttons in 1 menu, 2 findings (1 error).");
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"\"1\" \"a\" \"b\"\n",
+         u"commandmenu.txt as the game shows it: 1 button in 1 menu, 0 findings (no errors)."},
+        {"\"1\" \"a\" \"b\"\n\"1\" \"c\" \"d\"\n}\n\"2\" \"e\" \"f\"\n",
+         u"commandmenu.txt: the game shows no command menu. The game stops reading at line 3 and switches "
+         u"the "
+         u"command menu off. Read up to there: 2 buttons in 1 menu, 2 findings (1 error)."},
+        {"\"1\" \"a\" \"b\"\n}\n}\n", u"commandmenu.txt: the game shows no command menu. The game crashes "
+                                      u"while reading line 3. Read up to "
+                                      u"there: 1 button in 1 menu, 1 finding (1 error)."},
+        {std::string("\"1\" \"a\" \"b\"\n\0\n\"2\" \"c\" \"d\"\n", 26),
+         u"commandmenu.txt as the game shows it, up to where it stops: 1 button in 1 menu, 1 finding (1 "
+         u"error). The game stops reading at the NUL byte on line 2."},
+    };
+    for (const auto& [menu, summary] : cases) {
+        EXPECT_EQ(ModelOf(menu).Summary(), summary);
+    }
 }
 
 } // namespace

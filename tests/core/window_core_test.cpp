@@ -9,7 +9,7 @@
 #include "app/core/window_texts.h"
 #include "platform/fake/recording_desktop.h"
 #include "platform/file_path.h"
-#include "platform/text_detection.h"
+#include "platform/text/text_detection.h"
 #include "quorvel/menu_checker.h"
 #include "res/resource.h"
 #include "support/engine_report.h"
@@ -637,6 +637,49 @@ TEST_F(WindowCoreTest, CyrillicCapitalsReadAsWindows1251) {
               u"Line 1 >>>: \"1\" \"\u041F\u041E\u0421\u0422\u0420\u041E\u0418\u0422\u042C "
               u"\u0412\u0425\u041E\u0414\"");
     EXPECT_EQ(face.report->automatic, u"Automatic (Windows-1251)");
+}
+
+struct SystemCodePageCase {
+    const char*
+        system; // the system's code page the case holds for, as systemLegacyEncoding names it; null: any
+    std::string report;
+    std::u16string shown;
+};
+
+using SystemCodePage = WindowCoreTest;
+
+// With no choice made, menu text shows in its own letters: in the code page the detector finds where it
+// can tell, else in the system's own, as the user's other programs read it, else in Windows-1252. Under
+// Wine the system's code page follows the locale, and the tests run once more on a Russian and on a
+// Chinese system.
+TEST_F(SystemCodePage, MenuTextShowsInItsLettersWithNoChoiceMade) {
+    const std::string system = platform::systemLegacyEncoding().value_or("");
+    SCOPED_TRACE("the system's code page: " + (system.empty() ? std::string("none") : system));
+    const std::string shortGbk = "Line 1 >>>: \"1\" \"\xB9\xBA\xC2\xF2\xCE\xE4\xC6\xF7\"";
+    const SystemCodePageCase cases[] = {
+        // A Russian menu in Windows-1251, on any system.
+        {nullptr,
+         "\"1\" \"\xCA\xF3\xEF\xE8\xF2\xFC \xEE\xF0\xF3\xE6\xE8\xE5\" \"buy\"\n"
+         "\"2\" \"\xC1\xF0\xEE\xED\xE5\xE6\xE8\xEB\xE5\xF2 \xE8 \xF8\xEB\xE5\xEC\" \"vesthelm\"\n"
+         "\"3\" \"\xC2\xFB\xE1\xF0\xE0\xF2\xFC \xEA\xEE\xEC\xE0\xED\xE4\xF3\" \"chooseteam\"\n",
+         u"\"1\" \"\u041A\u0443\u043F\u0438\u0442\u044C \u043E\u0440\u0443\u0436\u0438\u0435\" \"buy\""},
+        // A Chinese menu in GBK, long enough for the detector.
+        {nullptr, test::ReadFile(fs::path(QUORVEL_TEST_DATA_DIR) / "code_pages" / "gbk.txt"),
+         u"\"1\" \"\u8D2D\u4E70\u6B66\u5668\" \"say_team 1\""},
+        // 购买武器 alone, which the detector cannot tell: GBK on a Chinese system, Windows-1252 elsewhere.
+        {"WINDOWS-936", shortGbk, u"\"\u8D2D\u4E70\u6B66\u5668\""},
+        {"WINDOWS-1251", shortGbk, u"\"\u2116\u0454\u0412\u0442\u041E\u0434\u0416\u0447\""},
+        {"WINDOWS-1252", shortGbk, u"\"\u00B9\u00BA\u00C2\u00F2\u00CE\u00E4\u00C6\u00F7\""},
+        {"", shortGbk, u"\"\u00B9\u00BA\u00C2\u00F2\u00CE\u00E4\u00C6\u00F7\""},
+    };
+    for (const SystemCodePageCase& c : cases) {
+        if (c.system != nullptr && c.system != system) {
+            continue;
+        }
+        core.replace(c.report);
+        core.refresh();
+        EXPECT_NE(face.report->text.find(c.shown), std::u16string::npos) << c.report;
+    }
 }
 
 TEST_F(WindowCoreTest, MenuPreviewIsFilledByACheck) {

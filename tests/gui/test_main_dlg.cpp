@@ -228,7 +228,8 @@ void TestMainDlg::startState() {
                      "Half-Life, Team Fortress Classic, Day of Defeat, Sven Co-op",
                      "Encoding: Automatic, , UTF-8, Windows-1250 (Central European), Windows-1251 "
                      "(Cyrillic), Windows-1252 (Western), Windows-1253 (Greek), Windows-1254 "
-                     "(Turkish), Windows-1257 (Baltic), KOI8-R (Cyrillic)",
+                     "(Turkish), Windows-1257 (Baltic), KOI8-R (Cyrillic), GBK (Simplified Chinese), Big5 "
+                     "(Traditional Chinese), Shift-JIS (Japanese), EUC-KR (Korean)",
                      "Help: About, Help"}));
 
     auto* link = m_dlg->findChild<QWidget*>("IDC_LINK");

@@ -36,11 +36,17 @@ struct GameReading {
     int findingCounts[kGameFindingKindCount] = {};
 
     bool hasErrors() const;
+    // Whether the game shows a command menu at all: not when it crashes or switches the menu off.
+    bool showsAMenu() const { return end != GameReadEnd::Crash && end != GameReadEnd::SwitchedOff; }
 };
 
 // Reads the tokens as the game's command menu builder does and builds the same tree, stopping where the
 // game stops. Each finding goes to `sink` as soon as it is known (roughly in file order); the tree holds
 // only what the game keeps, so memory is bounded by the menus whatever the size of the input.
+// Where the game's reading ends, as a sentence: "The game reads the whole file.", "The game crashes while
+// reading line 204."
+std::string ReadingEndSentence(const GameReading& reading);
+
 GameReading ReadAsGame(GameTokenizer& tokens, const GameFindingSink& sink = {}, GameReadOptions options = {});
 GameReading ReadAsGame(std::string_view bytes, const GameFindingSink& sink = {},
                        GameReadOptions options = {});

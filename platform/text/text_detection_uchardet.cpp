@@ -1,4 +1,4 @@
-#include "platform/text_detection.h"
+#include "platform/text/text_detection.h"
 
 #include <uchardet.h>
 
@@ -21,11 +21,6 @@ std::optional<std::string> detectLegacyEncoding(std::string_view text) {
         return std::nullopt;
     }
     return std::string(charset);
-}
-
-// Unix systems keep text in UTF-8; their locales name no code page that menus are saved in.
-std::optional<std::string> systemLegacyEncoding() {
-    return std::nullopt;
 }
 
 } // namespace quorvel::platform

@@ -1,9 +1,9 @@
-#include "app/core/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace quorvel::app::core {
+namespace quorvel::text {
 
 namespace {
 
@@ -102,6 +102,48 @@ bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+unsigned DoubleByteCodePage(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Gbk:
+        return 936;
+    case TextEncoding::Big5:
+        return 950;
+    case TextEncoding::ShiftJis:
+        return 932;
+    case TextEncoding::EucKr:
+        return 949;
+    default:
+        return 0;
+    }
+}
+
 bool IsValidUtf8(std::string_view line) {
     for (std::size_t i = 0; i < line.size();) {
         if (static_cast<unsigned char>(line[i]) < 0x80) {
@@ -118,14 +160,96 @@ bool IsValidUtf8(std::string_view line) {
     return true;
 }
 
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
+std::string ToUtf8(std::string_view bytes, const ReportEncoding& encoding) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = bytes.size();
+        }
+        ReadLine(bytes.substr(start, end - start), encoding,
+                 [&](const ReadCharacter& c) { AppendUtf8(c.valid ? c.codePoint : 0xFFFD, out); });
+        if (end < bytes.size()) {
+            out += '\n';
+        }
+        start = end + 1;
+    }
+    return out;
 }
 
+namespace {
+
+struct NamedEncoding {
+    std::string_view name;
+    TextEncoding encoding;
+};
+
+// What a user may call each encoding: the first name of each is the one listed.
+constexpr NamedEncoding kEncodingNames[] = {
+    {"auto", TextEncoding::Automatic},
+    {"automatic", TextEncoding::Automatic},
+    {"utf-8", TextEncoding::Utf8},
+    {"utf8", TextEncoding::Utf8},
+    {"windows-1250", TextEncoding::Windows1250},
+    {"cp1250", TextEncoding::Windows1250},
+    {"windows-1251", TextEncoding::Windows1251},
+    {"cp1251", TextEncoding::Windows1251},
+    {"windows-1252", TextEncoding::Windows1252},
+    {"cp1252", TextEncoding::Windows1252},
+    {"latin1", TextEncoding::Windows1252},
+    {"iso-8859-1", TextEncoding::Windows1252},
+    {"windows-1253", TextEncoding::Windows1253},
+    {"cp1253", TextEncoding::Windows1253},
+    {"windows-1254", TextEncoding::Windows1254},
+    {"cp1254", TextEncoding::Windows1254},
+    {"windows-1257", TextEncoding::Windows1257},
+    {"cp1257", TextEncoding::Windows1257},
+    {"koi8-r", TextEncoding::Koi8R},
+    {"koi8r", TextEncoding::Koi8R},
+    {"gbk", TextEncoding::Gbk},
+    {"gb18030", TextEncoding::Gbk},
+    {"gb2312", TextEncoding::Gbk},
+    {"cp936", TextEncoding::Gbk},
+    {"big5", TextEncoding::Big5},
+    {"cp950", TextEncoding::Big5},
+    {"shift-jis", TextEncoding::ShiftJis},
+    {"shift_jis", TextEncoding::ShiftJis},
+    {"sjis", TextEncoding::ShiftJis},
+    {"cp932", TextEncoding::ShiftJis},
+    {"euc-kr", TextEncoding::EucKr},
+    {"euckr", TextEncoding::EucKr},
+    {"uhc", TextEncoding::EucKr},
+    {"cp949", TextEncoding::EucKr},
+};
+
 } // namespace
+
+std::optional<TextEncoding> EncodingFromName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const NamedEncoding& known : kEncodingNames) {
+        if (lower == known.name) {
+            return known.encoding;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string EncodingNames() {
+    std::string names;
+    std::optional<TextEncoding> last;
+    for (const NamedEncoding& known : kEncodingNames) {
+        if (known.encoding != last) {
+            names += names.empty() ? "" : ", ";
+            names += known.name;
+            last = known.encoding;
+        }
+    }
+    return names;
+}
 
 ReportEncoding ResolveEncoding(TextEncoding chosen, TextEncoding detected) {
     switch (chosen) {
@@ -239,6 +363,21 @@ TextEncoding EncodingFromDetectorName(std::string_view name) {
         {"WINDOWS-1257", TextEncoding::Windows1257},
         {"ISO-8859-13", TextEncoding::Windows1257},
         {"ISO-8859-4", TextEncoding::Windows1257},
+        // The East Asian code pages as Windows saves them; the detector names the standard each extends.
+        // EUC-JP is left out: Japanese Windows saves Shift-JIS, and reading EUC-JP bytes as Shift-JIS
+        // would show other characters than the ones meant.
+        {"GB18030", TextEncoding::Gbk},
+        {"GBK", TextEncoding::Gbk},
+        {"GB2312", TextEncoding::Gbk},
+        {"BIG5", TextEncoding::Big5},
+        {"SHIFT_JIS", TextEncoding::ShiftJis},
+        {"EUC-KR", TextEncoding::EucKr},
+        {"UHC", TextEncoding::EucKr},
+        // The system's own code page by its number.
+        {"WINDOWS-936", TextEncoding::Gbk},
+        {"WINDOWS-950", TextEncoding::Big5},
+        {"WINDOWS-932", TextEncoding::ShiftJis},
+        {"WINDOWS-949", TextEncoding::EucKr},
     };
     for (const Known& known : kKnown) {
         if (upper == known.name) {
@@ -288,4 +427,4 @@ TextEncoding DetectedEncoding(std::string_view lines, std::string_view detectorN
     return found;
 }
 
-} // namespace quorvel::app::core
+} // namespace quorvel::text

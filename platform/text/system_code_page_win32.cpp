@@ -1,4 +1,4 @@
-#include "platform/text_detection.h"
+#include "platform/text/text_detection.h"
 
 #include <windows.h>
 
