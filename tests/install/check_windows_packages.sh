@@ -35,7 +35,7 @@ windows_path() { echo "Z:$(sed 's|/|\\|g' <<<"$1")"; }
 for exe in "$build_dir"/cli/quorvel-check.exe "$build_dir"/app/quorvel.exe; do
     [[ -e "$exe" ]] || continue
     imports=$("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
-    others=$(grep -vxE 'kernel32\.dll|msvcrt\.dll|user32\.dll|gdi32\.dll|shell32\.dll|advapi32\.dll|comctl32\.dll|comdlg32\.dll|ole32\.dll|ws2_32\.dll' <<<"$imports" || true)
+    others=$(grep -vxE 'kernel32\.dll|msvcrt\.dll|user32\.dll|gdi32\.dll|shell32\.dll|advapi32\.dll|comctl32\.dll|comdlg32\.dll|ole32\.dll|shlwapi\.dll|ws2_32\.dll' <<<"$imports" || true)
     [[ -z "$others" ]] || fail "$(basename "$exe") needs DLLs beside it: $others"
 done
 
