@@ -274,7 +274,7 @@ about)
     # The About box from the Help menu and from the system menu, each over the main window.
     start_quorvel "$work"
     # F10 reaches the menu bar; the system menu's last item is the About item.
-    for open in "F10 Right Right Right Down Return" "alt+space Up Return"; do
+    for open in "F10 Right Right Right Right Down Return" "alt+space Up Return"; do
         focus "$title"
         # shellcheck disable=SC2086
         keys $open
