@@ -702,7 +702,9 @@ fit)
     # At 300% on this screen the template is larger than the screen: the window is laid out in a smaller font,
     # whole on the work area, its controls where the template puts them in that font's dialog units.
     dpi_key='HKCU\Control Panel\Desktop'
-    previous_dpi=$(wine_run reg query "$dpi_key" /v LogPixels 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_DWORD *//p')
+    # A fresh prefix has no LogPixels value: the query fails, and nothing is to be restored.
+    previous_dpi=$({ wine_run reg query "$dpi_key" /v LogPixels 2>/dev/null || true; } | tr -d '\r' |
+        sed -n 's/.*REG_DWORD *//p')
     restore_dpi() {
         if [[ -n $previous_dpi ]]; then
             wine_run reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$((previous_dpi))" /f >/dev/null
