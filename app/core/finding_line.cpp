@@ -1,12 +1,13 @@
 #include "app/core/finding_line.h"
 
+#include "quorvel/verdict/verdict_section.h"
+
 #include <charconv>
 
 namespace quorvel::app::core {
 
 namespace {
 
-constexpr std::string_view kGameSectionHeading = "What the game makes of this file:";
 constexpr std::string_view kBlockHeadingStart = "ERROR: ";
 constexpr std::string_view kBlockHeadingNumber = " on Line: ";
 constexpr std::string_view kBlockPreviousLine = "Previous Line:";
@@ -67,7 +68,7 @@ std::optional<std::int64_t> MenuLineOfReportLine(std::string_view report, std::s
         std::optional<std::int64_t> menuLine;
         if (inGameSection) {
             menuLine = NumberAfterLine(line, kGameFindingMark);
-        } else if (line == kGameSectionHeading) {
+        } else if (line == engine::kVerdictHeadingLine) {
             inGameSection = true;
             block.reset();
         } else if (const auto heading = BlockHeadingNumber(line)) {

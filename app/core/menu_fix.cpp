@@ -63,7 +63,8 @@ std::string FixProposalText(const FixProposal& proposal, std::string_view fileNa
                " has a fix that surely keeps its meaning. What Start Check reports is left to mend by hand.";
     }
     std::string text = std::to_string(proposal.fixCount) + (proposal.fixCount == 1 ? " fix" : " fixes") +
-                       " for " + name + ". Write them? The old text is kept as " + name + ".bak.\r\n";
+                       " for " + name + (proposal.fixCount == 1 ? ". Write it?" : ". Write them?") +
+                       " The old text is kept as " + name + ".bak.\r\n";
     const std::size_t listed = std::min(proposal.changes.size(), kMaxListedChanges);
     for (std::size_t i = 0; i < listed; ++i) {
         text += "\r\n";

@@ -25,7 +25,7 @@ void VerdictCounts::count(const FindingCodeInfo& info, FindingFilter::Decision d
 }
 
 std::string VerdictHeading(bool reportEndsLine) {
-    return std::string(reportEndsLine ? "\r\n" : "\r\n\r\n") + "What the game makes of this file:\r\n";
+    return std::string(reportEndsLine ? "\r\n" : "\r\n\r\n") + std::string(kVerdictHeadingLine) + "\r\n";
 }
 
 std::string VerdictLine(const FindingCodeInfo& info, std::int64_t line, std::string_view message) {

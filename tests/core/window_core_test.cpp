@@ -762,7 +762,7 @@ TEST_F(WindowCoreTest, FixMenuShowsTheChangesWritesThemAndChecksAgain) {
     ASSERT_EQ(face.fixDialogs.size(), 1U);
     EXPECT_TRUE(face.fixDialogs[0].second);
     EXPECT_EQ(face.fixDialogs[0].first,
-              ReportDisplayText("1 fix for commandmenu.txt. Write them? The old text is kept "
+              ReportDisplayText("1 fix for commandmenu.txt. Write it? The old text is kept "
                                 "as commandmenu.txt.bak.\r\n\r\n"
                                 "Line 1: Close the quotation mark\r\n"
                                 "    before: \"1\" \"Hi\" \"say hi\r\n"

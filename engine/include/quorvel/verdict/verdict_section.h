@@ -33,6 +33,8 @@ struct VerdictCounts {
 
 // The heading, after a report that ends its last line (`reportEndsLine`) or not.
 std::string VerdictHeading(bool reportEndsLine);
+// The heading's own line, without its line breaks.
+inline constexpr std::string_view kVerdictHeadingLine = "What the game makes of this file:";
 // One finding: its line, its severity in words, its message and its help section.
 std::string VerdictLine(const FindingCodeInfo& info, std::int64_t line, std::string_view message);
 // The findings below the least severity, counted in one line with `hint` (where to see them); empty when
