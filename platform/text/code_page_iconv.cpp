@@ -42,8 +42,9 @@ public:
         if (outLeft != 0 || consumed == 0) {
             return {0, 0};
         }
-        const char32_t codePoint =
-            out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+        // UTF-32LE, byte by byte.
+        const char32_t codePoint = static_cast<char32_t>(out[0]) | (static_cast<char32_t>(out[1]) << 8) |
+                                   (static_cast<char32_t>(out[2]) << 16) | (static_cast<char32_t>(out[3]) << 24);
         return {codePoint, consumed};
     }
 
