@@ -4,29 +4,42 @@
 
 namespace quorvel::engine {
 
+namespace {
+
+// How many bytes the sequence a lead byte starts takes: 1 to 4, or 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
 Utf8Sequence Utf8SequenceAt(std::string_view bytes) {
     if (bytes.empty()) {
         return {};
     }
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead < 0x80) {
-        return {1, lead};
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
+    const std::size_t length = SequenceLength(lead);
+    if (length == 0) {
         return {};
     }
+    if (length == 1) {
+        return {1, lead};
+    }
+    // The lead byte's own bits: 5, 4 or 3 of them.
+    std::uint32_t code = lead & (0x7Fu >> length);
     if (bytes.size() < length) {
         return {};
     }
@@ -102,15 +115,8 @@ std::string TailForDisplay(std::string_view text, std::size_t bytes) {
     while (lead > 0 && text.size() - lead < 3 && IsContinuation(text[lead - 1])) {
         --lead;
     }
-    if (lead > 0) {
-        const auto first = static_cast<unsigned char>(text[lead - 1]);
-        const std::size_t expected = first >= 0xF0 && first <= 0xF4   ? 4
-                                     : first >= 0xE0 && first <= 0xEF ? 3
-                                     : first >= 0xC2 && first <= 0xDF ? 2
-                                                                      : 0;
-        if (expected > text.size() - (lead - 1)) {
-            text = text.substr(0, lead - 1);
-        }
+    if (lead > 0 && SequenceLength(static_cast<unsigned char>(text[lead - 1])) > text.size() - (lead - 1)) {
+        text = text.substr(0, lead - 1);
     }
     if (text.size() <= bytes) {
         return std::string(text);
